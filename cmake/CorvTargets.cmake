@@ -1,0 +1,47 @@
+# Helpers that every folder uses to declare its libraries, programs and tests.
+# Tests are registered in a list that the test runner reads (tests.list in the
+# build folder): one line "<kind> <path>" per executable, kind host, wine or fuzz.
+
+set_property(GLOBAL PROPERTY CORV_TEST_LINES "")
+
+function(corv_register_test kind target)
+  set_property(GLOBAL APPEND PROPERTY CORV_TEST_LINES "${kind} $<TARGET_FILE:${target}>")
+endfunction()
+
+# corv_core_library(name SOURCES ...): pure code, built for host and Windows alike.
+function(corv_core_library name)
+  add_library(${name} STATIC ${ARGN})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_link_libraries(${name} PUBLIC corv_options)
+endfunction()
+
+# A GoogleTest executable: host tests on the host build, wine tests on Windows builds.
+function(corv_test name)
+  add_executable(${name} ${ARGN})
+  target_link_libraries(${name} PRIVATE corv_options GTest::gtest_main GTest::gmock)
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  if(CORV_HOST)
+    corv_register_test(host ${name})
+  else()
+    corv_register_test(wine ${name})
+  endif()
+endfunction()
+
+# A libFuzzer target (host build only); its corpus lives in tests/fuzz/corpus/<name>.
+function(corv_fuzz_target name)
+  if(NOT CORV_HOST OR NOT CORV_FUZZ)
+    return()
+  endif()
+  add_executable(${name} ${ARGN})
+  target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_libraries(${name} PRIVATE corv_options)
+  corv_register_test(fuzz ${name})
+endfunction()
+
+function(corv_write_test_list)
+  get_property(lines GLOBAL PROPERTY CORV_TEST_LINES)
+  string(REPLACE ";" "\n" text "${lines}")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tests.list CONTENT "${text}\n")
+endfunction()

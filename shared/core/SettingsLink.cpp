@@ -1,0 +1,3 @@
+// Compiles the record layouts once so that their static_asserts are checked
+// in every build.
+#include "shared/core/SettingsLink.h"

@@ -1,0 +1,1 @@
+// Win32 helpers shared by the deliverables.

@@ -1,0 +1,91 @@
+#!/usr/bin/env bash
+# Runs every test executable listed in <build>/{host,win64,win32}/tests.list once.
+# Kinds: host (native GoogleTest), wine (GoogleTest under Wine and Xvfb),
+# fuzz (libFuzzer for FUZZ_SECONDS, corpus in tests/fuzz/corpus/<name>),
+# check (a native program that inspects build outputs; exit code only).
+# Prints one line per executable and closes with "N passed, N failed".
+set -uo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+build=${1:-$root/build}
+build=$(cd "$build" && pwd)
+fuzz_seconds=${FUZZ_SECONDS:-30}
+test_timeout=${TEST_TIMEOUT:-900}
+logs="$build/test-logs"
+rm -rf "$logs"
+mkdir -p "$logs"
+
+. "$root/tests/wine-env.sh"
+corv_wine_env "$build/win64"
+trap corv_wine_stop EXIT
+
+passed=0
+failed=0
+failed_names=()
+
+# Adds the GoogleTest counts of a log; a crash without a summary counts as one failure.
+count_gtest() {  # name, log, exit code
+  local name=$1 log=$2 rc=$3 p f
+  p=$(grep -aoE '^\[  PASSED  \] [0-9]+' "$log" | tail -1 | grep -oE '[0-9]+$' || true)
+  f=$(grep -aoE '^\[  FAILED  \] [0-9]+ tests?, listed below' "$log" | tail -1 | grep -oE '^\[  FAILED  \] [0-9]+' | grep -oE '[0-9]+$' || true)
+  p=${p:-0}
+  f=${f:-0}
+  if [ "$rc" -ne 0 ] && [ "$f" -eq 0 ]; then
+    f=1
+  fi
+  passed=$((passed + p))
+  failed=$((failed + f))
+  printf '%-40s %4d passed %4d failed (exit %d)\n' "$name" "$p" "$f" "$rc"
+  if [ "$f" -ne 0 ]; then failed_names+=("$name"); fi
+}
+
+count_single() {  # name, exit code
+  if [ "$2" -eq 0 ]; then
+    passed=$((passed + 1))
+    printf '%-40s passed\n' "$1"
+  else
+    failed=$((failed + 1))
+    failed_names+=("$1")
+    printf '%-40s FAILED (exit %d)\n' "$1" "$2"
+  fi
+}
+
+export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
+export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
+
+for list in "$build/host/tests.list" "$build/win64/tests.list" "$build/win32/tests.list"; do
+  [ -f "$list" ] || continue
+  while read -r kind path; do
+    [ -n "${kind:-}" ] || continue
+    name=$(basename "$path")
+    log="$logs/$name.log"
+    case "$kind" in
+      host)
+        (cd "$(dirname "$path")" && timeout "$test_timeout" "$path") >"$log" 2>&1
+        count_gtest "$name" "$log" $?
+        ;;
+      wine)
+        (cd "$(dirname "$path")" && timeout "$test_timeout" wine "$path") >"$log" 2>&1
+        count_gtest "$name" "$log" $?
+        ;;
+      fuzz)
+        corpus="$root/tests/fuzz/corpus/${name}"
+        mkdir -p "$corpus"
+        work=$(mktemp -d)
+        (cd "$work" && timeout $((fuzz_seconds + 120)) "$path" -max_total_time="$fuzz_seconds" \
+          -rss_limit_mb=2048 -artifact_prefix="$logs/$name-" "$work" "$corpus") >"$log" 2>&1
+        count_single "$name (fuzz ${fuzz_seconds}s)" $?
+        rm -rf "$work"
+        ;;
+      check)
+        (cd "$(dirname "$path")" && timeout "$test_timeout" "$path" "$build") >"$log" 2>&1
+        count_single "$name" $?
+        ;;
+    esac
+  done <"$list"
+done
+
+if ((${#failed_names[@]})); then
+  echo "failed: ${failed_names[*]} (logs in $logs)"
+fi
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ] && [ "$passed" -gt 0 ]
