@@ -1,1 +1,2 @@
 #include "service/core/TabletState.h"
+#include "service/core/ApplicationProfile.h"

@@ -32,7 +32,7 @@ struct DeviceDescription {
   uint8_t InRangeStatus = 0;
   uint8_t OutOfRangeStatus = 0;
   uint32_t TabletMonitorNumber = 0;             // MonitorId of a pen display's own monitor
-  char16_t MonitorName[kMonitorNameUnits] = {};  // that monitor's display device name
+  char16_t MonitorName[wire::kMonitorNameUnits] = {};  // that monitor's display device name
 };
 
 // The user's settings of one tablet (stored in the settings files, exchanged

@@ -44,6 +44,9 @@ inline constexpr size_t kTouchNameUnits = 100;
 inline constexpr size_t kAppNameUnits = 100;
 inline constexpr size_t kAppFullPathUnits = 260;
 
+// The wire forms of key functions (the service keeps its own in-memory form).
+namespace wire {
+
 #pragma pack(push, 1)
 
 struct KeyFunction {
@@ -76,6 +79,8 @@ static_assert(sizeof(ApplicationEntry) == 720);
 static_assert(offsetof(ApplicationEntry, FullPath) == 200);
 
 #pragma pack(pop)
+
+}  // namespace wire
 
 enum class KeyCategory : int { PenButton = 0, Hotkey = 1, Softkey = 2, Dial = 3, Touch = 4 };
 

@@ -74,6 +74,8 @@ enum class SettingsCommand : uint16_t {
 inline constexpr uint32_t SCREEN_MAP_ALL = 0;
 inline constexpr uint32_t SCREEN_MAP_PART = 1;
 
+namespace wire {
+
 #pragma pack(push, 1)
 
 struct SettingsMessageHeader {
@@ -277,4 +279,5 @@ static_assert(4 + sizeof(FunctionArrayHeader) + kMaxKeyFunctions * sizeof(KeyFun
 static_assert(4 + sizeof(FunctionArrayHeader) + kMaxDialGroups * sizeof(DialFunctionGroup) == 5844);
 static_assert(4 + sizeof(FunctionArrayHeader) + kMaxTouchFunctions * sizeof(TouchFunction) == 5660);
 
+}  // namespace wire
 }  // namespace corv

@@ -7,7 +7,7 @@
 
 #include "shared/core/SettingsLink.h"
 
-namespace corv {
+namespace corv::wire {
 namespace {
 
 template <typename T>
@@ -73,4 +73,4 @@ TEST(SettingsLinkRecords, KeyFunctionTextsAreUtf16) {
 }
 
 }  // namespace
-}  // namespace corv
+}  // namespace corv::wire
