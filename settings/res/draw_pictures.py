@@ -281,8 +281,13 @@ def draw_device(img, rect, model, left_hand, active=None):
     ax0, ay0, ax1, ay1 = active
     if model["kind"] == "display":
         vgradient(img, ax0, ay0, ax1, ay1, (70, 120, 190), (40, 70, 130))
+        # A faint sheen, blended rather than painted over the screen.
+        sheen = Image.new("RGBA", img.size, (0, 0, 0, 0))
+        ImageDraw.Draw(sheen).polygon([(s(ax0), s(ay1)), (s(ax0 + (ax1 - ax0) * 0.35), s(ay1)),
+                                       (s(ax1), s(ay0 + (ay1 - ay0) * 0.2)), (s(ax1), s(ay0))],
+                                      fill=(255, 255, 255, 16))
+        img.alpha_composite(sheen)
         d = ImageDraw.Draw(img)
-        d.line([s(ax0), s(ay1), s(ax1), s(ay0)], fill=(255, 255, 255, 18), width=s(w * 0.2))
     else:
         d.rounded_rectangle(box(*active), radius=s(2), fill=SURFACE)
         c = 8
