@@ -18,7 +18,7 @@
 
 namespace corv {
 
-int RunService() {
+int RunService(void (*started)()) {
   // Kept open until the process ends.
   HANDLE onlyOne = CreateMutexW(nullptr, FALSE, reinterpret_cast<const wchar_t*>(kServiceMutexName));
   if (onlyOne != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) return 0;
@@ -42,6 +42,7 @@ int RunService() {
     std::lock_guard<std::recursive_mutex> lock(TabletListLock());
     EnumerateTablets();
   }
+  if (started) started();
   ServeSettingsPipe();
   ShutdownService();
 }

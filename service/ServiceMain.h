@@ -5,7 +5,8 @@
 namespace corv {
 
 // The whole life of the service; returns 0 (a second copy returns at once).
-int RunService();
+// started, when given, runs once the tablets present have been opened.
+int RunService(void (*started)() = nullptr);
 
 // Saves the user settings file and ends the process. Ends it rather than
 // returning from the entry point, so that no static object is destroyed

@@ -119,6 +119,7 @@ void CTablet::Run() {
     }
     printf("data:%x %x %x %x %x %x %x %x %x %x\n", record[0], record[1], record[2], record[3], record[4], record[5],
            record[6], record[7], record[8], record[9]);
+    ++m_ReportCount;
     ProcessReport(*this, record);
   }
   // Discard what is left; the mutex itself is closed by the destructor once

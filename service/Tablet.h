@@ -47,6 +47,8 @@ class CTablet : public CThread {
   std::mutex m_ProfileLock;  // held while the profiles are replaced, read or used
   int32_t m_ApplicationCode = 0;
   PenState m_Pen;
+  // Reports the processing thread has taken from the queue (for diagnostics).
+  std::atomic<uint64_t> m_ReportCount{0};
 
  private:
   void InitTabletFields();
