@@ -4,12 +4,11 @@
 
 #include <cstdio>
 
-#include "shared/win/IsUserAdmin.h"
 #include "shared/win/ShellUserToken.h"
 
 namespace corv {
 
-SystemSettingsEnvironment::SystemSettingsEnvironment() : m_IsAdmin(IsUserAdmin()) {}
+SystemSettingsEnvironment::SystemSettingsEnvironment(bool isAdmin) : m_IsAdmin(isAdmin) {}
 
 SystemSettingsEnvironment::~SystemSettingsEnvironment() {
   if (m_UserToken != nullptr) CloseHandle(m_UserToken);

@@ -31,7 +31,9 @@ class SettingsEnvironment {
 
 class SystemSettingsEnvironment : public SettingsEnvironment {
  public:
-  SystemSettingsEnvironment();
+  // `isAdmin`: the service runs with administrator rights, so writes into
+  // the user's folder are made as the desktop user.
+  explicit SystemSettingsEnvironment(bool isAdmin);
   ~SystemSettingsEnvironment() override;
   SystemSettingsEnvironment(const SystemSettingsEnvironment&) = delete;
   SystemSettingsEnvironment& operator=(const SystemSettingsEnvironment&) = delete;

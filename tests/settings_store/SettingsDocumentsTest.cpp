@@ -152,15 +152,19 @@ TEST_F(SettingsStoreTest, SaveFailuresAreReportedNotRaised) {
 }
 
 TEST(SystemSettingsEnvironment, KnowsTheProgramAndRefusesAdministratorWritesWithoutTheUser) {
-  SystemSettingsEnvironment environment;
+  SystemSettingsEnvironment environment(true);
   wchar_t path[MAX_PATH];
   DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
   std::wstring folder(path, length);
   EXPECT_EQ(environment.ProgramFolder(), folder.substr(0, folder.find_last_of(L'\\')));
   EXPECT_NE(environment.MajorVersion(), 5u);
-  // Under Wine the service is an administrator; before the desktop user's
-  // token is known, nothing may be written into the user's folder.
+  // An administrator service writes nothing into the user's folder before
+  // the desktop user's token is known; a service without the rights writes
+  // as itself.
   EXPECT_FALSE(environment.BeginUserWrite());
+  SystemSettingsEnvironment plain(false);
+  EXPECT_TRUE(plain.BeginUserWrite());
+  plain.EndUserWrite();
 }
 
 }  // namespace
