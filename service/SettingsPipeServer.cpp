@@ -1,5 +1,7 @@
 #include "service/SettingsPipeServer.h"
 
+#include "service/ServiceSettingsLinkHost.h"
+#include "service/TabletList.h"
 #include "service/core/SettingsRequestHandler.h"
 #include "shared/core/SettingsLink.h"
 #include "shared/win/UserObjectSecurity.h"
@@ -120,6 +122,12 @@ bool CSettingsPipeServer::Serve() {
       if (!CreateInstance(true)) return false;
     }
   }
+}
+
+void ServeSettingsPipe() {
+  static CServiceSettingsLinkHost host;
+  CSettingsPipeServer server(host, &TabletListLock(), nullptr);
+  server.Serve();
 }
 
 }  // namespace corv

@@ -52,10 +52,11 @@ class SettingsLinkTablet {
   virtual bool RestoreDefaultWorkArea(wire::WorkAreaRecord& record) = 0;
   virtual bool RestoreDefaultScreenMap(wire::ScreenMapRecord& record) = 0;
   virtual bool RestoreDefaultCalibration(wire::CalibrationRecord& record) = 0;
-  // The key records of one category from the default profile "AppID0"
-  // (dials: four records per dial). The handler uses at most as many as it
-  // has room for.
-  virtual bool RestoreDefaultKeys(KeyCategory category, std::vector<KeyFunction>& records) = 0;
+  // Restores record `resetItem` of `records` (every record for -1) of one
+  // key category from the record at the same position of the default
+  // profile "AppID0" (dials: four records per dial). Records without a
+  // default keep their values; false when nothing was restored.
+  virtual bool RestoreDefaultKeys(KeyCategory category, int32_t resetItem, std::vector<KeyFunction>& records) = 0;
 };
 
 class SettingsLinkHost {

@@ -332,38 +332,39 @@ RequestOutcome ResetCategory(SettingsLinkHost& host, const Request& request, Set
     return wellFormed ? RequestOutcome::Served : RequestOutcome::Malformed;
   }
 
-  std::vector<KeyFunction> defaults;
-  const bool haveDefaults = tablet->RestoreDefaultKeys(shape.category, defaults);
+  // The records that the reply has room for, restored on a copy so that the
+  // default file is read without holding the profile lock. Only this thread
+  // changes the profiles, so the list is the same when the copy goes back.
+  std::vector<KeyFunction> part;
+  size_t room = 0;
+  {
+    std::lock_guard<std::mutex> lock(tablet->ProfileLock());
+    ApplicationProfile* profile = FindProfile(*tablet, reset.ProfileIndex);
+    if (profile == nullptr) {
+      ReplyCategory(reply, request.command, shape, reset.TabletHandle, reset.ProfileIndex, nullptr, 0);
+      return RequestOutcome::Served;
+    }
+    // The reply carries the tablet's dial count in groups whatever the
+    // profile holds; other categories carry the profile's records.
+    room = ElementsToReply(shape, profile);
+    if (shape.category == KeyCategory::Dial) {
+      room = tablet->Device().DialCount;
+      if (room > shape.maxElements) room = shape.maxElements;
+    }
+    const std::vector<KeyFunction>& records = profile->List(shape.category);
+    const size_t usable = room * shape.recordsPerElement;
+    part.assign(records.begin(), records.begin() + static_cast<std::ptrdiff_t>(
+                                                      records.size() < usable ? records.size() : usable));
+  }
+  const bool names = reset.ResetItem == -1 ||
+                     (reset.ResetItem >= 0 && static_cast<size_t>(reset.ResetItem) < part.size());
+  const bool restored = names && !part.empty() && tablet->RestoreDefaultKeys(shape.category, reset.ResetItem, part);
 
   std::lock_guard<std::mutex> lock(tablet->ProfileLock());
   ApplicationProfile* profile = FindProfile(*tablet, reset.ProfileIndex);
-  if (profile == nullptr) {
-    ReplyCategory(reply, request.command, shape, reset.TabletHandle, reset.ProfileIndex, nullptr, 0);
-    return RequestOutcome::Served;
-  }
-  // The reply carries the tablet's dial count in groups whatever the profile
-  // holds; other categories carry the profile's records.
-  size_t room = ElementsToReply(shape, profile);
-  if (shape.category == KeyCategory::Dial) {
-    room = tablet->Device().DialCount;
-    if (room > shape.maxElements) room = shape.maxElements;
-  }
-  if (haveDefaults) {
-    const size_t usable = room * shape.recordsPerElement;
-    if (defaults.size() > usable) defaults.resize(usable);
+  if (restored && profile != nullptr) {
     std::vector<KeyFunction>& records = profile->List(shape.category);
-    auto restore = [&](size_t i) {
-      records[i].FunctionCode = defaults[i].FunctionCode;
-      records[i].KeyStroke = defaults[i].KeyStroke;
-      records[i].AppPath = defaults[i].AppPath;
-      if (shape.category == KeyCategory::Touch) records[i].TouchName = defaults[i].TouchName;
-    };
-    if (reset.ResetItem == -1) {
-      for (size_t i = 0; i < records.size() && i < defaults.size(); ++i) restore(i);
-    } else if (reset.ResetItem >= 0 && static_cast<size_t>(reset.ResetItem) < records.size() &&
-               static_cast<size_t>(reset.ResetItem) < defaults.size()) {
-      restore(static_cast<size_t>(reset.ResetItem));
-    }
+    for (size_t i = 0; i < part.size() && i < records.size(); ++i) records[i] = part[i];
   }
   ReplyCategory(reply, request.command, shape, reset.TabletHandle, reset.ProfileIndex, profile, room);
   return RequestOutcome::Served;

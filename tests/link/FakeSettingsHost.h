@@ -64,11 +64,20 @@ class FakeTablet : public SettingsLinkTablet {
     record = *defaultCalibration;
     return true;
   }
-  bool RestoreDefaultKeys(KeyCategory category, std::vector<KeyFunction>& records) override {
+  bool RestoreDefaultKeys(KeyCategory category, int32_t resetItem, std::vector<KeyFunction>& records) override {
+    ++keyRestores;
     const auto& source = defaultKeys[static_cast<int>(category)];
     if (!source) return false;
-    records = *source;
-    return true;
+    bool restored = false;
+    for (size_t i = 0; i < records.size() && i < source->size(); ++i) {
+      if (resetItem != -1 && static_cast<size_t>(resetItem) != i) continue;
+      records[i].FunctionCode = (*source)[i].FunctionCode;
+      records[i].KeyStroke = (*source)[i].KeyStroke;
+      records[i].AppPath = (*source)[i].AppPath;
+      if (category == KeyCategory::Touch) records[i].TouchName = (*source)[i].TouchName;
+      restored = true;
+    }
+    return restored;
   }
 
   DeviceDescription device;
@@ -83,6 +92,7 @@ class FakeTablet : public SettingsLinkTablet {
   wire::TabletPoint secondPoint{};
   std::vector<std::vector<uint8_t>> writtenReports;
   int saves = 0;
+  int keyRestores = 0;
   int reloads = 0;
   bool reloadSucceeds = true;
 
