@@ -174,6 +174,9 @@ TEST_F(ScriptedServiceTest, ReportsReachTheProcessingThreadUntilRemoval) {
 }
 
 TEST_F(ScriptedServiceTest, RemovalCancelsAPendingReadWithinASecond) {
+  // One cycle first: the window and control threads exist before counting.
+  ASSERT_TRUE(m_Service.Plug(ScriptedTablet::Family("w", "hid2")));
+  ASSERT_TRUE(m_Service.Unplug("w"));
   DWORD threadsBefore = m_Service.ThreadCount();
   ASSERT_TRUE(m_Service.Plug(ScriptedTablet::Family("t1", "hid2")));
   EXPECT_EQ(m_Service.ThreadCount(), threadsBefore + 2);  // read and processing thread
