@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "shared/win/ShellUserToken.h"
+
 namespace corv {
 namespace {
 
@@ -27,18 +29,13 @@ class Handle {
   HANDLE m_Handle = nullptr;
 };
 
-// A primary token of the desktop shell's process.
+// A primary token of the desktop shell's process. Looked for once: a key
+// press must not wait for a shell that is not there.
 bool OpenShellToken(Handle* token) {
-  HWND shell = GetShellWindow();
-  if (!shell) return false;
-  DWORD processId = 0;
-  GetWindowThreadProcessId(shell, &processId);
-  if (processId == 0) return false;
-  Handle process;
-  process.Reset(OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, processId));
-  if (!process.Get()) return false;
   Handle shellToken;
-  if (!OpenProcessToken(process.Get(), TOKEN_DUPLICATE, shellToken.Out())) return false;
+  ShellSearch once;
+  once.Attempts = 1;
+  if (!GetShellUserToken(*shellToken.Out(), once)) return false;
   const DWORD access = TOKEN_QUERY | TOKEN_DUPLICATE | TOKEN_ASSIGN_PRIMARY | TOKEN_ADJUST_DEFAULT |
                        TOKEN_ADJUST_SESSIONID;
   return DuplicateTokenEx(shellToken.Get(), access, nullptr, SecurityImpersonation, TokenPrimary, token->Out()) != 0;

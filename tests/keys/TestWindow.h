@@ -93,7 +93,7 @@ class TestWindow {
     return out;
   }
 
-  std::vector<std::string> Messages;  // other messages of interest, by name
+  std::vector<std::string> Messages;  // WM_SERVICE_MESSAGE as "code:value"
 
  private:
   static LRESULT CALLBACK Proc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -112,6 +112,9 @@ class TestWindow {
         case WM_RBUTTONUP: self->m_Events.push_back("R-"); return 0;
         case WM_MBUTTONDOWN: self->m_Events.push_back("M+"); return 0;
         case WM_MBUTTONUP: self->m_Events.push_back("M-"); return 0;
+        case 0x0464:  // WM_SERVICE_MESSAGE
+          self->Messages.push_back(std::to_string(wParam) + ":" + std::to_string(lParam));
+          return 0;
         case WM_MOUSEWHEEL:
           self->m_Events.push_back("W" + std::to_string(GET_WHEEL_DELTA_WPARAM(wParam)));
           return 0;
