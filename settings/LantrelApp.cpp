@@ -50,7 +50,7 @@ bool CLantrelApp::InitInstance(const wchar_t* commandLine) {
       commandLine && IsHiddenStart(reinterpret_cast<const char16_t*>(commandLine));
   CreateUiFonts();
 
-  CLantrelDlg dialog(startHidden, launcher_);
+  CLantrelDlg dialog(startHidden);
   dialog.RunModal(nullptr);
   return false;
 }

@@ -6,7 +6,6 @@
 
 #include <string>
 
-#include "settings/ProcessLauncher.h"
 #include "settings/ui/GdiObject.h"
 
 namespace corv {
@@ -26,7 +25,6 @@ class CLantrelApp {
 
   HFONT MediumFont() const { return mediumFont_.Get(); }
   HFONT LargeFont() const { return largeFont_.Get(); }
-  ProcessLauncher& Launcher() { return launcher_; }
 
  private:
   ULONG_PTR gdiplusToken_ = 0;
@@ -34,7 +32,6 @@ class CLantrelApp {
   ui::OwnedFont largeFont_;
   HANDLE singleInstanceMutex_ = nullptr;
   bool socketsStarted_ = false;
-  ShellProcessLauncher launcher_;
 };
 
 CLantrelApp& TheApp();

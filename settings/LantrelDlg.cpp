@@ -9,8 +9,7 @@
 
 namespace corv {
 
-CLantrelDlg::CLantrelDlg(bool startHidden, ProcessLauncher& launcher)
-    : Dialog(IDD_LANTREL_DIALOG), startHidden_(startHidden), launcher_(launcher) {
+CLantrelDlg::CLantrelDlg(bool startHidden) : Dialog(IDD_LANTREL_DIALOG), startHidden_(startHidden) {
   icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
 }
 

@@ -7,7 +7,6 @@
 #include <windows.h>
 #include <shellapi.h>
 
-#include "settings/ProcessLauncher.h"
 #include "settings/ui/Caption.h"
 #include "settings/ui/CustomButton.h"
 #include "settings/ui/Dialog.h"
@@ -19,10 +18,9 @@ inline constexpr UINT WM_TRAY_NOTIFY = 0x0465;
 
 class CLantrelDlg : public ui::Dialog {
  public:
-  CLantrelDlg(bool startHidden, ProcessLauncher& launcher);
+  explicit CLantrelDlg(bool startHidden);
   ~CLantrelDlg() override;
 
-  ProcessLauncher& Launcher() { return launcher_; }
   void ShowMainWindow();
 
   bool PreTranslateMessage(MSG& message) override;
@@ -43,7 +41,6 @@ class CLantrelDlg : public ui::Dialog {
   void OnServiceMessage(WPARAM code, LPARAM value);
 
   bool startHidden_;
-  ProcessLauncher& launcher_;
   HICON icon_ = nullptr;
   RECT mainRect_{};
   ui::OwnedBrush backgroundBrush_;
