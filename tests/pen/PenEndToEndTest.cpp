@@ -252,3 +252,47 @@ TEST_F(PenEndToEndTest, RelativeModeMovesByTheRate) {
 
 }  // namespace
 }  // namespace corv
+
+namespace corv {
+namespace {
+
+// With the virtual digitizer present and one monitor, the absolute mouse path
+// writes the digitizer's mouse reports instead of moving the cursor itself.
+TEST(PenDigitizerEndToEndTest, OneMonitorMousePathWritesDigitizerMouseReports) {
+  test::TempFolder appData;
+  SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", appData.Path().c_str());
+  CreateDirectoryW(appData.File(L"Ostvale").c_str(), nullptr);
+  test::WriteFileBytes(appData.File(L"Ostvale\\config_user.xml"),
+                       "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config>" + DeviceElement(kWhole) + "</Config>\n");
+  ScriptedService service;
+  ASSERT_TRUE(service.Start({"--digitizer"}));
+  ScriptedTablet tablet = ScriptedTablet::Family(kWhole.Name, "hid2");
+  tablet.Description.ProductId = kWhole.ProductId;
+  ASSERT_TRUE(service.Plug(tablet));
+  for (uint8_t status : {0xA0, 0xA1, 0xA0}) {
+    ASSERT_TRUE(service.Play(kWhole.Name, {0x02, status, 0xFF, 0x3F, 0x10, 0x27, 0, 0, 0, 0, 0, 0}));
+  }
+  std::vector<testing::WrittenReport> written;
+  for (int i = 0; i < 200 && written.size() < 3; ++i) {
+    Sleep(10);
+    written = service.Written("digitizer");
+  }
+  ASSERT_EQ(written.size(), 3u);
+  const uint8_t buttons[] = {0, 1, 0};
+  for (size_t i = 0; i < 3; ++i) {
+    const std::vector<uint8_t>& r = written[i].Bytes;
+    ASSERT_EQ(r.size(), 65u);
+    EXPECT_EQ(r[0], 0x09);
+    EXPECT_EQ(r[1], 0x07);
+    EXPECT_EQ(r[2], 0x01);
+    EXPECT_EQ(r[3], buttons[i]);
+    // The middle of the tablet is the middle of the Ink range.
+    EXPECT_NEAR(r[4] | (r[5] << 8), 16383, 2);
+    EXPECT_NEAR(r[6] | (r[7] << 8), 16383, 2);
+  }
+  EXPECT_TRUE(service.Quit());
+  SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr);
+}
+
+}  // namespace
+}  // namespace corv
