@@ -1,25 +1,19 @@
-// What the report path needs from the key-function module: running key
-// records, classifying the foreground application and the state that the
-// classifier keeps. Called on the tablet's processing thread.
+// Entry point of the report decoder for every control event of a tablet
+// other than pen motion: pen buttons, express keys, soft keys, dials, touch.
 #pragma once
 
 #include <cstdint>
 
-#include "service/core/KeyEvent.h"
+#include "shared/core/KeyFunction.h"
 
 namespace corv {
 
 class CTablet;
 
-// Runs the record that the event names, in the profile selected for the
-// foreground application (profile 0 for pen buttons), under the tablet's
-// profile lock.
-void DispatchKeyEvent(CTablet& tablet, const KeyEvent& event);
-
-// The foreground application's code, classified now.
-int32_t ClassifyForegroundForReports(CTablet& tablet);
-
-// A window of class "sfl_window_class" was seen by the last classification.
-bool SflWindowFlag();
+// index: the control's record in its key list; for a dial, the dial number
+// (its record follows the dial's current mode). argument: non-zero on a
+// press and 0 on a release, a dial's direction (0 or 1), or a touch key's
+// state byte. Runs on the tablet's processing thread.
+void DispatchKeyEvent(CTablet& tablet, KeyCategory category, uint32_t index, int32_t argument);
 
 }  // namespace corv

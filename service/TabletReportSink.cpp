@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "service/DrawingProtocol.h"
+#include "service/ForegroundClassifier.h"
 #include "service/KeyDispatch.h"
 #include "service/SettingsApplication.h"
 #include "service/Tablet.h"
@@ -23,14 +24,17 @@ constexpr DWORD kDigitizerWriteTimeoutMs = 1000;
 }  // namespace
 
 void TabletReportSink::RunKey(const KeyEvent& event) {
-  if (m_Tablet) DispatchKeyEvent(*m_Tablet, event);
+  if (!m_Tablet) return;
+  // The key functions keep their own copies of the selected dial (written by
+  // the decoder) and the eraser mode (switched by a key function).
+  m_Tablet->m_Keys.DialSelect = m_Tablet->m_Pen.DialSelect;
+  DispatchKeyEvent(*m_Tablet, event.Category, event.Index, event.Argument);
+  m_Tablet->m_Pen.EraserMode = m_Tablet->m_Keys.EraserMode;
 }
 
 void TabletReportSink::CapturePointTaken() { PostServiceMessage(corv::CapturePointTaken, 0); }
 
-int32_t TabletReportSink::ClassifyForeground() {
-  return m_Tablet ? ClassifyForegroundForReports(*m_Tablet) : 0;
-}
+int32_t TabletReportSink::ClassifyForeground() { return ClassifyForegroundApplication(); }
 
 void TabletReportSink::SendModeCommand(uint8_t mode) {
   if (!m_Tablet || !m_Tablet->m_Connection) return;
@@ -59,7 +63,7 @@ void TabletReportSink::SendWintabPacket() {
 
 bool TabletReportSink::ButtonsSwapped() { return GetSystemMetrics(SM_SWAPBUTTON) != 0; }
 
-bool TabletReportSink::SflWindowPresent() { return SflWindowFlag(); }
+bool TabletReportSink::SflWindowPresent() { return corv::SflWindowPresent(); }
 
 bool TabletReportSink::CursorPos(int32_t& x, int32_t& y) {
   POINT p;

@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-#include "service/core/ApplicationProfile.h"
+#include "shared/core/KeyFunction.h"
 
 namespace corv {
 
@@ -18,9 +18,5 @@ struct KeyEvent {
   // Pen buttons always run profile 0, whatever the foreground application.
   bool AllApplicationsProfile = false;
 };
-
-// The record that the event names in the given profile, or null when the
-// profile's list does not hold it.
-const KeyFunction* FindKeyRecord(const ApplicationProfile& profile, const KeyEvent& event);
 
 }  // namespace corv

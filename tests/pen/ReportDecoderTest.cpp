@@ -292,21 +292,5 @@ TEST(ReverseKeyBitsTest, MirrorsOneHotBytesOnly) {
   for (uint8_t v : {0x00, 0x03, 0xFF, 0x81}) EXPECT_EQ(ReverseKeyBits(v), v);
 }
 
-TEST(FindKeyRecordTest, DialRecordsFollowTheDialModeAndListsAreBounded) {
-  ApplicationProfile profile;
-  profile.List(KeyCategory::Dial).resize(8);
-  profile.List(KeyCategory::Hotkey).resize(3);
-  profile.DialMode[1] = 2;
-  const auto& dial = profile.List(KeyCategory::Dial);
-  EXPECT_EQ(FindKeyRecord(profile, {KeyCategory::Dial, 1, 0, false}), &dial[6]);
-  EXPECT_EQ(FindKeyRecord(profile, {KeyCategory::Dial, 0, 0, false}), &dial[0]);
-  EXPECT_EQ(FindKeyRecord(profile, {KeyCategory::Dial, 2, 0, false}), nullptr);
-  profile.DialMode[0] = 9;
-  EXPECT_EQ(FindKeyRecord(profile, {KeyCategory::Dial, 0, 0, false}), nullptr);
-  EXPECT_EQ(FindKeyRecord(profile, {KeyCategory::Hotkey, 2, 0, false}), &profile.List(KeyCategory::Hotkey)[2]);
-  EXPECT_EQ(FindKeyRecord(profile, {KeyCategory::Hotkey, 3, 0, false}), nullptr);
-  EXPECT_EQ(FindKeyRecord(profile, {KeyCategory::Touch, 0, 0, false}), nullptr);
-}
-
 }  // namespace
 }  // namespace corv
