@@ -118,5 +118,29 @@ TEST(MonitorTableTest, PenDisplayTakesItsMonitorNameAndWholeSurface) {
   EXPECT_EQ(tab.Settings.WorkRight, tab.Device.MaxX);
 }
 
+TEST(MonitorTableTest, PenDisplayWithAnAlternateMonitorIdFindsItsMonitor) {
+  // A monitor whose identifier is 431 (one key unit of value 431).
+  MonitorTables t = MakeTables({{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}, kMonitorA},
+                                {{1920, 0, 3840, 1080}, {1920, 0, 3840, 1080}, u"MONITOR\\\u01AF\\x"}});
+  ASSERT_EQ(t.Second.Records[2].MonitorId, 431u);
+  for (uint16_t product : {0x1001, 0x1002}) {
+    test::TestTablet tab;
+    tab.Device.VendorId = 0x6A1D;
+    tab.Device.ProductId = product;
+    tab.Device.IsPenDisplay = 1;
+    tab.Device.TabletMonitorNumber = 473;
+    UpdateScreenMap(tab.Device, tab.Settings, t);
+    if (product == 0x1001) {
+      EXPECT_EQ(tab.Device.TabletMonitorNumber, 431u);
+      EXPECT_EQ(tab.Settings.m_MonitorId, 431u);
+      EXPECT_EQ(ScreenMapRect(tab.Settings), (DesktopRect{1920, 0, 3840, 1080}));
+    } else {
+      // Other models keep their number; their monitor is not found.
+      EXPECT_EQ(tab.Device.TabletMonitorNumber, 473u);
+      EXPECT_EQ(tab.Settings.m_MonitorId, 1514u);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corv
