@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -25,13 +26,16 @@ std::mutex& CTabletLinkView::ProfileLock() { return m_Tablet->m_ProfileLock; }
 
 void CTabletLinkView::UpdateScreenMap() { corv::UpdateScreenMap(*m_Tablet, false); }
 
-// The pen state does not record capture taps yet: a capture begun here ends
-// with no points.
-void CTabletLinkView::BeginWorkAreaCapture() {}
+// The tablet's processing thread records the taps while the capture is on.
+void CTabletLinkView::BeginWorkAreaCapture() {
+  m_Tablet->m_Pen.CaptureCount = 0;
+  m_Tablet->m_Pen.CaptureActive = 1;
+}
 
 void CTabletLinkView::EndWorkAreaCapture(wire::TabletPoint& first, wire::TabletPoint& second) {
-  first = {};
-  second = {};
+  m_Tablet->m_Pen.CaptureActive = 0;
+  first = {m_Tablet->m_Pen.FirstPoint.X, m_Tablet->m_Pen.FirstPoint.Y};
+  second = {m_Tablet->m_Pen.SecondPoint.X, m_Tablet->m_Pen.SecondPoint.Y};
 }
 
 void CTabletLinkView::WriteOutputReport(const uint8_t* bytes, size_t length) {
@@ -120,18 +124,41 @@ SettingsLinkTablet* CServiceSettingsLinkHost::ResolveTabletHandle(uint64_t handl
   return View(corv::ResolveTabletHandle(handle));
 }
 
-// The monitor tables are not published to the settings link yet: no monitor
-// is listed and the fine-mode window is placed on the whole virtual screen.
-size_t CServiceSettingsLinkHost::MonitorRects(wire::WireRect* rects, size_t capacity) { return 0; }
+namespace {
+
+wire::WireRect ToWireRect(const DesktopRect& r) { return {r.Left, r.Top, r.Right, r.Bottom}; }
+
+}  // namespace
+
+// The monitors of the first monitor table, records 1 to MonitorCount.
+size_t CServiceSettingsLinkHost::MonitorRects(wire::WireRect* rects, size_t capacity) {
+  std::shared_ptr<const MonitorTables> tables = CurrentMonitorTables();
+  if (!tables) return 0;
+  size_t count = std::min<size_t>(static_cast<size_t>(std::clamp(tables->MonitorCount, 0, kMaxMonitors)), capacity);
+  for (size_t i = 0; i < count; ++i) rects[i] = ToWireRect(tables->First.Records[i + 1].Rect);
+  return count;
+}
 
 wire::FineModeRects CServiceSettingsLinkHost::ComputeFineModeRects() {
   POINT cursor{};
   GetCursorPos(&cursor);
-  const int32_t x = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  const int32_t y = GetSystemMetrics(SM_YVIRTUALSCREEN);
-  const wire::WireRect desktop{x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                               y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-  wire::FineModeRects rects = corv::ComputeFineModeRects(cursor.x, cursor.y, &desktop, &desktop, 1);
+  wire::WireRect logical[kMonitorRecords];
+  wire::WireRect physical[kMonitorRecords];
+  size_t records = 1;
+  std::shared_ptr<const MonitorTables> tables = CurrentMonitorTables();
+  if (tables) {
+    records = static_cast<size_t>(std::clamp(tables->MonitorCount, 0, kMaxMonitors)) + 1;
+    for (size_t i = 0; i < records; ++i) {
+      logical[i] = ToWireRect(tables->First.Records[i].Rect);
+      physical[i] = ToWireRect(tables->Second.Records[i].Rect);
+    }
+  } else {
+    const int32_t x = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    const int32_t y = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    logical[0] = {x, y, x + GetSystemMetrics(SM_CXVIRTUALSCREEN), y + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    physical[0] = logical[0];
+  }
+  wire::FineModeRects rects = corv::ComputeFineModeRects(cursor.x, cursor.y, logical, physical, records);
   Globals().FineModeRect = rects.FineRect;
   Globals().FineModeMonitorRect = rects.MonitorRect;
   return rects;
