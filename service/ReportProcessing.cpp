@@ -32,7 +32,6 @@ void ProcessReport(CTablet& tablet, const uint8_t report[16]) {
   env.HasVirtualDigitizer = digitizer != nullptr;
   env.ServiceIsAdmin = globals.ServiceIsAdmin;
 
-  tablet.m_Pen.EraserMode = tablet.m_Keys.EraserMode;
   PenContext context{tablet.m_Device, tablet.m_Settings, tablet.m_Pen, tablet.m_ApplicationCode};
   TabletReportSink sink(&tablet, digitizer);
   uint8_t record[kReportRecordSize];

@@ -16,15 +16,15 @@
 namespace corv {
 
 TabletKeyHost::TabletKeyHost(CTablet& tablet)
-    : TabletKeyHost(tablet.m_Profiles, tablet.m_ProfileLock, tablet.m_ApplicationCode, tablet.m_Keys,
+    : TabletKeyHost(tablet.m_Profiles, tablet.m_ProfileLock, tablet.m_ApplicationCode, tablet.m_Pen,
                     tablet.m_Settings) {}
 
 TabletKeyHost::TabletKeyHost(ProfileList& profiles, std::mutex& profileLock, const int32_t& applicationCode,
-                             TabletKeys& keys, TabletSettings& settings)
+                             PenState& pen, TabletSettings& settings)
     : m_Profiles(profiles),
       m_ProfileLock(profileLock),
       m_ApplicationCode(applicationCode),
-      m_Keys(keys),
+      m_Pen(pen),
       m_Settings(settings) {}
 
 InputSink& TabletKeyHost::Input() { return SystemInput(); }
@@ -84,7 +84,7 @@ void TabletKeyHost::NextMonitor() {
 void TabletKeyHost::NextDialFunction() {
   std::u16string text;
   // The lock is released inside; the text is a copy.
-  if (corv::NextDialFunction(m_Profiles, m_ProfileLock, ForegroundProcessPath(), m_Keys.DialSelect, &text)) {
+  if (corv::NextDialFunction(m_Profiles, m_ProfileLock, ForegroundProcessPath(), m_Pen.DialSelect, &text)) {
     SendOsdText(text);
   }
 }

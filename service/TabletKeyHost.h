@@ -8,7 +8,7 @@
 
 #include "service/core/ApplicationProfile.h"
 #include "service/core/KeyFunctionHost.h"
-#include "service/core/TabletKeys.h"
+#include "service/core/PenState.h"
 #include "service/core/TabletState.h"
 
 namespace corv {
@@ -18,14 +18,14 @@ class CTablet;
 class TabletKeyHost : public KeyFunctionHost {
  public:
   explicit TabletKeyHost(CTablet& tablet);
-  TabletKeyHost(ProfileList& profiles, std::mutex& profileLock, const int32_t& applicationCode, TabletKeys& keys,
+  TabletKeyHost(ProfileList& profiles, std::mutex& profileLock, const int32_t& applicationCode, PenState& pen,
                 TabletSettings& settings);
 
   InputSink& Input() override;
   const KeyLayout& Layout() const override;
   int32_t ApplicationCode() const override { return m_ApplicationCode; }
-  uint8_t EraserMode() const override { return m_Keys.EraserMode; }
-  void SetEraserMode(uint8_t mode) override { m_Keys.EraserMode = mode; }
+  uint8_t EraserMode() const override { return m_Pen.EraserMode; }
+  void SetEraserMode(uint8_t mode) override { m_Pen.EraserMode = mode; }
   int32_t FineModeOn() const override;
   void SetFineModeOn(int32_t on) override;
   void PostToSettings(uint32_t code, int64_t lParam) override;
@@ -41,7 +41,7 @@ class TabletKeyHost : public KeyFunctionHost {
   ProfileList& m_Profiles;
   std::mutex& m_ProfileLock;
   const int32_t& m_ApplicationCode;
-  TabletKeys& m_Keys;
+  PenState& m_Pen;  // the eraser mode and the dial used last
   TabletSettings& m_Settings;
 };
 

@@ -25,11 +25,7 @@ constexpr DWORD kDigitizerWriteTimeoutMs = 1000;
 
 void TabletReportSink::RunKey(const KeyEvent& event) {
   if (!m_Tablet) return;
-  // The key functions keep their own copies of the selected dial (written by
-  // the decoder) and the eraser mode (switched by a key function).
-  m_Tablet->m_Keys.DialSelect = m_Tablet->m_Pen.DialSelect;
   DispatchKeyEvent(*m_Tablet, event.Category, event.Index, event.Argument);
-  m_Tablet->m_Pen.EraserMode = m_Tablet->m_Keys.EraserMode;
 }
 
 void TabletReportSink::CapturePointTaken() { PostServiceMessage(corv::CapturePointTaken, 0); }

@@ -1,7 +1,7 @@
 // Per-tablet state of the report path: the decoder's memory between reports
 // and the outputs that one pen report produces. Written by the tablet's
-// processing thread; the capture fields are also set and read by the settings
-// server, so those are atomic.
+// processing thread (the decoder and the key functions it runs); the capture
+// fields are also set and read by the settings server, so those are atomic.
 #pragma once
 
 #include <atomic>
@@ -65,7 +65,7 @@ struct PenState {
   // Key state.
   uint8_t HeldKeyBitmap = 0;  // report 7: key byte of the last press
   uint8_t HeldKeyByte2 = 0;   // report 2: key value of the held key
-  uint8_t DialSelect = 0;
+  uint8_t DialSelect = 0;     // the dial addressed last (0 or 1); also read by the dial-switch key function
   uint8_t TouchIndex = 0;
 
   // Work-area capture (the settings server starts and ends it).
@@ -79,7 +79,7 @@ struct PenState {
   int32_t ReclassifyCountdown = 0;
 
   // Injection state.
-  uint8_t EraserMode = 0;  // set by the mode-switch key function
+  uint8_t EraserMode = 0;  // 0 pen, 1 eraser: switched by the mode-switch key function
   int32_t RelativeRemainderX = 0;
   int32_t RelativeRemainderY = 0;
   uint8_t LastInkEraserStatus = 0;

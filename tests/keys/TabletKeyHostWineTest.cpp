@@ -10,6 +10,7 @@
 #include "service/ServiceGlobals.h"
 #include "service/TabletKeyHost.h"
 #include "service/core/ApplicationCode.h"
+#include "service/core/KeyDispatcher.h"
 #include "service/core/KeyFunctionRunner.h"
 #include "shared/core/ServiceMessages.h"
 #include "tests/keys/TestWindow.h"
@@ -54,9 +55,10 @@ class TabletKeyHostTest : public testing::Test {
   ProfileList profiles = ProfileList(1);
   std::mutex lock;
   int32_t applicationCode = 0;
-  TabletKeys keys;
+  PenState pen;
+  KeyDispatcher dispatcher;
   TabletSettings settings;
-  TabletKeyHost host{profiles, lock, applicationCode, keys, settings};
+  TabletKeyHost host{profiles, lock, applicationCode, pen, settings};
 };
 
 TEST_F(TabletKeyHostTest, ProgramStartsAsTheDesktopUserWhenTheServiceIsAdministrator) {
@@ -142,7 +144,6 @@ TEST_F(TabletKeyHostTest, DialSwitchShowsTheNewModeOnTheMessageBar) {
   profiles[0].List(KeyCategory::Hotkey) = {Function(FUNC_DIAL_SWITCH), Function(FUNC_MODE_SWITCH)};
   profiles[0].List(KeyCategory::Dial) = {Function(FUNC_DIAL_WHEEL), Function(FUNC_NO_ACTION),
                                          Function(FUNC_DIAL_ZOOM), Function(FUNC_NO_ACTION)};
-  KeyDispatcher& dispatcher = keys.Dispatcher;
   dispatcher.Dispatch(profiles, lock, KeyCategory::Hotkey, 0, 1, host);
   dispatcher.Dispatch(profiles, lock, KeyCategory::Hotkey, 0, 0, host);
   EXPECT_EQ(profiles[0].DialMode[0], 2u);
@@ -152,7 +153,7 @@ TEST_F(TabletKeyHostTest, DialSwitchShowsTheNewModeOnTheMessageBar) {
   Globals().OsdTextEnabled = 1;
   applicationCode = APP_XLMAIN;  // no tool key to type into the test's windows
   dispatcher.Dispatch(profiles, lock, KeyCategory::Hotkey, 1, 1, host);
-  EXPECT_EQ(keys.EraserMode, 1);
+  EXPECT_EQ(pen.EraserMode, 1);
   EXPECT_EQ(bar.Log(), "zoom|0|10\nerasemode|0|20\n");
 }
 
