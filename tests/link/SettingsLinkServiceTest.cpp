@@ -1,13 +1,19 @@
 // The settings link through the whole scripted-tablet service, with this test
 // process as the settings application: two tablets, every kind of request,
-// and what reaches the user's settings file.
+// what reaches the user's settings file, the work-area capture of played pen
+// taps, calibration suspended and resumed on a pen display, and the monitor
+// and fine-mode rectangles of the Xvfb screen.
 #include <windows.h>
 
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "service/MonitorSource.h"
+#include "service/core/MonitorTable.h"
+#include "service/core/PenMapping.h"
 #include "settings/SettingsLinkClient.h"
+#include "tests/keys/TestWindow.h"
 #include "tests/link/LinkMessages.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/xml/TempFolder.h"
@@ -22,6 +28,40 @@ uint32_t ElementCount(const CSettingsLinkClient::Block& block) { return ReadAt<u
 
 uint32_t FunctionCodeAt(const CSettingsLinkClient::Block& block, size_t index) {
   return ReadAt<uint32_t>(block, 16 + index * sizeof(wire::KeyFunction));
+}
+
+// A report 2 pen report of the hid2 family: status, position, pressure.
+std::vector<uint8_t> PenReport(uint8_t status, uint16_t x, uint16_t y) {
+  const uint16_t pressure = (status & 1) ? 0x0800 : 0;
+  return {0x02,
+          status,
+          static_cast<uint8_t>(x),
+          static_cast<uint8_t>(x >> 8),
+          static_cast<uint8_t>(y),
+          static_cast<uint8_t>(y >> 8),
+          static_cast<uint8_t>(pressure),
+          static_cast<uint8_t>(pressure >> 8),
+          0,
+          0,
+          0,
+          0};
+}
+constexpr uint8_t kHover = 0xA0;
+constexpr uint8_t kTip = 0xA1;
+
+POINT CursorPos() {
+  POINT at{};
+  GetCursorPos(&at);
+  return at;
+}
+
+// The monitor tables the service builds from the Xvfb screen.
+MonitorTables ScreenTables() {
+  MonitorLayout layout;
+  Monitors().ReadLayout(layout);
+  MonitorTables tables;
+  BuildMonitorTables(layout, tables);
+  return tables;
 }
 
 class SettingsLinkServiceTest : public ::testing::Test {
@@ -42,6 +82,20 @@ class SettingsLinkServiceTest : public ::testing::Test {
     SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr);
   }
   std::string UserFile() const { return ReadFileBytes(m_AppData.File(L"Ostvale\\config_user.xml")); }
+  // Reports the service's processing thread has taken from the tablet's queue.
+  uint64_t Processed(uint64_t handle) {
+    for (const corv::testing::ListedTablet& listed : m_Service.List()) {
+      if (listed.Handle == handle) return listed.Number("reports");
+    }
+    return 0;
+  }
+  // Plays the reports and waits until the service has processed them all.
+  void PlayAndWait(const std::string& name, uint64_t handle, const std::vector<std::vector<uint8_t>>& reports) {
+    const uint64_t target = Processed(handle) + reports.size();
+    for (const auto& report : reports) ASSERT_TRUE(m_Service.Play(name, report));
+    ASSERT_TRUE(PumpUntil([&] { return Processed(handle) >= target; }));
+    PumpUntil([] { return false; }, 60);  // the input it sent arrives
+  }
   // The tablet's element of the user file.
   std::string UserElement(const std::string& name) const {
     std::string file = UserFile();
@@ -190,16 +244,185 @@ TEST_F(SettingsLinkServiceTest, SetGetSaveAndResetRoundTrip) {
   EXPECT_FLOAT_EQ(+penBack.PressureMiddleY, 0.5f);
 }
 
-TEST_F(SettingsLinkServiceTest, CalibrationSuspensionBegunAndEnded) {
+TEST_F(SettingsLinkServiceTest, WorkAreaCaptureRecordsTwoPlayedTaps) {
+  TestWindow lantrel(L"Lantrel", L"", 700, 100, false);
   const uint64_t t1 = m_Client.SendGetTabletHandle(0);
-  ASSERT_TRUE(m_Client.SendBeginCalibration(t1));
-  wire::CalibrationRecord calibration{t1, 1, 1.02f, 0.98f, 1.5f, 2.5f};
-  ASSERT_TRUE(m_Client.SendSetUserSettingCalibration(calibration));
-  ASSERT_TRUE(m_Client.SendSaveUserSetting(t1));
-  ASSERT_EQ(m_Client.SendGetTabletCount(), 2u);
-  const std::string saved = UserElement("QZ_6A1D_0003");
-  EXPECT_NE(saved.find("1.020000"), std::string::npos) << saved;
-  EXPECT_NE(saved.find("2.500000"), std::string::npos);
+  ASSERT_TRUE(m_Client.SendBeginWorkAreaCapture(t1));
+  SetCursorPos(7, 7);
+  // A pen that hovers in without touching takes no point; each tap is taken
+  // where the tip is lifted; nothing moves the pointer meanwhile.
+  PlayAndWait("t1", t1,
+              {PenReport(kHover, 100, 100), PenReport(kTip, 1000, 2000), PenReport(kHover, 1200, 2100),
+               PenReport(kTip, 30000, 18000), PenReport(kHover, 31000, 19000)});
+  ASSERT_TRUE(PumpUntil([&] { return lantrel.Messages.size() >= 2; }));
+  EXPECT_EQ(lantrel.Messages, (std::vector<std::string>{"7:0", "7:0"}));
+  EXPECT_EQ(CursorPos().x, 7);
+  EXPECT_EQ(CursorPos().y, 7);
+
+  wire::CapturedAreaRecord area{};
+  area.TabletHandle = t1;
+  ASSERT_TRUE(m_Client.SendGetCapturedWorkArea(area));
+  EXPECT_EQ(+area.TabletHandle, t1);
+  EXPECT_EQ(+area.FirstPoint.x, 1200);
+  EXPECT_EQ(+area.FirstPoint.y, 2100);
+  EXPECT_EQ(+area.SecondPoint.x, 31000);
+  EXPECT_EQ(+area.SecondPoint.y, 19000);
+
+  // The capture has ended: the hovering pen moves the pointer again (the
+  // first report in range only releases the button) and a tap is not taken.
+  PlayAndWait("t1", t1,
+              {PenReport(kHover, 16383, 10000), PenReport(kHover, 16383, 10000), PenReport(kTip, 16383, 10000),
+               PenReport(kHover, 16383, 10000)});
+  EXPECT_GT(CursorPos().x, 100);
+  EXPECT_GT(CursorPos().y, 100);
+  PumpUntil([] { return false; }, 100);
+  EXPECT_EQ(lantrel.Messages.size(), 2u);
+  ASSERT_TRUE(m_Client.SendGetCapturedWorkArea(area));
+  EXPECT_EQ(+area.SecondPoint.x, 31000);
+  PlayAndWait("t1", t1, {PenReport(0xC0, 16383, 10000)});  // out of range
+}
+
+TEST_F(SettingsLinkServiceTest, MonitorAndFineModeRectanglesOfTheScreen) {
+  std::vector<wire::WireRect> monitors;
+  ASSERT_TRUE(m_Client.SendGetMonitorRects(monitors));
+  ASSERT_EQ(monitors.size(), 1u);
+  EXPECT_EQ(+monitors[0].left, 0);
+  EXPECT_EQ(+monitors[0].top, 0);
+  EXPECT_EQ(+monitors[0].right, 1920);
+  EXPECT_EQ(+monitors[0].bottom, 1080);
+
+  // 320 x 210 pixels around the cursor, kept inside the monitor.
+  struct Case {
+    POINT Cursor;
+    wire::WireRect Fine;
+  };
+  const Case cases[] = {
+      {{960, 540}, {800, 435, 1120, 645}},
+      {{3, 5}, {0, 0, 320, 210}},
+      {{1919, 1079}, {1600, 870, 1920, 1080}},
+  };
+  for (const Case& c : cases) {
+    SetCursorPos(c.Cursor.x, c.Cursor.y);
+    wire::FineModeRects rects{};
+    ASSERT_TRUE(m_Client.SendGetFineModeRect(rects));
+    EXPECT_EQ(+rects.MonitorRect.left, 0);
+    EXPECT_EQ(+rects.MonitorRect.top, 0);
+    EXPECT_EQ(+rects.MonitorRect.right, 1920);
+    EXPECT_EQ(+rects.MonitorRect.bottom, 1080);
+    EXPECT_EQ(+rects.FineRect.left, c.Fine.left) << c.Cursor.x;
+    EXPECT_EQ(+rects.FineRect.top, c.Fine.top) << c.Cursor.x;
+    EXPECT_EQ(+rects.FineRect.right, c.Fine.right) << c.Cursor.x;
+    EXPECT_EQ(+rects.FineRect.bottom, c.Fine.bottom) << c.Cursor.x;
+  }
+}
+
+// A pen display (hid2 with a pen display's product id) calibrated to its own
+// monitor, the Xvfb screen.
+class PenDisplayCalibrationTest : public SettingsLinkServiceTest {
+ protected:
+  static constexpr uint16_t kProduct = 0x1003;
+  void SetUp() override {
+    m_MonitorId = ScreenTables().First.Records[1].MonitorId;
+    const std::string id = std::to_string(m_MonitorId);
+    CreateDirectoryW(m_AppData.File(L"Ostvale").c_str(), nullptr);
+    WriteFileBytes(m_AppData.File(L"Ostvale\\config_user.xml"),
+                   "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config><QZ_6A1D_1003>"
+                   "<WindowsInk>0</WindowsInk><ScreenId>" + id + "</ScreenId><TabletMonitorNumber>" + id +
+                   "</TabletMonitorNumber><WorkOrientation>0</WorkOrientation><TabletWorkMode>1</TabletWorkMode>"
+                   "<MouseRate>4</MouseRate><AntiAliasing>0</AntiAliasing>"
+                   "<ScreenMap><left>0</left><top>0</top><right>1920</right><bottom>1080</bottom></ScreenMap>"
+                   "<Calibration><bCalibrated>1</bCalibrated><kX>1</kX><kY>1</kY><kcLX>1.2</kcLX>"
+                   "<kcLY>1.2</kcLY></Calibration></QZ_6A1D_1003></Config>\n");
+    SettingsLinkServiceTest::SetUp();
+    if (HasFatalFailure()) return;
+    ScriptedTablet display = ScriptedTablet::Family("pd", "hid2");
+    display.Description.ProductId = kProduct;
+    ASSERT_TRUE(m_Service.Plug(display));
+    m_Handle = m_Client.SendGetTabletHandle(2);
+    ASSERT_NE(m_Handle, 0u);
+    wire::TabletCoreInfo core{};
+    core.TabletHandle = m_Handle;
+    ASSERT_TRUE(m_Client.SendGetTabletCoreInfo(core));
+    ASSERT_EQ(+core.PenDisplay, 1);
+    m_MaxX = core.MaxX;
+    m_MaxY = core.MaxY;
+  }
+
+  // Where the pen at the middle of the display puts the cursor: the service's
+  // mapping run here with the given calibration, then SendInput's conversion.
+  POINT Expected(int32_t calibrated, float kcL) const {
+    MonitorTables tables = ScreenTables();
+    DeviceDescription device;
+    device.VendorId = 0x6A1D;
+    device.ProductId = kProduct;
+    device.MaxX = m_MaxX;
+    device.MaxY = m_MaxY;
+    device.IsPenDisplay = 1;
+    device.TabletMonitorNumber = m_MonitorId;
+    TabletSettings settings;
+    settings.m_MonitorId = m_MonitorId;
+    settings.bCalibrated = calibrated;
+    settings.kcLX = settings.kcLY = kcL;
+    PenState pen;
+    pen.PenX = m_MaxX / 2;
+    pen.PenY = m_MaxY / 2;
+    int32_t code = 0;
+    PenContext context{device, settings, pen, code};
+    PenEnvironment env;
+    env.Monitors = &tables;
+    EXPECT_EQ(MapPenPoint(context, env), MapResult::Mapped);
+    return {static_cast<LONG>(int64_t{pen.Mouse.X} * GetSystemMetrics(SM_CXSCREEN) / 65536),
+            static_cast<LONG>(int64_t{pen.Mouse.Y} * GetSystemMetrics(SM_CYSCREEN) / 65536)};
+  }
+
+  // Hovers the pen over the middle of the display; where the cursor went.
+  POINT PenAtTheMiddle() {
+    SetCursorPos(5, 5);
+    const auto x = static_cast<uint16_t>(m_MaxX / 2);
+    const auto y = static_cast<uint16_t>(m_MaxY / 2);
+    PlayAndWait("pd", m_Handle, {PenReport(kHover, x, y), PenReport(kHover, x, y)});
+    POINT at = CursorPos();
+    PlayAndWait("pd", m_Handle, {PenReport(0xC0, x, y)});
+    return at;
+  }
+
+  void ExpectCursorAt(POINT at, POINT expected, const char* step) {
+    EXPECT_EQ(at.x, expected.x) << step;
+    EXPECT_EQ(at.y, expected.y) << step;
+  }
+
+  uint32_t m_MonitorId = 0;
+  uint64_t m_Handle = 0;
+  uint32_t m_MaxX = 0;
+  uint32_t m_MaxY = 0;
+};
+
+TEST_F(PenDisplayCalibrationTest, SuspensionBypassesTheFactorsUntilCalibrationIsSent) {
+  const POINT calibrated = Expected(1, 1.2f);
+  const POINT plain = Expected(0, 1.0f);
+  ASSERT_GT(calibrated.x - plain.x, 100);  // the two are told apart
+  ExpectCursorAt(PenAtTheMiddle(), calibrated, "stored calibration");
+
+  ASSERT_TRUE(m_Client.SendBeginCalibration(m_Handle));
+  ExpectCursorAt(PenAtTheMiddle(), plain, "suspended");
+
+  // Sent uncalibrated: the suspension ends, the stored factors stay.
+  wire::CalibrationRecord none{m_Handle, 0, 2.0f, 2.0f, 0.5f, 0.5f};
+  ASSERT_TRUE(m_Client.SendSetUserSettingCalibration(none));
+  ExpectCursorAt(PenAtTheMiddle(), calibrated, "ended without factors");
+
+  ASSERT_TRUE(m_Client.SendBeginCalibration(m_Handle));
+  ExpectCursorAt(PenAtTheMiddle(), plain, "suspended again");
+  wire::CalibrationRecord fresh{m_Handle, 1, 1.0f, 1.0f, 0.8f, 0.8f};
+  ASSERT_TRUE(m_Client.SendSetUserSettingCalibration(fresh));
+  ExpectCursorAt(PenAtTheMiddle(), Expected(1, 0.8f), "new factors");
+
+  ASSERT_TRUE(m_Client.SendSaveUserSetting(m_Handle));
+  ASSERT_EQ(m_Client.SendGetTabletCount(), 3u);  // the save has been served
+  const std::string saved = UserElement("QZ_6A1D_1003");
+  EXPECT_NE(saved.find("<bCalibrated>1</bCalibrated>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<kcLX>0.800000</kcLX>"), std::string::npos) << saved;
+  EXPECT_NE(saved.find("<kcLY>0.800000</kcLY>"), std::string::npos) << saved;
 }
 
 }  // namespace
