@@ -4,7 +4,6 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <cstring>
 
 #include "service/MonitorTables.h"
 #include "service/ServiceGlobals.h"
@@ -14,6 +13,7 @@
 #include "service/TabletList.h"
 #include "service/UsbConnection.h"
 #include "service/core/FineModeRect.h"
+#include "service/core/SettingsRecords.h"
 #include "shared/core/ServiceMessages.h"
 
 namespace corv {
@@ -54,54 +54,28 @@ bool CTabletLinkView::ReloadSettings() {
 bool CTabletLinkView::RestoreDefaultPenInfo(wire::PenInfoRecord& record) {
   TabletSettings defaults = m_Tablet->m_Settings;
   if (!corv::RestoreDefaultPenInfo(m_Tablet->m_Device, defaults)) return false;
-  record = {};
-  record.PressureLeft = defaults.PressureLeft;
-  record.PressureMiddleX = defaults.PressureMiddleX;
-  record.PressureMiddleY = defaults.PressureMiddleY;
-  record.PressureRight = defaults.PressureRight;
+  record = PenInfoRecordOf(defaults);
   return true;
 }
 
 bool CTabletLinkView::RestoreDefaultWorkArea(wire::WorkAreaRecord& record) {
   TabletSettings defaults = m_Tablet->m_Settings;
   if (!corv::RestoreDefaultWorkArea(m_Tablet->m_Device, defaults)) return false;
-  record = {};
-  record.left = defaults.WorkLeft;
-  record.top = defaults.WorkTop;
-  record.right = defaults.WorkRight;
-  record.bottom = defaults.WorkBottom;
-  record.WorkOrientation = defaults.WorkOrientation;
-  record.TabletWorkMode = static_cast<uint8_t>(defaults.TabletWorkMode);
-  record.WindowsInk = static_cast<uint8_t>(defaults.WindowsInk);
-  record.MouseRate = defaults.MouseRate;
+  record = WorkAreaRecordOf(defaults);
   return true;
 }
 
 bool CTabletLinkView::RestoreDefaultScreenMap(wire::ScreenMapRecord& record) {
   TabletSettings defaults = m_Tablet->m_Settings;
   if (!corv::RestoreDefaultScreenMap(m_Tablet->m_Device, defaults)) return false;
-  record = {};
-  record.ScreenId = defaults.m_MonitorId;
-  record.left = defaults.m_MonitorLeft;
-  record.top = defaults.m_MonitorTop;
-  record.right = defaults.m_MonitorRight;
-  record.bottom = defaults.m_MonitorBottom;
-  record.TabletMonitorNumber = m_Tablet->m_Device.TabletMonitorNumber;
-  std::memcpy(reinterpret_cast<uint8_t*>(&record) + offsetof(wire::ScreenMapRecord, MonitorName),
-              m_Tablet->m_Device.MonitorName, sizeof(record.MonitorName) - sizeof(char16_t));
-  record.AntiAliasing = static_cast<uint8_t>(defaults.AntiAliasing);
+  record = ScreenMapRecordOf(m_Tablet->m_Device, defaults);
   return true;
 }
 
 bool CTabletLinkView::RestoreDefaultCalibration(wire::CalibrationRecord& record) {
   TabletSettings defaults = m_Tablet->m_Settings;
   if (!corv::RestoreDefaultCalibration(m_Tablet->m_Device, defaults)) return false;
-  record = {};
-  record.bCalibrated = static_cast<uint8_t>(defaults.bCalibrated);
-  record.kX = defaults.kX;
-  record.kY = defaults.kY;
-  record.kcLX = defaults.kcLX;
-  record.kcLY = defaults.kcLY;
+  record = CalibrationRecordOf(defaults);
   return true;
 }
 

@@ -4,6 +4,7 @@
 #include <cstring>
 #include <string>
 
+#include "service/core/SettingsRecords.h"
 #include "shared/core/ServiceMessages.h"
 #include "shared/core/WireText.h"
 
@@ -96,13 +97,7 @@ wire::TabletCoreInfo FillCoreInfo(SettingsLinkTablet& tablet) {
 }
 
 wire::PenInfoRecord FillPenInfo(SettingsLinkTablet& tablet) {
-  const TabletSettings& s = tablet.Settings();
-  wire::PenInfoRecord record{};
-  record.PressureLeft = s.PressureLeft;
-  record.PressureMiddleX = s.PressureMiddleX;
-  record.PressureMiddleY = s.PressureMiddleY;
-  record.PressureRight = s.PressureRight;
-  return record;
+  return PenInfoRecordOf(tablet.Settings());
 }
 
 void ApplyPenInfo(SettingsLinkTablet& tablet, const wire::PenInfoRecord& record) {
@@ -114,17 +109,7 @@ void ApplyPenInfo(SettingsLinkTablet& tablet, const wire::PenInfoRecord& record)
 }
 
 wire::WorkAreaRecord FillWorkArea(SettingsLinkTablet& tablet) {
-  const TabletSettings& s = tablet.Settings();
-  wire::WorkAreaRecord record{};
-  record.left = s.WorkLeft;
-  record.top = s.WorkTop;
-  record.right = s.WorkRight;
-  record.bottom = s.WorkBottom;
-  record.WorkOrientation = s.WorkOrientation;
-  record.TabletWorkMode = static_cast<uint8_t>(s.TabletWorkMode);
-  record.WindowsInk = static_cast<uint8_t>(s.WindowsInk);
-  record.MouseRate = s.MouseRate;
-  return record;
+  return WorkAreaRecordOf(tablet.Settings());
 }
 
 void ApplyWorkArea(SettingsLinkTablet& tablet, const wire::WorkAreaRecord& record) {
@@ -149,20 +134,7 @@ void ApplyWorkArea(SettingsLinkTablet& tablet, const wire::WorkAreaRecord& recor
 }
 
 wire::ScreenMapRecord FillScreenMap(SettingsLinkTablet& tablet) {
-  const TabletSettings& s = tablet.Settings();
-  const DeviceDescription& device = tablet.Device();
-  wire::ScreenMapRecord record{};
-  record.ScreenId = s.m_MonitorId;
-  record.left = s.m_MonitorLeft;
-  record.top = s.m_MonitorTop;
-  record.right = s.m_MonitorRight;
-  record.bottom = s.m_MonitorBottom;
-  record.TabletMonitorNumber = device.TabletMonitorNumber;
-  record.AntiAliasing = static_cast<uint8_t>(s.AntiAliasing);
-  WriteWireText(reinterpret_cast<uint8_t*>(&record) + offsetof(wire::ScreenMapRecord, MonitorName),
-                wire::kMonitorNameUnits,
-                ReadWireText(device.MonitorName, wire::kMonitorNameUnits));
-  return record;
+  return ScreenMapRecordOf(tablet.Device(), tablet.Settings());
 }
 
 void ApplyScreenMap(SettingsLinkHost& host, SettingsLinkTablet& tablet,
