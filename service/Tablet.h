@@ -42,7 +42,9 @@ class CTablet : public CThread {
   uint64_t m_Handle;  // names the tablet on the settings link; never 0, never reused
   DeviceDescription m_Device;
   TabletSettings m_Settings;
-  bool m_SettingsLoaded = false;  // the settings store found this tablet's settings
+  // The settings store has read this tablet's stored settings (or found none
+  // for its model): only then may they be saved over what is stored.
+  bool m_SettingsLoaded = false;
   ProfileList m_Profiles;
   std::mutex m_ProfileLock;  // held while the profiles are replaced, read or used
   int32_t m_ApplicationCode = 0;

@@ -17,9 +17,11 @@
 #include "service/DeviceBackend.h"
 #include "service/ProcessLauncher.h"
 #include "service/ServiceMain.h"
+#include "service/SettingsStore.h"
 #include "service/scripted/ScriptedControl.h"
 #include "service/scripted/ScriptedDeviceBackend.h"
 #include "service/scripted/ScriptedSeams.h"
+#include "service/scripted/ScriptedSettingsEnvironment.h"
 
 using namespace corv;
 using namespace corv::scripted;
@@ -65,5 +67,6 @@ int main(int argc, char** argv) {
   SetBackend(&g_Backend);
   SetLauncher(&ScriptedLauncher());
   SetAdminCheck(&ScriptedAdmin());
+  SetSettingsEnvironment(&ScriptedSettings());
   return RunService(OnStarted);
 }
