@@ -3,6 +3,8 @@
 #include <windows.h>
 #include <shellapi.h>
 
+#include "service/DesktopUserStart.h"
+
 namespace corv {
 
 namespace {
@@ -14,6 +16,8 @@ void ShellProcessLauncher::Open(const std::u16string& file, const std::u16string
   ShellExecuteW(nullptr, L"open", reinterpret_cast<const wchar_t*>(file.c_str()),
                 reinterpret_cast<const wchar_t*>(parameters.c_str()), nullptr, SW_SHOWNORMAL);
 }
+
+void ShellProcessLauncher::OpenAsDesktopUser(const std::u16string& file) { corv::OpenAsDesktopUser(file); }
 
 ProcessLauncher& Launcher() { return *g_Launcher; }
 void SetLauncher(ProcessLauncher* launcher) { g_Launcher = launcher ? launcher : &g_ShellLauncher; }

@@ -5,26 +5,12 @@
 
 #include "service/core/SettingsElementNames.h"
 #include "service/core/SettingsValueText.h"
+#include "service/SettingsValues.h"
 #include "shared/win/WideText.h"
 
 namespace corv {
 
 namespace {
-
-const wchar_t* W(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
-
-std::u16string Text(XmlFile& file, IXMLDOMNode* parent, const wchar_t* name) {
-  std::optional<std::wstring> text = file.GetChildText(parent, name);
-  return text ? FromWide(*text) : std::u16string();
-}
-
-int64_t Integer(XmlFile& file, IXMLDOMNode* parent, const wchar_t* name) {
-  return ParseSettingsInteger(Text(file, parent, name));
-}
-
-float Float(XmlFile& file, IXMLDOMNode* parent, const wchar_t* name) {
-  return ParseSettingsFloat(Text(file, parent, name));
-}
 
 XmlNode FindDevice(XmlFile& file, const DeviceDescription& device) {
   if (!file.HasRoot()) return {};
@@ -38,10 +24,10 @@ bool ReadDefaultPenInfo(XmlFile& defaults, const DeviceDescription& device, Tabl
   if (!element) return false;
   XmlNode pen = defaults.FindChild(element.Get(), L"PenInfo");
   if (!pen) return false;
-  settings.PressureLeft = Float(defaults, pen.Get(), L"PressureLeft");
-  settings.PressureMiddleX = Float(defaults, pen.Get(), L"PressureMiddleX");
-  settings.PressureMiddleY = Float(defaults, pen.Get(), L"PressureMiddleY");
-  settings.PressureRight = Float(defaults, pen.Get(), L"PressureRight");
+  settings.PressureLeft = ReadFloat(defaults, pen.Get(), L"PressureLeft");
+  settings.PressureMiddleX = ReadFloat(defaults, pen.Get(), L"PressureMiddleX");
+  settings.PressureMiddleY = ReadFloat(defaults, pen.Get(), L"PressureMiddleY");
+  settings.PressureRight = ReadFloat(defaults, pen.Get(), L"PressureRight");
   return true;
 }
 
@@ -50,15 +36,15 @@ bool ReadDefaultWorkArea(XmlFile& defaults, const DeviceDescription& device, Tab
   if (!element) return false;
   IXMLDOMNode* d = element.Get();
   // The link carries these in 8 and 16 bits; keep what it can carry.
-  settings.WindowsInk = static_cast<uint8_t>(Integer(defaults, d, L"WindowsInk"));
-  settings.WorkOrientation = static_cast<uint16_t>(Integer(defaults, d, L"WorkOrientation"));
-  settings.MouseRate = BoundMouseRate(static_cast<uint8_t>(Integer(defaults, d, L"MouseRate")));
-  settings.TabletWorkMode = static_cast<uint8_t>(Integer(defaults, d, L"TabletWorkMode"));
+  settings.WindowsInk = static_cast<uint8_t>(ReadInteger(defaults, d, L"WindowsInk"));
+  settings.WorkOrientation = static_cast<uint16_t>(ReadInteger(defaults, d, L"WorkOrientation"));
+  settings.MouseRate = BoundMouseRate(static_cast<uint8_t>(ReadInteger(defaults, d, L"MouseRate")));
+  settings.TabletWorkMode = static_cast<uint8_t>(ReadInteger(defaults, d, L"TabletWorkMode"));
   if (XmlNode area = defaults.FindChild(d, L"WorkArea")) {
-    settings.WorkLeft = static_cast<uint32_t>(Integer(defaults, area.Get(), L"left"));
-    settings.WorkTop = static_cast<uint32_t>(Integer(defaults, area.Get(), L"top"));
-    settings.WorkRight = static_cast<uint32_t>(Integer(defaults, area.Get(), L"right"));
-    settings.WorkBottom = static_cast<uint32_t>(Integer(defaults, area.Get(), L"bottom"));
+    settings.WorkLeft = static_cast<uint32_t>(ReadInteger(defaults, area.Get(), L"left"));
+    settings.WorkTop = static_cast<uint32_t>(ReadInteger(defaults, area.Get(), L"top"));
+    settings.WorkRight = static_cast<uint32_t>(ReadInteger(defaults, area.Get(), L"right"));
+    settings.WorkBottom = static_cast<uint32_t>(ReadInteger(defaults, area.Get(), L"bottom"));
   }
   if (device.IsPenDisplay) {
     settings.WorkLeft = 0;
@@ -73,14 +59,14 @@ bool ReadDefaultScreenMap(XmlFile& defaults, const DeviceDescription& device, Ta
   XmlNode element = FindDevice(defaults, device);
   if (!element) return false;
   IXMLDOMNode* d = element.Get();
-  settings.m_MonitorId = static_cast<uint32_t>(Integer(defaults, d, L"ScreenId"));
+  settings.m_MonitorId = static_cast<uint32_t>(ReadInteger(defaults, d, L"ScreenId"));
   if (XmlNode map = defaults.FindChild(d, L"ScreenMap")) {
-    settings.m_MonitorLeft = static_cast<int32_t>(Integer(defaults, map.Get(), L"left"));
-    settings.m_MonitorTop = static_cast<int32_t>(Integer(defaults, map.Get(), L"top"));
-    settings.m_MonitorRight = static_cast<int32_t>(Integer(defaults, map.Get(), L"right"));
-    settings.m_MonitorBottom = static_cast<int32_t>(Integer(defaults, map.Get(), L"bottom"));
+    settings.m_MonitorLeft = static_cast<int32_t>(ReadInteger(defaults, map.Get(), L"left"));
+    settings.m_MonitorTop = static_cast<int32_t>(ReadInteger(defaults, map.Get(), L"top"));
+    settings.m_MonitorRight = static_cast<int32_t>(ReadInteger(defaults, map.Get(), L"right"));
+    settings.m_MonitorBottom = static_cast<int32_t>(ReadInteger(defaults, map.Get(), L"bottom"));
   }
-  settings.AntiAliasing = static_cast<uint8_t>(Integer(defaults, d, L"AntiAliasing"));
+  settings.AntiAliasing = static_cast<uint8_t>(ReadInteger(defaults, d, L"AntiAliasing"));
   return true;
 }
 
@@ -89,11 +75,11 @@ bool ReadDefaultCalibration(XmlFile& defaults, const DeviceDescription& device, 
   if (!element) return false;
   XmlNode calibration = defaults.FindChild(element.Get(), L"Calibration");
   if (!calibration) return false;
-  settings.bCalibrated = static_cast<int32_t>(Integer(defaults, calibration.Get(), L"bCalibrated"));
-  settings.kX = Float(defaults, calibration.Get(), L"kX");
-  settings.kY = Float(defaults, calibration.Get(), L"kY");
-  settings.kcLX = Float(defaults, calibration.Get(), L"kcLX");
-  settings.kcLY = Float(defaults, calibration.Get(), L"kcLY");
+  settings.bCalibrated = static_cast<int32_t>(ReadInteger(defaults, calibration.Get(), L"bCalibrated"));
+  settings.kX = ReadFloat(defaults, calibration.Get(), L"kX");
+  settings.kY = ReadFloat(defaults, calibration.Get(), L"kY");
+  settings.kcLX = ReadFloat(defaults, calibration.Get(), L"kcLX");
+  settings.kcLY = ReadFloat(defaults, calibration.Get(), L"kcLY");
   return true;
 }
 
@@ -108,9 +94,9 @@ bool ReadDefaultKeyRecords(XmlFile& defaults, const DeviceDescription& device, K
   std::vector<KeyFunction> read;
   for (const XmlNode& child : defaults.ChildElements(list.Get(), MaxRecordCount(category))) {
     KeyFunction record;
-    record.FunctionCode = static_cast<int32_t>(Integer(defaults, child.Get(), L"ButtonFunction"));
-    record.KeyStroke = CutText(Text(defaults, child.Get(), L"KeyStroke"), kKeyStrokeUnits - 1);
-    if (CategoryHasAppPath(category)) record.AppPath = CutText(Text(defaults, child.Get(), L"AppPath"), kAppPathUnits - 1);
+    record.FunctionCode = static_cast<int32_t>(ReadInteger(defaults, child.Get(), L"ButtonFunction"));
+    record.KeyStroke = CutText(ReadText(defaults, child.Get(), L"KeyStroke"), kKeyStrokeUnits - 1);
+    if (CategoryHasAppPath(category)) record.AppPath = CutText(ReadText(defaults, child.Get(), L"AppPath"), kAppPathUnits - 1);
     if (category == KeyCategory::Touch) record.TouchName = CutText(FromWide(XmlFile::NodeName(child.Get())), kTouchNameUnits - 1);
     read.push_back(std::move(record));
   }

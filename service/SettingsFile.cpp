@@ -7,6 +7,7 @@
 
 #include "service/core/SettingsElementNames.h"
 #include "service/core/SettingsValueText.h"
+#include "service/SettingsValues.h"
 #include "shared/core/XmlName.h"
 #include "shared/win/WideText.h"
 
@@ -21,33 +22,6 @@ constexpr KeyCategory kCategories[] = {KeyCategory::PenButton, KeyCategory::Hotk
 // ones); a file cannot hold more than this many without being refused.
 constexpr size_t kAllElements = static_cast<size_t>(-1);
 
-const wchar_t* W(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
-
-std::u16string Text(XmlFile& file, IXMLDOMNode* parent, const wchar_t* name) {
-  std::optional<std::wstring> text = file.GetChildText(parent, name);
-  return text ? FromWide(*text) : std::u16string();
-}
-
-int64_t Integer(XmlFile& file, IXMLDOMNode* parent, const wchar_t* name) {
-  return ParseSettingsInteger(Text(file, parent, name));
-}
-
-float Float(XmlFile& file, IXMLDOMNode* parent, const wchar_t* name) {
-  return ParseSettingsFloat(Text(file, parent, name));
-}
-
-void WriteInteger(XmlFile& file, IXMLDOMNode* parent, const wchar_t* name, int64_t value) {
-  file.SetChildText(parent, name, ToWide(FormatSettingsInteger(value)).c_str());
-}
-
-void WriteFloat(XmlFile& file, IXMLDOMNode* parent, const wchar_t* name, float value) {
-  file.SetChildText(parent, name, ToWide(FormatSettingsFloat(value)).c_str());
-}
-
-void WriteText(XmlFile& file, IXMLDOMNode* parent, const wchar_t* name, const std::u16string& text) {
-  file.SetChildText(parent, name, ToWide(text).c_str());
-}
-
 // Never nullptr: a missing parent would make the lookups fall back to the
 // document element.
 XmlNode FindOrCreate(XmlFile& file, IXMLDOMNode* parent, const std::wstring& name) {
@@ -59,9 +33,9 @@ XmlNode FindOrCreate(XmlFile& file, IXMLDOMNode* parent, const std::wstring& nam
 
 KeyFunction ReadRecord(XmlFile& file, IXMLDOMNode* element, KeyCategory category) {
   KeyFunction record;
-  record.FunctionCode = static_cast<int32_t>(Integer(file, element, L"ButtonFunction"));
-  if (CategoryHasAppPath(category)) record.AppPath = CutText(Text(file, element, L"AppPath"), kMaxStoredTextUnits);
-  record.KeyStroke = CutText(Text(file, element, L"KeyStroke"), kMaxStoredTextUnits);
+  record.FunctionCode = static_cast<int32_t>(ReadInteger(file, element, L"ButtonFunction"));
+  if (CategoryHasAppPath(category)) record.AppPath = CutText(ReadText(file, element, L"AppPath"), kMaxStoredTextUnits);
+  record.KeyStroke = CutText(ReadText(file, element, L"KeyStroke"), kMaxStoredTextUnits);
   if (category == KeyCategory::Touch) record.TouchName = FromWide(XmlFile::NodeName(element));
   return record;
 }
@@ -70,8 +44,8 @@ ApplicationProfile ReadProfile(XmlFile& file, IXMLDOMNode* device, IXMLDOMNode* 
   ApplicationProfile profile;
   std::wstring name = ToWide(ProfileElementName(index));
   if (XmlNode entry = file.FindChild(appList, name.c_str())) {
-    profile.ApplicationName = CutText(Text(file, entry.Get(), L"ApplicationName"), kApplicationNameUnits);
-    profile.ApplicationPath = CutText(Text(file, entry.Get(), L"ApplicationPath"), kApplicationPathUnits);
+    profile.ApplicationName = CutText(ReadText(file, entry.Get(), L"ApplicationName"), kApplicationNameUnits);
+    profile.ApplicationPath = CutText(ReadText(file, entry.Get(), L"ApplicationPath"), kApplicationPathUnits);
   }
   XmlNode keys = file.FindChild(device, name.c_str());
   if (!keys) return profile;  // no key element: empty lists
@@ -134,41 +108,41 @@ bool ReadTabletSettings(XmlFile& file, uint16_t vendorId, uint16_t productId, St
   IXMLDOMNode* d = device.Get();
   StoredTabletSettings read = stored;
   TabletSettings& s = read.Settings;
-  s.WindowsInk = static_cast<int32_t>(Integer(file, d, L"WindowsInk"));
-  s.m_MonitorId = static_cast<uint32_t>(Integer(file, d, L"ScreenId"));
-  read.TabletMonitorNumber = static_cast<uint32_t>(Integer(file, d, L"TabletMonitorNumber"));
-  s.WorkOrientation = static_cast<uint16_t>(Integer(file, d, L"WorkOrientation"));
-  s.TabletWorkMode = static_cast<int32_t>(Integer(file, d, L"TabletWorkMode"));
-  s.MouseRate = BoundMouseRate(static_cast<uint8_t>(Integer(file, d, L"MouseRate")));
-  s.AntiAliasing = static_cast<int32_t>(Integer(file, d, L"AntiAliasing"));
+  s.WindowsInk = static_cast<int32_t>(ReadInteger(file, d, L"WindowsInk"));
+  s.m_MonitorId = static_cast<uint32_t>(ReadInteger(file, d, L"ScreenId"));
+  read.TabletMonitorNumber = static_cast<uint32_t>(ReadInteger(file, d, L"TabletMonitorNumber"));
+  s.WorkOrientation = static_cast<uint16_t>(ReadInteger(file, d, L"WorkOrientation"));
+  s.TabletWorkMode = static_cast<int32_t>(ReadInteger(file, d, L"TabletWorkMode"));
+  s.MouseRate = BoundMouseRate(static_cast<uint8_t>(ReadInteger(file, d, L"MouseRate")));
+  s.AntiAliasing = static_cast<int32_t>(ReadInteger(file, d, L"AntiAliasing"));
   if (XmlNode pen = file.FindChild(d, L"PenInfo")) {
-    s.PressureLeft = Float(file, pen.Get(), L"PressureLeft");
-    s.PressureMiddleX = Float(file, pen.Get(), L"PressureMiddleX");
-    s.PressureMiddleY = Float(file, pen.Get(), L"PressureMiddleY");
-    s.PressureRight = Float(file, pen.Get(), L"PressureRight");
+    s.PressureLeft = ReadFloat(file, pen.Get(), L"PressureLeft");
+    s.PressureMiddleX = ReadFloat(file, pen.Get(), L"PressureMiddleX");
+    s.PressureMiddleY = ReadFloat(file, pen.Get(), L"PressureMiddleY");
+    s.PressureRight = ReadFloat(file, pen.Get(), L"PressureRight");
   }
   if (XmlNode map = file.FindChild(d, L"ScreenMap")) {
-    s.m_MonitorLeft = static_cast<int32_t>(Integer(file, map.Get(), L"left"));
-    s.m_MonitorTop = static_cast<int32_t>(Integer(file, map.Get(), L"top"));
-    s.m_MonitorRight = static_cast<int32_t>(Integer(file, map.Get(), L"right"));
-    s.m_MonitorBottom = static_cast<int32_t>(Integer(file, map.Get(), L"bottom"));
+    s.m_MonitorLeft = static_cast<int32_t>(ReadInteger(file, map.Get(), L"left"));
+    s.m_MonitorTop = static_cast<int32_t>(ReadInteger(file, map.Get(), L"top"));
+    s.m_MonitorRight = static_cast<int32_t>(ReadInteger(file, map.Get(), L"right"));
+    s.m_MonitorBottom = static_cast<int32_t>(ReadInteger(file, map.Get(), L"bottom"));
   }
   if (XmlNode area = file.FindChild(d, L"WorkArea")) {
-    s.WorkLeft = static_cast<uint32_t>(Integer(file, area.Get(), L"left"));
-    s.WorkTop = static_cast<uint32_t>(Integer(file, area.Get(), L"top"));
-    s.WorkRight = static_cast<uint32_t>(Integer(file, area.Get(), L"right"));
-    s.WorkBottom = static_cast<uint32_t>(Integer(file, area.Get(), L"bottom"));
+    s.WorkLeft = static_cast<uint32_t>(ReadInteger(file, area.Get(), L"left"));
+    s.WorkTop = static_cast<uint32_t>(ReadInteger(file, area.Get(), L"top"));
+    s.WorkRight = static_cast<uint32_t>(ReadInteger(file, area.Get(), L"right"));
+    s.WorkBottom = static_cast<uint32_t>(ReadInteger(file, area.Get(), L"bottom"));
   }
   if (XmlNode calibration = file.FindChild(d, L"Calibration")) {
-    s.bCalibrated = static_cast<int32_t>(Integer(file, calibration.Get(), L"bCalibrated"));
-    s.kX = Float(file, calibration.Get(), L"kX");
-    s.kY = Float(file, calibration.Get(), L"kY");
-    s.kcLX = Float(file, calibration.Get(), L"kcLX");
-    s.kcLY = Float(file, calibration.Get(), L"kcLY");
+    s.bCalibrated = static_cast<int32_t>(ReadInteger(file, calibration.Get(), L"bCalibrated"));
+    s.kX = ReadFloat(file, calibration.Get(), L"kX");
+    s.kY = ReadFloat(file, calibration.Get(), L"kY");
+    s.kcLX = ReadFloat(file, calibration.Get(), L"kcLX");
+    s.kcLY = ReadFloat(file, calibration.Get(), L"kcLY");
   }
   if (XmlNode appList = file.FindChild(d, L"AppList")) {
     size_t children = file.ChildElements(appList.Get(), kMaxStoredProfiles + 1).size();
-    size_t count = StoredProfileCount(Integer(file, appList.Get(), L"CurrentUseCount"), children);
+    size_t count = StoredProfileCount(ReadInteger(file, appList.Get(), L"CurrentUseCount"), children);
     ProfileList profiles;
     for (size_t i = 0; i < count; ++i) profiles.push_back(ReadProfile(file, d, appList.Get(), i));
     read.Profiles = std::move(profiles);

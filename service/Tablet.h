@@ -13,6 +13,7 @@
 #include "service/core/ApplicationProfile.h"
 #include "service/core/PenState.h"
 #include "service/core/ReportQueue.h"
+#include "service/core/TabletKeys.h"
 #include "service/core/TabletState.h"
 
 namespace corv {
@@ -49,6 +50,7 @@ class CTablet : public CThread {
   std::mutex m_ProfileLock;  // held while the profiles are replaced, read or used
   int32_t m_ApplicationCode = 0;
   PenState m_Pen;
+  TabletKeys m_Keys;  // key-function state: held presses, eraser mode, dial used last
   // Reports the processing thread has taken from the queue (for diagnostics).
   std::atomic<uint64_t> m_ReportCount{0};
 

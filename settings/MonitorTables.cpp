@@ -3,12 +3,10 @@
 #include <algorithm>
 
 #include "settings/core/MonitorHardwareId.h"
+#include "shared/core/MonitorId.h"
 #include "shared/win/WideText.h"
 
 namespace corv {
-
-// Shared with the service, which stores these ids in its screen mappings.
-uint32_t ComputeMonitorId(const char16_t* deviceId, size_t length);
 
 namespace {
 

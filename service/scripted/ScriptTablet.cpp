@@ -17,7 +17,13 @@ int main(int argc, char** argv) {
   }
   std::string request;
   for (int i = 1; i < argc; ++i) request += (i > 1 ? " " : "") + std::string(argv[i]);
-  if (!WaitNamedPipeW(corv::scripted::kControlPipeName, 5000)) {
+  // The pipe may not exist yet while the service starts: retry for a while.
+  bool ready = false;
+  for (int tries = 0; tries < 100 && !ready; ++tries) {
+    ready = WaitNamedPipeW(corv::scripted::kControlPipeName, 5000) != FALSE;
+    if (!ready) Sleep(100);
+  }
+  if (!ready) {
     fprintf(stderr, "the scripted service is not running\n");
     return 2;
   }

@@ -68,7 +68,13 @@ bool ScriptedService::Start(const std::vector<std::string>& arguments) {
   m_ProcessId = process.dwProcessId;
   for (DWORD waited = 0; waited < kStartTimeoutMs; waited += 50) {
     if (WaitForSingleObject(m_Process, 0) != WAIT_TIMEOUT) return false;  // ended (another copy runs?)
-    if (Connect()) return true;
+    if (Connect()) {
+      // Only this process's pipe counts: another copy may still be serving.
+      ULONG server = 0;
+      if (GetNamedPipeServerProcessId(m_Pipe, &server) && server == m_ProcessId) return true;
+      CloseHandle(m_Pipe);
+      m_Pipe = INVALID_HANDLE_VALUE;
+    }
     Sleep(50);
   }
   return false;
