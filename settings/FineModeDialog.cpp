@@ -10,7 +10,9 @@ CFineModeDialog::CFineModeDialog() : Dialog(IDD_FINE_MODE) {
 
 bool CFineModeDialog::OnInitDialog() {
   Dialog::OnInitDialog();
-  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) | WS_EX_LAYERED);
+  // Never activated: the drawing program under it keeps the keyboard.
+  SetWindowLongPtrW(hwnd_, GWL_EXSTYLE,
+                    GetWindowLongPtrW(hwnd_, GWL_EXSTYLE) | WS_EX_LAYERED | WS_EX_NOACTIVATE);
   using SetAttributes = BOOL(WINAPI*)(HWND, COLORREF, BYTE, DWORD);
   // Without the function the overlay stays an ordinary opaque window.
   if (HMODULE user32 = GetModuleHandleW(L"User32.DLL")) {
@@ -18,7 +20,8 @@ bool CFineModeDialog::OnInitDialog() {
         reinterpret_cast<SetAttributes>(reinterpret_cast<void*>(GetProcAddress(user32, "SetLayeredWindowAttributes")));
     if (setAttributes) setAttributes(hwnd_, RGB(255, 255, 255), 90, LWA_COLORKEY | LWA_ALPHA);
   }
-  return true;
+  // No control takes the focus, which would activate the overlay.
+  return false;
 }
 
 bool CFineModeDialog::ShowOver(const wire::FineModeRects& rects) {

@@ -148,6 +148,11 @@ void SaveScreenshot(const std::wstring& path) {
   ReleaseDC(nullptr, screen);
 }
 
+bool MenuOpen() {
+  HWND menu = FindWindowW(L"#32768", nullptr);
+  return menu && IsWindowVisible(menu);
+}
+
 void PressKey(WORD key) {
   INPUT inputs[2] = {};
   inputs[0].type = INPUT_KEYBOARD;
@@ -223,9 +228,13 @@ TEST_F(LantrelWithScriptedService, PluggedTabletsJoinTheChooserAndUnpluggingSwit
   EXPECT_EQ(ChooserSelection(main), 0);
   EXPECT_TRUE(IsWindowVisible(GetDlgItem(main, kPenButton)));
 
-  // The last one leaves: the about page says so.
+  // The last one leaves while a menu of Lantrel is open: Lantrel closes its
+  // own menu, and the about page says so.
+  PostMessageW(main, kTrayNotify, 128, WM_RBUTTONUP);
+  ASSERT_TRUE(WaitUntil([] { return MenuOpen(); }, 5000));
   ASSERT_TRUE(service.Unplug("t2"));
   ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).empty(); }, 10000));
+  EXPECT_TRUE(WaitUntil([] { return !MenuOpen(); }, 5000));
   EXPECT_TRUE(WaitUntil([&] { return StatusText(main) == disconnected; }, 5000));
   EXPECT_TRUE(IsWindowVisible(AboutPage(main)));
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(main, kPenButton)));
@@ -257,10 +266,7 @@ TEST_F(LantrelWithScriptedService, SecondCopyShowsTheFirstAndTrayExitEnds) {
 
   // Right click on the tray icon, then the menu's second item.
   PostMessageW(main, kTrayNotify, 128, WM_RBUTTONUP);
-  ASSERT_TRUE(WaitUntil([] {
-    HWND menu = FindWindowW(L"#32768", nullptr);
-    return menu && IsWindowVisible(menu);
-  }, 5000));
+  ASSERT_TRUE(WaitUntil([] { return MenuOpen(); }, 5000));
   PressKey(VK_DOWN);
   PressKey(VK_DOWN);
   PressKey(VK_RETURN);
