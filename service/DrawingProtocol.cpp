@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "service/Tablet.h"
 #include "shared/win/UserObjectSecurity.h"
 
 namespace corv {
@@ -42,7 +43,7 @@ CDrawingProtocol::~CDrawingProtocol() {
 }
 
 bool CDrawingProtocol::CreateDrawProtocolMap() {
-  UserObjectSecurity security;
+  CUserObjectSecurity security;
   bool existed = false;
   HANDLE section = CreateSection(kDrawProtocolMapGlobalName, security.Attributes(), &existed);
   if (section == nullptr) section = CreateSection(kDrawProtocolMapLocalName, security.Attributes(), &existed);
@@ -67,7 +68,9 @@ bool CDrawingProtocol::CreateDrawProtocolMap() {
 }
 
 int CDrawingProtocol::ReopenDrawProtocolMap() {
-  const HANDLE section = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, Wide(kDrawProtocolMapGlobalName));
+  // Read and write is all the service needs, and all an elevated client's
+  // section grants the logged-on user.
+  const HANDLE section = OpenFileMappingW(FILE_MAP_READ | FILE_MAP_WRITE, FALSE, Wide(kDrawProtocolMapGlobalName));
   if (section == nullptr) {
     std::printf("open global map error %lu\n", GetLastError());
     return -1;
@@ -114,7 +117,7 @@ DWORD WINAPI CDrawingProtocol::AcceptThreadMain(void* self) {
 }
 
 void CDrawingProtocol::AcceptDrawingClients() {
-  UserObjectSecurity security;
+  CUserObjectSecurity security;
   const HANDLE connected = CreateEventW(nullptr, TRUE, FALSE, nullptr);
   if (connected == nullptr) return;
   for (;;) {
@@ -261,5 +264,18 @@ bool CreateDrawProtocolMap() { return DrawingProtocol().CreateDrawProtocolMap();
 int ReopenDrawProtocolMap() { return DrawingProtocol().ReopenDrawProtocolMap(); }
 
 void StartDrawingProtocol() { DrawingProtocol().Start(); }
+
+void SendWintabPacket(CTablet& tablet) {
+  CDrawingProtocol& protocol = DrawingProtocol();
+  WintabPoint& point = tablet.m_Pen.Wintab;
+  const uint8_t previous = protocol.PreviousStatus(tablet.m_Handle);
+  {
+    std::lock_guard<std::mutex> profiles(tablet.m_ProfileLock);
+    point.Status = WintabStatusFor(tablet.m_Device, tablet.m_Profiles, tablet.m_ApplicationCode,
+                                   tablet.m_Pen.PenStatus, previous);
+  }
+  protocol.WritePacket(tablet.m_Handle,
+                       WintabPacketInput{point.Status, point.X, point.Y, point.Pressure, point.TiltX, point.TiltY});
+}
 
 }  // namespace corv

@@ -13,6 +13,8 @@
 
 namespace corv {
 
+class CTablet;
+
 class CDrawingProtocol {
  public:
   static constexpr int kClientSlots = 30;
@@ -86,5 +88,7 @@ CDrawingProtocol& DrawingProtocol();
 bool CreateDrawProtocolMap();
 int ReopenDrawProtocolMap();
 void StartDrawingProtocol();
+// Publishes the tablet's current pen report (its WintabPoint) to Wintab clients.
+void SendWintabPacket(CTablet& tablet);
 
 }  // namespace corv

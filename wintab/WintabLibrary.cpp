@@ -1,5 +1,7 @@
 #include "wintab/WintabLibrary.h"
 
+#include <sddl.h>
+
 #include <cstring>
 
 #include "shared/core/ServiceMessages.h"
@@ -14,9 +16,33 @@ namespace {
 
 const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
+constexpr DWORD kSectionAccess = FILE_MAP_READ | FILE_MAP_WRITE;
+
 DrawProtocolMap* MapWhole(HANDLE section) {
-  return static_cast<DrawProtocolMap*>(MapViewOfFile(section, FILE_MAP_ALL_ACCESS, 0, 0, kDrawProtocolMapSize));
+  return static_cast<DrawProtocolMap*>(MapViewOfFile(section, kSectionAccess, 0, 0, kDrawProtocolMapSize));
 }
+
+// The context mutex: whichever client process creates it, every process of
+// the logged-on user must be able to wait on it and release it.
+class ContextMutexSecurity {
+ public:
+  ContextMutexSecurity() {
+    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x100001;;;IU)",
+                                                             SDDL_REVISION_1, &m_Descriptor, nullptr)) {
+      m_Attributes = {sizeof m_Attributes, m_Descriptor, FALSE};
+    } else {
+      m_Descriptor = nullptr;
+    }
+  }
+  ~ContextMutexSecurity() {
+    if (m_Descriptor != nullptr) LocalFree(m_Descriptor);
+  }
+  SECURITY_ATTRIBUTES* Attributes() { return m_Descriptor != nullptr ? &m_Attributes : nullptr; }
+
+ private:
+  PSECURITY_DESCRIPTOR m_Descriptor = nullptr;
+  SECURITY_ATTRIBUTES m_Attributes = {};
+};
 
 // How long unloading waits for other processes holding the context mutex
 // and for the reader thread: an unload must not hang on a stuck peer.
@@ -32,7 +58,7 @@ WintabLibrary& Library() {
 bool WintabLibrary::Attach() {
   if (!ConnectDrawingPipe(&m_Pipe)) return false;
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
-  UserObjectSecurity security;
+  ContextMutexSecurity security;
   m_Mutex = CreateMutexW(security.Attributes(), FALSE, Wide(kDrawProtocolMutexName));
   OpenSection();
   if (m_View != nullptr) m_Info.InitDefaultContext(*m_View);
@@ -43,9 +69,10 @@ bool WintabLibrary::Attach() {
 }
 
 void WintabLibrary::OpenSection() {
-  HANDLE section = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, Wide(kDrawProtocolMapGlobalName));
+  // Read and write: what the section's security grants every process of the user.
+  HANDLE section = OpenFileMappingW(kSectionAccess, FALSE, Wide(kDrawProtocolMapGlobalName));
   if (section == nullptr) {
-    section = OpenFileMappingW(FILE_MAP_ALL_ACCESS, FALSE, Wide(kDrawProtocolMapLocalName));
+    section = OpenFileMappingW(kSectionAccess, FALSE, Wide(kDrawProtocolMapLocalName));
     if (section == nullptr) return;  // loads without a view
     if (IsUserAdmin() && PromoteToGlobalSection(section)) return;
   }
@@ -56,7 +83,7 @@ void WintabLibrary::OpenSection() {
 // An elevated process makes the section global so that processes of every
 // integrity level and the service share one; the local one's contents carry over.
 bool WintabLibrary::PromoteToGlobalSection(HANDLE localSection) {
-  UserObjectSecurity security;
+  CUserObjectSecurity security;
   HANDLE global = CreateFileMappingW(INVALID_HANDLE_VALUE, security.Attributes(), PAGE_READWRITE, 0,
                                      kDrawProtocolMapSize, Wide(kDrawProtocolMapGlobalName));
   if (global == nullptr) return false;

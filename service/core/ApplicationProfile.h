@@ -16,7 +16,7 @@ struct KeyFunction {
   std::u16string KeyStroke;
   std::u16string AppPath;    // the program that FUNC_RUN opens
   std::u16string TouchName;  // touch entries only: the gesture's element name
-  uint8_t SplitToggle = 0;
+  uint8_t SplitToggle = 0;  // unused by the players: the part of a text follows the press flag
 };
 
 inline constexpr int kKeyCategoryCount = 5;

@@ -1,0 +1,13 @@
+// Corvenna.exe: the service with the system's device stack.
+#include <windows.h>
+
+#include "service/DeviceBackend.h"
+#include "service/RealDeviceBackend.h"
+#include "service/ServiceMain.h"
+
+int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {
+  static corv::RealDeviceBackend backend;
+  corv::SetBackend(&backend);
+  corv::RunService();
+  return 0;
+}

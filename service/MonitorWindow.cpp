@@ -1,0 +1,168 @@
+#include "service/MonitorWindow.h"
+
+#include <dbt.h>
+#include <objbase.h>
+#include <process.h>
+
+#include <cstddef>
+#include <memory>
+
+#include "service/AdminCheck.h"
+#include "service/DrawingProtocol.h"
+#include "service/MonitorTables.h"
+#include "service/ServiceGlobals.h"
+#include "service/SettingsApplication.h"
+#include "service/SettingsStore.h"
+#include "service/Tablet.h"
+#include "service/TabletList.h"
+#include "service/UsbConnection.h"
+#include "service/core/DevicePath.h"
+#include "shared/core/ServiceMessages.h"
+
+namespace corv {
+
+const GUID kHidInterfaceClass = {0x4D1E55B2, 0xF16F, 0x11CF, {0x88, 0xCB, 0x00, 0x11, 0x11, 0x00, 0x00, 0x30}};
+const GUID kMonitorInterfaceClass = {0xE6F07B5F, 0xEE97, 0x4A90, {0xB0, 0x76, 0x33, 0xF5, 0x7B, 0xF4, 0xEA, 0xA7}};
+
+namespace {
+
+constexpr wchar_t kWindowClass[] = L"EVENT_MONITOR_APP";
+constexpr DWORD kResumeSettleMs = 3000;
+constexpr DWORD kRemovalNoticeDelayMs = 15;
+
+bool RegisterInterfaceNotification(HWND window, const GUID& interfaceClass) {
+  DEV_BROADCAST_DEVICEINTERFACE_W filter = {};
+  filter.dbcc_size = sizeof filter;
+  filter.dbcc_devicetype = DBT_DEVTYP_DEVICEINTERFACE;
+  filter.dbcc_classguid = interfaceClass;
+  return RegisterDeviceNotificationW(window, &filter, DEVICE_NOTIFY_WINDOW_HANDLE) != nullptr;
+}
+
+unsigned __stdcall MonitorWindowThread(void*) {
+  // Removal and display change save the settings file through MSXML.
+  HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED);
+  HWND window = CreateWindowExW(0, kWindowClass, nullptr, WS_OVERLAPPEDWINDOW, CW_USEDEFAULT, CW_USEDEFAULT,
+                                CW_USEDEFAULT, CW_USEDEFAULT, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+  if (window != nullptr) {
+    Globals().MonitorWindow = window;
+    if (RegisterInterfaceNotification(window, kHidInterfaceClass) &&
+        RegisterInterfaceNotification(window, kMonitorInterfaceClass)) {
+      MSG message;
+      while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+    }
+  }
+  if (SUCCEEDED(com)) CoUninitialize();
+  return 0;
+}
+
+void OnDisplayChange() {
+  std::lock_guard<std::recursive_mutex> lock(TabletListLock());
+  if (GetTabletCount() == 0) return;
+  RefreshMonitors();
+  for (int i = 0; i < GetTabletCount(); ++i) UpdateScreenMap(*GetTabletAt(i), true);
+  PostServiceMessage(DisplayChanged, 0);
+}
+
+void OnResume() {
+  Sleep(kResumeSettleMs);
+  std::lock_guard<std::recursive_mutex> lock(TabletListLock());
+  for (int i = 0; i < GetTabletCount(); ++i) GetTabletAt(i)->QueryDeviceInfo();
+}
+
+}  // namespace
+
+bool ReadHidBroadcastName(LPARAM lParam, std::u16string& name) {
+  auto* header = reinterpret_cast<const DEV_BROADCAST_HDR*>(lParam);
+  if (header == nullptr || header->dbch_devicetype != DBT_DEVTYP_DEVICEINTERFACE) return false;
+  constexpr size_t nameOffset = offsetof(DEV_BROADCAST_DEVICEINTERFACE_W, dbcc_name);
+  if (header->dbch_size < nameOffset) return false;
+  auto* broadcast = reinterpret_cast<const DEV_BROADCAST_DEVICEINTERFACE_W*>(lParam);
+  if (!IsEqualGUID(broadcast->dbcc_classguid, kHidInterfaceClass)) return false;
+  size_t units = (header->dbch_size - nameOffset) / sizeof(wchar_t);
+  if (units > kDevicePathUnits) units = kDevicePathUnits;
+  const wchar_t* text = broadcast->dbcc_name;
+  size_t length = 0;
+  while (length < units && text[length] != 0) ++length;
+  if (length == kDevicePathUnits) return false;  // no NUL within 260 units: no path of ours
+  name.assign(reinterpret_cast<const char16_t*>(text), length);
+  return true;
+}
+
+void StartMonitorWindow() {
+  WNDCLASSEXW windowClass = {};
+  windowClass.cbSize = sizeof windowClass;
+  windowClass.style = CS_HREDRAW | CS_VREDRAW;
+  windowClass.lpfnWndProc = MonitorWindowProc;
+  windowClass.hInstance = GetModuleHandleW(nullptr);
+  windowClass.lpszClassName = kWindowClass;
+  RegisterClassExW(&windowClass);
+  uintptr_t thread = _beginthreadex(nullptr, 0, MonitorWindowThread, nullptr, 0, nullptr);
+  if (thread != 0) CloseHandle(reinterpret_cast<HANDLE>(thread));
+}
+
+LRESULT CALLBACK MonitorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_DISPLAYCHANGE:
+      OnDisplayChange();
+      break;
+    case WM_POWERBROADCAST:
+      if (wParam == PBT_APMRESUMEAUTOMATIC) OnResume();
+      break;
+    case WM_DEVICECHANGE:
+      if (wParam == DBT_DEVICEARRIVAL || wParam == DBT_DEVICEREMOVECOMPLETE) {
+        std::u16string path;
+        if (ReadHidBroadcastName(lParam, path)) {
+          if (wParam == DBT_DEVICEARRIVAL) {
+            OnTabletArrival(path);
+          } else {
+            OnTabletRemoval(path);
+          }
+        }
+      }
+      break;
+    case WM_SERVICE_REOPEN_MAP:
+      if (!Admin().IsAdmin()) {
+        ReopenDrawProtocolMap();
+        PostServiceMessage(DrawProtocolMapReopened, 0);
+      }
+      break;
+    case WM_SERVICE_EXIT:
+      if (!Admin().IsAdmin()) ExitProcess(0);
+      break;
+    default:
+      break;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+void OnTabletArrival(const std::u16string& path) {
+  std::u16string upper = UpperCaseDevicePath(path);
+  std::lock_guard<std::recursive_mutex> lock(TabletListLock());
+  // Start-up enumeration may have listed this interface already.
+  if (FindTabletByPath(upper) != nullptr) return;
+  auto connection = std::make_unique<CUsbConnection>();
+  if (!OpenDevice(*connection, upper)) return;
+  auto* tablet = new CTablet(connection.release());
+  AddTablet(tablet);
+  PostServiceMessage(TabletAdded, static_cast<LPARAM>(tablet->m_Handle));
+}
+
+void OnTabletRemoval(const std::u16string& path) {
+  CTablet* tablet = nullptr;
+  {
+    std::lock_guard<std::recursive_mutex> lock(TabletListLock());
+    tablet = FindTabletByPath(path);
+    if (tablet == nullptr) return;
+    SaveTabletSettings(*tablet);
+    tablet->m_Stop = 1;
+    RemoveTablet(tablet);
+  }
+  Sleep(kRemovalNoticeDelayMs);
+  PostServiceMessage(TabletRemoved, static_cast<LPARAM>(tablet->m_Handle));
+  delete tablet;
+}
+
+}  // namespace corv

@@ -1,0 +1,29 @@
+// The hidden "EVENT_MONITOR_APP" window and its thread: tablet arrival and
+// removal, display change, resume from sleep and the two private messages
+// from the Wintab library.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace corv {
+
+// Registers the window class and starts the window thread; returns at once.
+void StartMonitorWindow();
+LRESULT CALLBACK MonitorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+// A HID interface appeared: opens it and lists the new tablet (once per path).
+void OnTabletArrival(const std::u16string& path);
+// A HID interface went away: saves, unlinks, stops and frees its tablet.
+void OnTabletRemoval(const std::u16string& path);
+
+// The name of a device-interface broadcast, bounded by the broadcast's size
+// and 260 units; false when lParam is no HID device-interface broadcast.
+bool ReadHidBroadcastName(LPARAM lParam, std::u16string& name);
+
+// The device interface class of HID devices and of monitors.
+extern const GUID kHidInterfaceClass;
+extern const GUID kMonitorInterfaceClass;
+
+}  // namespace corv

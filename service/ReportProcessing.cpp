@@ -1,0 +1,43 @@
+#include "service/ReportProcessing.h"
+
+#include <cstring>
+#include <memory>
+
+#include "service/DeviceBackend.h"
+#include "service/MonitorTables.h"
+#include "service/ServiceGlobals.h"
+#include "service/Tablet.h"
+#include "service/TabletReportSink.h"
+#include "service/core/ReportDecoder.h"
+
+namespace corv {
+
+namespace {
+
+DesktopRect ToDesktopRect(const wire::WireRect& r) { return {r.left, r.top, r.right, r.bottom}; }
+
+}  // namespace
+
+void ProcessReport(CTablet& tablet, const uint8_t report[16]) {
+  // Held for this report only: a display change publishes a new table
+  // meanwhile without disturbing this one.
+  std::shared_ptr<const MonitorTables> tables = CurrentMonitorTables();
+  ServiceGlobals& globals = Globals();
+  PenEnvironment env;
+  env.Monitors = tables.get();
+  env.FineMode.On = globals.FineModeOn != 0;
+  env.FineMode.Rect = ToDesktopRect(globals.FineModeRect);
+  env.FineMode.MonitorRect = ToDesktopRect(globals.FineModeMonitorRect);
+  DeviceIo* digitizer = VirtualDigitizer();
+  env.HasVirtualDigitizer = digitizer != nullptr;
+  env.ServiceIsAdmin = globals.ServiceIsAdmin;
+
+  tablet.m_Pen.EraserMode = tablet.m_Keys.EraserMode;
+  PenContext context{tablet.m_Device, tablet.m_Settings, tablet.m_Pen, tablet.m_ApplicationCode};
+  TabletReportSink sink(&tablet, digitizer);
+  uint8_t record[kReportRecordSize];
+  std::memcpy(record, report, sizeof record);
+  DecodeReport(context, env, sink, record);
+}
+
+}  // namespace corv

@@ -1,0 +1,34 @@
+// Process-wide state of the service. Built on first use (before start-up
+// does anything) and kept until the process ends.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <vector>
+
+#include "shared/core/SettingsLink.h"
+
+namespace corv {
+
+class CTablet;
+
+struct ServiceGlobals {
+  ServiceGlobals();
+
+  HWND MessageBarWindow = nullptr;  // Lantrel's "MsgDisplay" window, looked up when sending OsdText
+  wire::WireRect FineModeRect = {};
+  wire::WireRect FineModeMonitorRect = {};
+  int32_t FineModeOn = 0;
+  // The open tablets in the order they were added; owned. Guarded by TabletListLock().
+  std::vector<CTablet*> Tablets;
+  bool ServiceIsAdmin = false;  // taken when the object is built
+  int32_t OsdTextEnabled = 1;
+  // The hidden "EVENT_MONITOR_APP" window, once its thread has created it.
+  std::atomic<HWND> MonitorWindow{nullptr};
+};
+
+ServiceGlobals& Globals();
+
+}  // namespace corv

@@ -1,0 +1,16 @@
+// Start-up and shutdown of the service, shared by Corvenna.exe and the
+// scripted-tablet service (which differ only in their seams).
+#pragma once
+
+namespace corv {
+
+// The whole life of the service; returns 0 (a second copy returns at once).
+// started, when given, runs once the tablets present have been opened.
+int RunService(void (*started)() = nullptr);
+
+// Saves the user settings file and ends the process. Ends it rather than
+// returning from the entry point, so that no static object is destroyed
+// while tablet, window or Wintab threads still run.
+[[noreturn]] void ShutdownService();
+
+}  // namespace corv

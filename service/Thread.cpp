@@ -1,0 +1,28 @@
+#include "service/Thread.h"
+
+#include <process.h>
+
+namespace corv {
+
+unsigned __stdcall ThreadEntry(void* object) {
+  static_cast<CThread*>(object)->Run();
+  return 0;
+}
+
+CThread::~CThread() {
+  if (m_Thread != INVALID_HANDLE_VALUE) CloseHandle(m_Thread);
+}
+
+bool CThread::Start() {
+  if (m_Thread != INVALID_HANDLE_VALUE) return false;
+  uintptr_t handle = _beginthreadex(nullptr, 0, ThreadEntry, this, 0, nullptr);
+  if (handle == 0) return false;
+  m_Thread = reinterpret_cast<HANDLE>(handle);
+  return true;
+}
+
+void CThread::Join() {
+  if (m_Thread != INVALID_HANDLE_VALUE) WaitForSingleObject(m_Thread, INFINITE);
+}
+
+}  // namespace corv

@@ -1,0 +1,33 @@
+// Base of the service's long-running objects: one thread whose body is Run.
+#pragma once
+
+#include <windows.h>
+
+namespace corv {
+
+class CThread {
+ public:
+  CThread() = default;
+  CThread(const CThread&) = delete;
+  CThread& operator=(const CThread&) = delete;
+  // Closes the thread handle; the owner has waited for the thread first.
+  virtual ~CThread();
+
+  // The thread body; the base does nothing.
+  virtual void Run() {}
+
+  // Starts Run on a new thread; false when the thread could not be created.
+  bool Start();
+  bool IsStarted() const { return m_Thread != INVALID_HANDLE_VALUE; }
+  HANDLE ThreadHandle() const { return m_Thread; }
+  // Waits until the thread has ended; returns at once when it never started.
+  void Join();
+
+ protected:
+  HANDLE m_Thread = INVALID_HANDLE_VALUE;
+};
+
+// Start routine of every CThread: runs the object's Run and returns 0.
+unsigned __stdcall ThreadEntry(void* object);
+
+}  // namespace corv

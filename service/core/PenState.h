@@ -1,0 +1,98 @@
+// Per-tablet state of the report path: the decoder's memory between reports
+// and the outputs that one pen report produces. Written by the tablet's
+// processing thread; the capture fields are also set and read by the settings
+// server, so those are atomic.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+namespace corv {
+
+struct TabletPointValue {
+  int32_t X = 0;
+  int32_t Y = 0;
+};
+
+// Absolute mouse output: 0-65535 over the primary screen.
+struct MouseOutput {
+  uint8_t Button = 0;
+  int32_t X = 0;
+  int32_t Y = 0;
+};
+
+// Relative mouse output of one report.
+struct RelativeOutput {
+  uint8_t Button = 0;
+  int32_t Dx = 0;
+  int32_t Dy = 0;
+};
+
+// Windows Ink output: 0-32767 over the desktop, pressure 0-8191.
+struct InkOutput {
+  uint8_t Status = 0;
+  uint16_t X = 0;
+  uint16_t Y = 0;
+  uint16_t Pressure = 0;
+  int8_t TiltX = 0;
+  int8_t TiltY = 0;
+};
+
+// Wintab output: x 0-50000, y 0-30000 (downwards), pressure 0-8191, tilt in degrees.
+struct WintabPoint {
+  uint8_t Status = 0;
+  uint16_t X = 0;
+  uint16_t Y = 0;
+  uint16_t Pressure = 0;
+  int32_t TiltX = 0;
+  int32_t TiltY = 0;
+};
+
+struct PenState {
+  // The current pen report; PenX and PenY are mapped in place.
+  uint8_t PenStatus = 0;
+  uint32_t PenX = 0;
+  uint32_t PenY = 0;
+  uint16_t PenPressure = 0;
+  int8_t PenTiltX = 0;
+  int8_t PenTiltY = 0;
+
+  // The previous report that was mapped; LastPenStatus 0: pen not in range.
+  uint8_t LastPenStatus = 0;
+  int32_t LastPenX = 0;
+  int32_t LastPenY = 0;
+
+  // Key state.
+  uint8_t HeldKeyBitmap = 0;  // report 7: key byte of the last press
+  uint8_t HeldKeyByte2 = 0;   // report 2: key value of the held key
+  uint8_t DialSelect = 0;
+  uint8_t TouchIndex = 0;
+
+  // Work-area capture (the settings server starts and ends it).
+  std::atomic<int32_t> CaptureActive{0};
+  std::atomic<int32_t> CaptureCount{0};
+  TabletPointValue FirstPoint;
+  TabletPointValue SecondPoint;
+  uint8_t CaptureTipSeen2 = 0;  // report 2 tablets
+  uint8_t CaptureTipSeen9 = 0;  // report 9 tablets
+
+  int32_t ReclassifyCountdown = 0;
+
+  // Injection state.
+  uint8_t EraserMode = 0;  // set by the mode-switch key function
+  int32_t RelativeRemainderX = 0;
+  int32_t RelativeRemainderY = 0;
+  uint8_t LastInkEraserStatus = 0;
+  // 1 while the middle-click substitute is held (mouse input is held back),
+  // 2 after its release; the mouse path returns it to 0.
+  int32_t MiddleClickState = 0;
+  uint32_t MiddleClickTick = 0;
+
+  // Outputs of the last mapped report.
+  MouseOutput Mouse;
+  RelativeOutput Relative;
+  InkOutput Ink;
+  WintabPoint Wintab;
+};
+
+}  // namespace corv

@@ -1,0 +1,32 @@
+// The control channel of the scripted-tablet service: the named pipe
+// "\\.\pipe\CorvennaScriptedControl" (message mode, local clients only).
+// Each request is one line of words, each reply one message: "ok" or
+// "error <reason>" on its first line, data lines after it.
+//
+//   plug <name> [family=<f>] [key=value ...]   plug in a tablet (see ScriptedTabletDescription.h);
+//                                              "silent=1" adds it without an arrival message
+//   arrive <name>                              send the arrival message for it again
+//   unplug <name>                              unplug it (removal message)
+//   play <name> <hex> [<hex> ...]              queue input reports for it to read
+//   written <name>                             output reports written to it: "<ms> <hex>" per line
+//   list                                       the service's tablets: "handle=... key=value ... model=<text>"
+//   launches                                   programs the service would have started
+//   admin 0|1                                  what the administrator check answers
+//   quit                                       shut the service down
+#pragma once
+
+#include <string>
+
+namespace corv::scripted {
+
+class ScriptedDeviceBackend;
+
+inline constexpr wchar_t kControlPipeName[] = L"\\\\.\\pipe\\CorvennaScriptedControl";
+
+// Serves the pipe on a thread of its own; returns at once.
+void StartControlServer(ScriptedDeviceBackend& backend);
+
+// Runs one request line and returns the reply (used by the pipe server).
+std::string RunControlCommand(ScriptedDeviceBackend& backend, const std::string& line, bool& quit);
+
+}  // namespace corv::scripted

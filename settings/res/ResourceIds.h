@@ -1,0 +1,40 @@
+// Numbers of the settings application's resources, shared by the resource
+// script and the code.
+#pragma once
+
+#define IDR_MAINFRAME 128
+#define IDI_ALL_APPLICATIONS 206
+#define IDS_SOCKETS_INIT_FAILED 103
+
+#define IDD_LANTREL_DIALOG 102
+#define IDD_PEN_PAGE 135
+#define IDD_FUNCTION_PAGE 137
+#define IDD_ABOUT_PAGE 139
+#define IDD_MAP_PAGE 140
+#define IDD_FINE_MODE 142
+
+#define IDM_TRAY 153
+#define IDM_FUNCTION 186
+#define IDM_SCREEN_MAP 187
+#define IDM_WORK_AREA 202
+#define IDM_DIAL 203
+#define IDM_SPECIAL_KEYS 209
+#define IDM_ROTATION 215
+
+#define IDC_TITLE 1050
+#define IDC_MINIMISE 1026
+#define IDC_CLOSE 1010
+#define IDC_PEN_BUTTON 1047
+#define IDC_MAP_BUTTON 1048
+#define IDC_FUNCTION_BUTTON 1027
+#define IDC_ABOUT_BUTTON 1025
+#define IDC_DEVICE_CHOOSER 1176
+#define IDC_DEVICE_PICTURE 1283
+
+#define ID_TRAY_SHOW 32775
+#define ID_TRAY_EXIT 32776
+
+#define IDP_MAIN_BACKGROUND 189
+#define IDP_CLOSE 157
+#define IDP_CLOSE_HOT 1310
+#define IDP_MINIMISE 158

@@ -1,0 +1,593 @@
+#!/usr/bin/python3
+"""Draws every picture of the settings application and the panel layout file.
+
+Run from anywhere: writes settings/res/png/<id>.png, settings/res/icons/*.ico,
+settings/res/Pictures.rc2 (the resource lines) and res/layout_panel.xml.
+Needs python3-pil (Debian). The outputs are committed; the build does not run
+this script.
+"""
+import math
+import os
+from PIL import Image, ImageDraw, ImageFilter, ImageFont
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.path.normpath(os.path.join(HERE, "..", ".."))
+PNG = os.path.join(HERE, "png")
+ICONS = os.path.join(HERE, "icons")
+SS = 4  # supersampling factor
+
+# Palette: calm slate header, light panels, one blue accent.
+INK = (38, 46, 58)
+SLATE = (31, 40, 51)
+SLATE2 = (45, 57, 72)
+PANEL = (246, 248, 251)
+PANEL2 = (233, 238, 244)
+LINE = (208, 216, 226)
+MUTED = (140, 152, 168)
+ACCENT = (42, 125, 225)
+ACCENT_DARK = (27, 94, 180)
+WHITE = (255, 255, 255)
+RED = (221, 64, 64)
+DEVICE = (44, 48, 56)
+DEVICE_EDGE = (24, 26, 31)
+SURFACE = (62, 68, 78)
+
+FONT_BOLD = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"
+FONT = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"
+
+written = []
+
+
+def canvas(w, h, fill=(0, 0, 0, 0)):
+    img = Image.new("RGBA", (w * SS, h * SS), fill)
+    return img, ImageDraw.Draw(img)
+
+
+def s(v):
+    return int(round(v * SS))
+
+
+def box(x0, y0, x1, y1):
+    return [s(x0), s(y0), s(x1), s(y1)]
+
+
+def save(img, pid, w, h):
+    out = img.resize((w, h), Image.LANCZOS)
+    out.save(os.path.join(PNG, "%d.png" % pid), optimize=True)
+    written.append(pid)
+
+
+def vgradient(img, x0, y0, x1, y1, top, bottom):
+    d = ImageDraw.Draw(img)
+    for y in range(s(y0), s(y1)):
+        t = (y - s(y0)) / max(1, s(y1) - s(y0) - 1)
+        c = tuple(int(top[i] + (bottom[i] - top[i]) * t) for i in range(3)) + (255,)
+        d.line([s(x0), y, s(x1) - 1, y], fill=c)
+
+
+def shadow(img, rect, radius, blur=6, alpha=60, offset=(0, 2)):
+    layer = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    d = ImageDraw.Draw(layer)
+    x0, y0, x1, y1 = rect
+    d.rounded_rectangle(box(x0 + offset[0], y0 + offset[1], x1 + offset[0], y1 + offset[1]),
+                        radius=s(radius), fill=(20, 30, 45, alpha))
+    layer = layer.filter(ImageFilter.GaussianBlur(s(blur) / 2))
+    img.alpha_composite(layer)
+
+
+# ---------------------------------------------------------------- backgrounds
+
+def page_background(pid, pen=None):
+    w, h = 606, 533
+    img, d = canvas(w, h)
+    vgradient(img, 0, 0, w, h, (250, 251, 253), (238, 242, 247))
+    d = ImageDraw.Draw(img)
+    d.rectangle(box(0, 0, w, 1), fill=LINE)
+    if pen:
+        draw_pen(img, *pen)
+    save(img, pid, w, h)
+
+
+def draw_pen(img, body, grip, tip_ring, cap):
+    """A pen lying diagonally in the lower left of the pen page."""
+    layer = Image.new("RGBA", img.size, (0, 0, 0, 0))
+    d = ImageDraw.Draw(layer)
+    length, thick = 300, 22
+    # Drawn horizontally, then rotated into place.
+    x0, y0 = 20, 60
+    d.rounded_rectangle(box(x0 + 40, y0, x0 + length, y0 + thick), radius=s(thick / 2), fill=body)
+    d.rounded_rectangle(box(x0 + 60, y0 + 2, x0 + 150, y0 + thick - 2), radius=s(thick / 2 - 2), fill=grip)
+    d.rounded_rectangle(box(x0 + 95, y0 - 2, x0 + 118, y0 + 5), radius=s(3), fill=cap)  # side buttons
+    d.polygon([(s(x0 + 40), s(y0 + 2)), (s(x0), s(y0 + thick / 2)), (s(x0 + 40), s(y0 + thick - 2))], fill=body)
+    d.polygon([(s(x0 + 12), s(y0 + thick / 2 - 5)), (s(x0), s(y0 + thick / 2)), (s(x0 + 12), s(y0 + thick / 2 + 5))], fill=DEVICE_EDGE)
+    d.rectangle(box(x0 + 40, y0 + 1, x0 + 44, y0 + thick - 1), fill=tip_ring)
+    d.rounded_rectangle(box(x0 + length - 30, y0 + 1, x0 + length, y0 + thick - 1), radius=s(thick / 2 - 1), fill=cap)
+    d.line([s(x0 + 160), s(y0 + 5), s(x0 + length - 40), s(y0 + 5)], fill=(255, 255, 255, 70), width=s(2))
+    layer = layer.rotate(28, resample=Image.BICUBIC, center=(s(170), s(70)), translate=(s(0), s(340)))
+    sh = layer.split()[3].point(lambda a: a * 0.35)
+    shadow_layer = Image.new("RGBA", img.size, (20, 30, 45, 0))
+    shadow_layer.putalpha(sh)
+    shadow_layer = shadow_layer.filter(ImageFilter.GaussianBlur(s(3)))
+    img.alpha_composite(shadow_layer, (s(4), s(6)))
+    img.alpha_composite(layer)
+
+
+def main_background():
+    w, h = 756, 569
+    img, d = canvas(w, h)
+    vgradient(img, 0, 0, w, h, (236, 240, 245), (226, 231, 238))
+    vgradient(img, 0, 0, w, 36, SLATE2, SLATE)
+    d = ImageDraw.Draw(img)
+    # Sidebar and the place of the pages.
+    d.rectangle(box(0, 36, 150, h), fill=(228, 233, 240))
+    d.line([s(150), s(36), s(150), s(h)], fill=LINE, width=s(1))
+    d.rounded_rectangle(box(10, 46, 140, 150), radius=s(8), fill=(245, 247, 250), outline=LINE, width=s(1))
+    d.line([s(14), s(180), s(136), s(180)], fill=LINE, width=s(1))
+    # A small mark beside the title.
+    d.rounded_rectangle(box(w - 100, 12, w - 96, 24), radius=s(2), fill=ACCENT)
+    save(img, 189, w, h)
+
+
+# ---------------------------------------------------------------- buttons
+
+def window_button(pid, kind, hot):
+    w = h = 36
+    img, d = canvas(w, h)
+    if hot:
+        d.rounded_rectangle(box(4, 4, 32, 32), radius=s(6), fill=RED if kind == "close" else (70, 84, 102))
+    c = WHITE if hot else (200, 208, 220)
+    if kind == "close":
+        d.line([s(13), s(13), s(23), s(23)], fill=c, width=s(2.2))
+        d.line([s(23), s(13), s(13), s(23)], fill=c, width=s(2.2))
+    else:
+        d.line([s(12), s(22), s(24), s(22)], fill=c, width=s(2.2))
+    save(img, pid, w, h)
+
+
+def page_icon(d, kind, color, x, y):
+    """16 x 16 icons at (x, y)."""
+    if kind == "pen":
+        d.line([s(x + 3), s(y + 13), s(x + 13), s(y + 3)], fill=color, width=s(3))
+        d.polygon([(s(x + 1), s(y + 15)), (s(x + 2), s(y + 11)), (s(x + 5), s(y + 14))], fill=color)
+    elif kind == "map":
+        d.rounded_rectangle(box(x, y + 1, x + 10, y + 8), radius=s(1), outline=color, width=s(1.6))
+        d.rounded_rectangle(box(x + 6, y + 8, x + 16, y + 15), radius=s(1.5), outline=color, width=s(1.6))
+    elif kind == "function":
+        for i in range(2):
+            for j in range(2):
+                d.rounded_rectangle(box(x + 1 + i * 8, y + 1 + j * 8, x + 7 + i * 8, y + 7 + j * 8), radius=s(1.5), fill=color)
+    else:
+        d.ellipse(box(x, y, x + 16, y + 16), outline=color, width=s(1.6))
+        d.rectangle(box(x + 7.2, y + 7, x + 8.8, y + 12.5), fill=color)
+        d.ellipse(box(x + 7, y + 3.5, x + 9, y + 5.5), fill=color)
+
+
+def page_button(pid, kind, hot):
+    w, h = 148, 26
+    img, d = canvas(w, h)
+    if hot:
+        d.rounded_rectangle(box(6, 1, 142, 25), radius=s(5), fill=ACCENT)
+        d.rectangle(box(0, 3, 3, 23), fill=ACCENT_DARK)
+    page_icon(d, kind, WHITE if hot else (88, 100, 118), 32, 5)
+    save(img, pid, w, h)
+
+
+def round_button(pid, kind):
+    w = h = 40
+    img, d = canvas(w, h)
+    shadow(img, (4, 4, 36, 36), 16, blur=4, alpha=50)
+    d = ImageDraw.Draw(img)
+    fill = RED if kind == "delete" else (ACCENT if kind == "add" else WHITE)
+    d.ellipse(box(4, 4, 36, 36), fill=fill, outline=None if kind in ("add", "delete") else LINE, width=s(1))
+    c = WHITE if kind in ("add", "delete") else INK
+    if kind == "add":
+        d.line([s(20), s(12), s(20), s(28)], fill=c, width=s(3))
+        d.line([s(12), s(20), s(28), s(20)], fill=c, width=s(3))
+    elif kind == "delete":
+        d.line([s(12), s(20), s(28), s(20)], fill=c, width=s(3))
+    elif kind == "next":
+        d.line([(s(17), s(12)), (s(25), s(20)), (s(17), s(28))], fill=c, width=s(3), joint="curve")
+    else:
+        d.line([(s(23), s(12)), (s(15), s(20)), (s(23), s(28))], fill=c, width=s(3), joint="curve")
+    save(img, pid, w, h)
+
+
+def arrow(pid, up):
+    w = h = 26
+    img, d = canvas(w, h)
+    pts = [(8, 11), (13, 16), (18, 11)] if not up else [(8, 15), (13, 10), (18, 15)]
+    d.line([(s(x), s(y)) for x, y in pts], fill=ACCENT, width=s(2.4), joint="curve")
+    save(img, pid, w, h)
+
+
+def dropdown_background():
+    w, h = 162, 54
+    img, d = canvas(w, h)
+    vgradient(img, 0, 0, w, h, (255, 255, 255), (244, 247, 251))
+    d = ImageDraw.Draw(img)
+    d.rectangle(box(0, 0, w - 0.5, h - 0.5), outline=(190, 200, 214), width=s(2))
+    save(img, 190, w, h)
+
+
+def logo():
+    w, h = 300, 120
+    img, d = canvas(w, h)
+    # A nib in a rounded square, then the maker's name.
+    d.rounded_rectangle(box(14, 26, 82, 94), radius=s(16), fill=ACCENT)
+    d.polygon([(s(48), s(36)), (s(66), s(66)), (s(48), s(86)), (s(30), s(66))], fill=WHITE)
+    d.line([s(48), s(52), s(48), s(78)], fill=ACCENT, width=s(2.5))
+    d.ellipse(box(44.5, 48.5, 51.5, 55.5), fill=ACCENT)
+    font = ImageFont.truetype(FONT_BOLD, s(40))
+    d.text((s(98), s(36)), "Ostvale", font=font, fill=INK)
+    small = ImageFont.truetype(FONT, s(12))
+    d.text((s(100), s(82)), "PEN TABLET DRIVER", font=small, fill=MUTED)
+    save(img, 178, w, h)
+
+
+def grid():
+    w = h = 256
+    img, d = canvas(w, h, (255, 255, 255, 255))
+    for i in range(1, 8):
+        p = i * 32
+        d.line([s(p), 0, s(p), s(h)], fill=(232, 237, 243), width=s(1))
+        d.line([0, s(p), s(w), s(p)], fill=(232, 237, 243), width=s(1))
+    d.line([0, s(h), s(w), 0], fill=(210, 218, 228), width=s(1))
+    d.rectangle(box(0, 0, w - 0.5, h - 0.5), outline=(180, 190, 204), width=s(2))
+    save(img, 182, w, h)
+
+
+# ---------------------------------------------------------------- devices
+
+# Models: (vendor, product) -> description. Express keys sit on the left edge
+# (right edge when drawn for left-hand use), soft keys along the top, dials
+# below the express keys, touch keys as a strip above them.
+MODELS = {
+    (0x6A1D, 0x0001): dict(kind="tablet", size=(200, 130), hot=0, soft=8, dial=0, touch=0),
+    (0x6A1D, 0x0002): dict(kind="tablet", size=(230, 150), hot=8, soft=0, dial=0, touch=3),
+    (0x6A1D, 0x0003): dict(kind="tablet", size=(250, 160), hot=6, soft=0, dial=0, touch=3),
+    (0x6A1D, 0x0004): dict(kind="tablet", size=(290, 180), hot=8, soft=16, dial=0, touch=0),
+    (0x6A1D, 0x0005): dict(kind="tablet", size=(190, 125), hot=6, soft=0, dial=0, touch=0),
+    (0x6A1D, 0x0006): dict(kind="tablet", size=(260, 165), hot=8, soft=0, dial=1, touch=0),
+    (0x6A1D, 0x0007): dict(kind="tablet", size=(220, 140), hot=4, soft=0, dial=0, touch=0),
+    (0x6A1D, 0x0008): dict(kind="tablet", size=(200, 130), hot=4, soft=0, dial=0, touch=0),
+    (0x6A3B, 0x0047): dict(kind="display", size=(250, 160), hot=0, soft=0, dial=0, touch=0),
+    (0x6A3B, 0x004D): dict(kind="display", size=(270, 170), hot=8, soft=0, dial=1, touch=0),
+    (0x6A1D, 0x1001): dict(kind="display", size=(270, 170), hot=8, soft=0, dial=1, touch=0),
+    (0x6A1D, 0x1002): dict(kind="display", size=(250, 155), hot=0, soft=0, dial=0, touch=0),
+    (0x6A1D, 0x1003): dict(kind="display", size=(270, 170), hot=8, soft=0, dial=0, touch=0),
+    (0x6A1D, 0x1004): dict(kind="display", size=(290, 180), hot=8, soft=0, dial=1, touch=0),
+    (0x6A1D, 0x1005): dict(kind="display", size=(260, 160), hot=0, soft=0, dial=0, touch=0),
+    (0x6A1D, 0x1006): dict(kind="display", size=(260, 160), hot=0, soft=0, dial=0, touch=0),
+    (0x6A2E, 0x1001): dict(kind="display", size=(280, 175), hot=8, soft=0, dial=0, touch=0),
+}
+
+
+def draw_device(img, rect, model, left_hand, active=None):
+    """The device seen from above, inside rect. Returns the active area drawn."""
+    d = ImageDraw.Draw(img)
+    x0, y0, x1, y1 = rect
+    w, h = x1 - x0, y1 - y0
+    shadow(img, rect, min(w, h) * 0.06, blur=5, alpha=70)
+    d = ImageDraw.Draw(img)
+    r = min(w, h) * 0.06
+    d.rounded_rectangle(box(*rect), radius=s(r), fill=DEVICE, outline=DEVICE_EDGE, width=s(1.2))
+    side = w * (0.17 if (model["hot"] or model["dial"]) else 0.07)
+    top = h * (0.16 if model["soft"] else 0.08)
+    margin = w * 0.07
+    if active is None:
+        ax0 = x0 + (margin if left_hand else side)
+        ax1 = x1 - (side if left_hand else margin)
+        active = (ax0, y0 + top, ax1, y1 - h * 0.08)
+    ax0, ay0, ax1, ay1 = active
+    if model["kind"] == "display":
+        vgradient(img, ax0, ay0, ax1, ay1, (70, 120, 190), (40, 70, 130))
+        # A faint sheen, blended rather than painted over the screen.
+        sheen = Image.new("RGBA", img.size, (0, 0, 0, 0))
+        ImageDraw.Draw(sheen).polygon([(s(ax0), s(ay1)), (s(ax0 + (ax1 - ax0) * 0.35), s(ay1)),
+                                       (s(ax1), s(ay0 + (ay1 - ay0) * 0.2)), (s(ax1), s(ay0))],
+                                      fill=(255, 255, 255, 16))
+        img.alpha_composite(sheen)
+        d = ImageDraw.Draw(img)
+    else:
+        d.rounded_rectangle(box(*active), radius=s(2), fill=SURFACE)
+        c = 8
+        for cx, cy, dx, dy in ((ax0, ay0, 1, 1), (ax1, ay0, -1, 1), (ax0, ay1, 1, -1), (ax1, ay1, -1, -1)):
+            d.line([s(cx), s(cy + dy * c), s(cx), s(cy), s(cx + dx * c), s(cy)], fill=(150, 160, 175), width=s(1.2))
+    # Keys in the side strip.
+    strip_x0 = (x1 - side) if left_hand else x0
+    strip_x1 = x1 if left_hand else (x0 + side)
+    cx = (strip_x0 + strip_x1) / 2
+    keys = model["hot"]
+    kw = side * 0.45
+    ky = y0 + h * 0.12
+    usable = h * (0.5 if model["dial"] else 0.76)
+    for i in range(keys):
+        step = usable / max(keys, 1)
+        kt = ky + i * step
+        d.rounded_rectangle(box(cx - kw / 2, kt + step * 0.15, cx + kw / 2, kt + step * 0.85), radius=s(2), fill=(84, 90, 102))
+    if model["dial"]:
+        dr = side * 0.32
+        dy = y1 - h * 0.2
+        d.ellipse(box(cx - dr, dy - dr, cx + dr, dy + dr), fill=(70, 76, 88), outline=(120, 128, 142), width=s(1.5))
+        d.ellipse(box(cx - dr * 0.5, dy - dr * 0.5, cx + dr * 0.5, dy + dr * 0.5), fill=(92, 98, 110))
+    if model["soft"]:
+        n = model["soft"]
+        sx0, sx1 = ax0, ax1
+        sw = (sx1 - sx0) / n
+        for i in range(n):
+            d.rounded_rectangle(box(sx0 + i * sw + sw * 0.12, y0 + top * 0.3, sx0 + (i + 1) * sw - sw * 0.12, y0 + top * 0.75), radius=s(1.5), fill=(84, 90, 102))
+    if model["touch"]:
+        tx0 = strip_x0 + side * 0.2
+        d.rounded_rectangle(box(tx0, ay1 - h * 0.22, strip_x1 - side * 0.2, ay1), radius=s(3), fill=(74, 80, 94), outline=(110, 118, 132), width=s(1))
+    # Status light.
+    lx = (x0 + w * 0.03) if not left_hand else (x1 - w * 0.03)
+    d.ellipse(box(lx - 1.5, y1 - h * 0.05 - 1.5, lx + 1.5, y1 - h * 0.05 + 1.5), fill=(80, 200, 140))
+    return active
+
+
+def device_picture(pid, key, left_hand, w=220, h=140):
+    model = MODELS[key]
+    img, d = canvas(w, h)
+    mw, mh = model["size"]
+    scale = min((w - 16) / mw, (h - 16) / mh)
+    dw, dh = mw * scale, mh * scale
+    x0, y0 = (w - dw) / 2, (h - dh) / 2
+    draw_device(img, (x0, y0, x0 + dw, y0 + dh), model, left_hand)
+    save(img, pid, w, h)
+
+
+# Mapping-page preview: the frame is 560 x 200 design pixels; the desktop
+# thumbnail sits at THUMB and the tablet's active area at AREA (both relative
+# to the frame), as the page's template places its controls.
+FRAME = (560, 200)
+THUMB = (20, 14, 220, 126)
+AREA = (320, 40, 520, 165)
+
+
+def mapping_picture(pid, key, left_hand):
+    w, h = FRAME
+    model = MODELS[key]
+    img, d = canvas(w, h)
+    # Monitor around the thumbnail.
+    tx0, ty0, tx1, ty1 = THUMB
+    shadow(img, (tx0 - 8, ty0 - 8, tx1 + 8, ty1 + 10), 6, alpha=60)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle(box(tx0 - 8, ty0 - 8, tx1 + 8, ty1 + 10), radius=s(6), fill=DEVICE, outline=DEVICE_EDGE, width=s(1))
+    d.rectangle(box(*THUMB), fill=(30, 34, 40))
+    mx = (tx0 + tx1) / 2
+    d.polygon([(s(mx - 14), s(ty1 + 10)), (s(mx + 14), s(ty1 + 10)), (s(mx + 22), s(ty1 + 36)), (s(mx - 22), s(ty1 + 36))], fill=(70, 76, 88))
+    d.rounded_rectangle(box(mx - 48, ty1 + 34, mx + 48, ty1 + 42), radius=s(3), fill=(58, 63, 74))
+    # The device around the active area.
+    ax0, ay0, ax1, ay1 = AREA
+    aw, ah = ax1 - ax0, ay1 - ay0
+    side = aw * (0.22 if (model["hot"] or model["dial"]) else 0.07)
+    pad = aw * 0.07
+    top = ah * (0.2 if model["soft"] else 0.09)
+    if left_hand:
+        rect = (ax0 - pad, ay0 - top, ax1 + side, ay1 + ah * 0.09)
+    else:
+        rect = (ax0 - side, ay0 - top, ax1 + pad, ay1 + ah * 0.09)
+    draw_device(img, rect, model, left_hand, active=AREA)
+    save(img, pid, w * 2, h * 2)
+
+
+# ---------------------------------------------------------------- key panels
+
+TAB = (556, 400)
+
+
+def key_slots(count, kind):
+    """Design rectangles (left, top, right, bottom) of the key drop-downs."""
+    rects = []
+    if kind == "DIAL":
+        for i in range(count):
+            dial, mode = divmod(i, 4)
+            left = 120 + dial * 260
+            top = 40 + mode * 60
+            rects.append((left, top, left + 140, top + 24))
+        return rects
+    if kind == "TOUCH":
+        for i in range(count):
+            col, row = divmod(i, 6)
+            left = 160 + col * 270
+            top = 30 + row * 58
+            rects.append((left, top, left + 120, top + 24))
+        return rects
+    per_column = 8
+    for i in range(count):
+        col, row = divmod(i, per_column)
+        left = 120 + col * 260
+        top = 16 + row * 48
+        rects.append((left, top, left + 136, top + 24))
+    return rects
+
+
+TOUCH_NAMES = [("Scroll up", "\u5411\u4e0a\u6eda\u52a8"), ("Scroll down", "\u5411\u4e0b\u6eda\u52a8"),
+               ("Zoom", "\u7f29\u653e"), ("Rotate", "\u65cb\u8f6c"), ("Undo", "\u64a4\u9500"), ("Redo", "\u91cd\u505a")]
+
+
+def panel_picture(pid, key, kind):
+    w, h = TAB
+    model = MODELS[key]
+    count = {"HOTKEY": model["hot"], "SOFTKEY": model["soft"], "DIAL": model["dial"] * 4, "TOUCH": model["touch"]}[kind]
+    img, d = canvas(w, h)
+    vgradient(img, 0, 0, w, h, (250, 251, 253), (241, 244, 248))
+    d = ImageDraw.Draw(img)
+    slots = key_slots(count, kind)
+    # The device's edge with its keys, at the left of the page.
+    d.rounded_rectangle(box(-20, 6, 50, h - 6), radius=s(14), fill=DEVICE, outline=DEVICE_EDGE, width=s(1))
+    font = ImageFont.truetype(FONT_BOLD, s(9))
+    for i, (l, t, r, b) in enumerate(slots):
+        label_left = l - (130 if kind == "TOUCH" else 64)
+        d.rounded_rectangle(box(label_left, t - 5, r + 32, b + (30 if kind == "DIAL" else 27)), radius=s(7), fill=(255, 255, 255), outline=(222, 228, 236), width=s(1))
+        d.rectangle(box(l, t, r, b), fill=(236, 241, 247))
+    if kind == "DIAL":
+        for dial in range(model["dial"]):
+            cy = 150
+            d.ellipse(box(6, cy - 18 + dial * 0, 42, cy + 18), fill=(70, 76, 88), outline=(130, 138, 152), width=s(1.5))
+            d.ellipse(box(16, cy - 8, 32, cy + 8), fill=(96, 102, 114))
+    elif kind == "TOUCH":
+        d.rounded_rectangle(box(10, 40, 40, 300), radius=s(8), fill=(74, 80, 94), outline=(120, 128, 142), width=s(1))
+        for i, (l, t, r, b) in enumerate(slots):
+            cy = (t + b) / 2
+            d.line([s(14), s(cy), s(36), s(cy)], fill=(150, 160, 176), width=s(1))
+    else:
+        for i, (l, t, r, b) in enumerate(slots):
+            if i >= 8:
+                break
+            cy = (t + b) / 2 + 6
+            d.rounded_rectangle(box(12, cy - 14, 38, cy + 14), radius=s(4), fill=(88, 94, 106), outline=(120, 128, 142), width=s(1))
+            text = str(i + 1) if kind == "HOTKEY" else "%d" % (i + 1)
+            tw = d.textlength(text, font=font)
+            d.text((s(25) - tw / 2, s(cy - 6)), text, font=font, fill=(220, 226, 234))
+    save(img, pid, w * 2, h * 2)
+    return slots
+
+
+# ---------------------------------------------------------------- icons
+
+def icon(name, draw):
+    sizes = [16, 24, 32, 48, 64, 256]
+    big, d = canvas(256, 256)
+    draw(d)
+    img = big.resize((256, 256), Image.LANCZOS)
+    img.save(os.path.join(ICONS, name), sizes=[(n, n) for n in sizes])
+
+
+def program_icon(d):
+    d.rounded_rectangle(box(16, 16, 240, 240), radius=s(52), fill=ACCENT)
+    d.polygon([(s(128), s(46)), (s(186), s(140)), (s(128), s(208)), (s(70), s(140))], fill=WHITE)
+    d.line([s(128), s(96), s(128), s(176)], fill=ACCENT, width=s(10))
+    d.ellipse(box(114, 84, 142, 112), fill=ACCENT)
+
+
+def all_apps_icon(d):
+    for i in range(3):
+        for j in range(3):
+            x, y = 28 + i * 72, 28 + j * 72
+            d.rounded_rectangle(box(x, y, x + 56, y + 56), radius=s(14), fill=ACCENT if (i + j) % 2 == 0 else (96, 110, 130))
+
+
+# ---------------------------------------------------------------- layout file
+
+def layout_xml(entries):
+    lines = ['<?xml version="1.0" encoding="utf-8"?>', "<PanelLayout>"]
+    for (vendor, product), groups in entries:
+        lines.append("  <QZ_%04X_%04X>" % (vendor, product))
+        for kind, slots in groups:
+            lines.append("    <%s>" % kind)
+            for i, (l, t, r, b) in enumerate(slots):
+                if kind == "TOUCH":
+                    en, zh = TOUCH_NAMES[i % len(TOUCH_NAMES)]
+                    lines.append("      <T%d><english>%s</english><chinesesimplified>%s</chinesesimplified>"
+                                 "<left>%d</left><top>%d</top><right>%d</right><bottom>%d</bottom></T%d>"
+                                 % (i + 1, en, zh, l, t, r, b, i + 1))
+                else:
+                    tag = {"HOTKEY": "K", "SOFTKEY": "S", "DIAL": "D"}[kind] + str(i + 1)
+                    lines.append("      <%s><left>%d</left><top>%d</top><right>%d</right><bottom>%d</bottom></%s>"
+                                 % (tag, l, t, r, b, tag))
+            lines.append("    </%s>" % kind)
+        lines.append("  </QZ_%04X_%04X>" % (vendor, product))
+    lines.append("</PanelLayout>")
+    with open(os.path.join(ROOT, "res", "layout_panel.xml"), "w", encoding="utf-8", newline="\r\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+
+def main():
+    os.makedirs(PNG, exist_ok=True)
+    os.makedirs(ICONS, exist_ok=True)
+    main_background()
+    page_background(188)
+    page_background(194)
+    page_background(192, pen=((60, 64, 72, 255), (40, 42, 48, 255), (42, 125, 225, 255), (30, 32, 38, 255)))
+    page_background(191, pen=((28, 30, 36, 255), (52, 56, 64, 255), (235, 90, 60, 255), (20, 22, 26, 255)))
+    page_background(193, pen=((196, 202, 210, 255), (150, 156, 166, 255), (42, 125, 225, 255), (120, 126, 136, 255)))
+    page_background(287, pen=((36, 38, 44, 255), (70, 74, 84, 255), (42, 170, 225, 255), (36, 38, 44, 255)))
+    page_background(298, pen=((236, 238, 242, 255), (180, 186, 196, 255), (42, 125, 225, 255), (206, 210, 218, 255)))
+    window_button(157, "close", False)
+    window_button(1310, "close", True)
+    window_button(158, "minimise", False)
+    for normal, hot, kind in ((173, 172, "pen"), (175, 174, "map"), (171, 170, "function"), (167, 166, "about")):
+        page_button(normal, kind, False)
+        page_button(hot, kind, True)
+    arrow(162, False)
+    arrow(164, True)
+    dropdown_background()
+    logo()
+    grid()
+    round_button(156, "add")
+    round_button(183, "delete")
+    round_button(196, "next")
+    round_button(197, "previous")
+
+    A, B, C = 0x6A1D, 0x6A3B, 0x6A2E
+    # Device pictures of the main window and of the part-of-tablet dialog.
+    tablet_pictures = {
+        307: ((C, 0x1001), False), 308: ((C, 0x1001), True),
+        288: ((A, 0x0001), False), 289: ((A, 0x0001), True),
+        225: ((A, 0x0002), False), 242: ((A, 0x0002), True),
+        233: ((A, 0x0003), False), 243: ((A, 0x0003), True),
+        302: ((A, 0x0004), False), 303: ((A, 0x0004), True),
+        249: ((A, 0x0004), False),
+        290: ((A, 0x0005), False), 291: ((A, 0x0005), True),
+        262: ((A, 0x0006), False), 263: ((A, 0x0006), True),
+        292: ((A, 0x0008), False), 293: ((A, 0x0008), True),
+        236: ((B, 0x0047), False),
+        230: ((B, 0x004D), False),
+        254: ((A, 0x1002), False),
+        267: ((A, 0x1003), False),
+        304: ((A, 0x1004), False),
+    }
+    for pid, (key, left) in tablet_pictures.items():
+        device_picture(pid, key, left)
+    mapping_pictures = {
+        305: ((C, 0x1001), False), 306: ((C, 0x1001), True),
+        282: ((A, 0x0001), False), 283: ((A, 0x0001), True),
+        224: ((A, 0x0002), False), 239: ((A, 0x0002), True),
+        232: ((A, 0x0003), False), 240: ((A, 0x0003), True),
+        300: ((A, 0x0004), False), 301: ((A, 0x0004), True),
+        276: ((A, 0x0005), False), 277: ((A, 0x0005), True),
+        260: ((A, 0x0006), False), 261: ((A, 0x0006), True),
+        284: ((A, 0x0008), False), 285: ((A, 0x0008), True),
+        235: ((B, 0x0047), False),
+        220: ((B, 0x004D), False),
+        297: ((A, 0x1002), False),
+        295: ((A, 0x1003), False),
+        294: ((A, 0x1005), False),
+    }
+    for pid, (key, left) in mapping_pictures.items():
+        mapping_picture(pid, key, left)
+
+    panels = [
+        (309, (C, 0x1001), "HOTKEY"), (223, (A, 0x0002), "HOTKEY"), (231, (A, 0x0003), "HOTKEY"),
+        (299, (A, 0x0004), "HOTKEY"), (278, (A, 0x0005), "HOTKEY"), (259, (A, 0x0006), "HOTKEY"),
+        (280, (A, 0x0008), "HOTKEY"), (218, (B, 0x004D), "HOTKEY"), (255, (A, 0x1002), "HOTKEY"),
+        (296, (A, 0x1003), "HOTKEY"),
+        (268, (A, 0x0001), "SOFTKEY"), (264, (A, 0x0004), "SOFTKEY"),
+        (258, (A, 0x0006), "DIAL"), (227, (B, 0x004D), "DIAL"), (217, (A, 0x1001), "DIAL"),
+        (226, (A, 0x0002), "TOUCH"), (234, (A, 0x0003), "TOUCH"),
+    ]
+    for pid, key, kind in panels:
+        panel_picture(pid, key, kind)
+
+    entries = []
+    for key, model in MODELS.items():
+        groups = []
+        for kind, count in (("HOTKEY", model["hot"]), ("SOFTKEY", model["soft"]),
+                            ("DIAL", model["dial"] * 4), ("TOUCH", model["touch"])):
+            if count:
+                groups.append((kind, key_slots(count, kind)))
+        entries.append((key, groups))
+    layout_xml(entries)
+
+    icon("Lantrel.ico", program_icon)
+    icon("AllApplications.ico", all_apps_icon)
+
+    with open(os.path.join(HERE, "Pictures.rc2"), "w", newline="\n") as f:
+        f.write("// Written by draw_pictures.py: every PNG picture, by number.\n")
+        for pid in sorted(written):
+            f.write('%d PNG "png/%d.png"\n' % (pid, pid))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,27 @@
+// Texts of the user interface come from the language file chosen once from
+// the user's UI language. Each lookup reads into a buffer of 100 units, so a
+// text holds at most 99 characters; a missing file, section or key gives the
+// empty text.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <string>
+
+namespace corv::ui {
+
+inline constexpr DWORD kUiTextUnits = 100;
+
+// The chosen language file's path; empty until ChooseLanguageFile.
+const wchar_t* LanguageFile();
+// Picks the file for GetUserDefaultUILanguage() under appFolder\language.
+void ChooseLanguageFile(const std::wstring& appFolder);
+void ChooseLanguageFile(const std::wstring& appFolder, uint16_t uiLanguage);
+
+std::wstring LoadUiText(const wchar_t* section, const wchar_t* key);
+
+// The folder of the program's own executable, without trailing backslash.
+std::wstring AppFolder();
+
+}  // namespace corv::ui

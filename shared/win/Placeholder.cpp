@@ -1,1 +1,0 @@
-// Win32 helpers shared by the deliverables.
