@@ -1,16 +1,34 @@
 // The settings application's top-level window (window class "Lantrel", empty
-// title): the skinned frame with its title, minimise and close buttons, page
-// buttons and the notification-area icon. Close, minimise and Escape only
-// hide it; the program ends through the tray menu's "exit".
+// title): the connected tablets' chooser and picture, the four page buttons
+// and pages, the notification-area icon, the message bar and the fine-mode
+// overlay. It keeps one device mirror per connected tablet and follows the
+// service's messages. Close, minimise and Escape only hide it; the program
+// ends through the tray menu's "exit".
 #pragma once
 
 #include <windows.h>
 #include <shellapi.h>
 
+#include <memory>
+#include <vector>
+
+#include "settings/FineModeDialog.h"
+#include "settings/LinkClientCalls.h"
+#include "settings/MonitorTables.h"
+#include "settings/MsgDisplay.h"
+#include "settings/PageFrame.h"
+#include "settings/SettingsLinkClient.h"
+#include "settings/XmlPanelLayout.h"
+#include "settings/core/DeviceList.h"
 #include "settings/ui/Caption.h"
 #include "settings/ui/CustomButton.h"
 #include "settings/ui/Dialog.h"
 #include "settings/ui/GdiObject.h"
+#include "shared/win/XmlFile.h"
+
+namespace Gdiplus {
+class Bitmap;
+}
 
 namespace corv {
 
@@ -18,12 +36,24 @@ inline constexpr UINT WM_TRAY_NOTIFY = 0x0465;
 
 class CLantrelDlg : public ui::Dialog {
  public:
+  static constexpr UINT kPreviewTimer = 1570;
+  // Frees removed mirrors once no dialog or menu of ours runs its own loop.
+  static constexpr UINT kReleaseTimer = 1571;
+
   explicit CLantrelDlg(bool startHidden);
   ~CLantrelDlg() override;
 
   void ShowMainWindow();
+  void ShowPage(int pageId);
+  void UpdateDeviceView();
+  void ShowFineModeOverlay(LPARAM state);
 
   bool PreTranslateMessage(MSG& message) override;
+
+  // What the pages reach through the main window.
+  SettingsLinkCalls& Link() { return calls_; }
+  MonitorTables& Monitors() { return monitors_; }
+  DeviceMirror* CurrentDevice() const { return devices_.Current(); }
 
  protected:
   bool OnInitDialog() override;
@@ -35,14 +65,31 @@ class CLantrelDlg : public ui::Dialog {
   void BuildMainBackground();
   void SkinButton(ui::CCustomButton& button, int id, uint32_t normal, uint32_t highlighted,
                   const wchar_t* textKey, int x, int y, int width, int height);
+  void CreatePages();
   void AddTrayIcon();
   void RemoveTrayIcon();
+  void LoadDevices();
+  std::unique_ptr<DeviceMirror> BuildMirror(uint64_t tabletHandle);
+  void FillChooser();
+  void ShowDevicePicture();
+  void RefreshDesktopPreview();
+  void FocusMouseSpeedIfMouseMode();
+  void OnCommand(WORD id, WORD code);
   void OnTrayNotify(UINT mouseMessage);
   void OnServiceMessage(WPARAM code, LPARAM value);
+  void OnTabletAdded(uint64_t tabletHandle);
+  void OnTabletRemoved(uint64_t tabletHandle);
+  void CloseOwnMenusAndDialogs();
+  bool OwnLoopRunning() const;
+  void ReleaseRetiredMirrors();
+  CPageFrame* PageById(int pageId);
+  ui::CCustomButton* ButtonOfPage(int pageId);
 
   bool startHidden_;
   HICON icon_ = nullptr;
   RECT mainRect_{};
+  RECT slotA_{};
+  RECT slotB_{};
   ui::OwnedBrush backgroundBrush_;
   ui::CCaption title_;
   ui::CCustomButton minimiseButton_;
@@ -53,6 +100,26 @@ class CLantrelDlg : public ui::Dialog {
   ui::CCustomButton aboutButton_;
   NOTIFYICONDATAW trayIcon_{};
   bool trayIconAdded_ = false;
+  UINT taskbarCreatedMessage_ = 0;
+
+  CPageFrame penPage_;
+  CPageFrame mapPage_;
+  CPageFrame functionPage_;
+  CAboutPageFrame aboutPage_;
+  int currentPage_ = 0;
+  CMsgDisplay msgDisplay_;
+  CFineModeDialog fineMode_;
+
+  CSettingsLinkClient linkClient_;
+  LinkClientCalls calls_{linkClient_};
+  SystemMonitorSource monitorSource_;
+  MonitorTables monitors_;
+  std::unique_ptr<XmlFile> layoutFile_;
+  std::unique_ptr<XmlPanelLayout> layout_;
+  DeviceList devices_;
+  std::vector<std::unique_ptr<DeviceMirror>> retiredDevices_;
+  std::unique_ptr<Gdiplus::Bitmap> devicePicture_;
+  bool comStarted_ = false;
 };
 
 }  // namespace corv

@@ -231,8 +231,16 @@ void ComputeOutputCoords(PenContext& tablet, const PenEnvironment& env) {
   const int64_t tRight = Truncate(static_cast<double>(b.Width()) * fx1 + b.Left);
   const int64_t tBottom = Truncate(static_cast<double>(b.Height()) * fy1 + b.Top);
   // The pen's position on the whole desktop, in tablet units.
-  const int64_t qx = desk.Width() > 0 ? ((tLeft - desk.Left) * maxX + (tRight - tLeft) * x) / desk.Width() : 0;
-  const int64_t qy = desk.Height() > 0 ? ((tTop - desk.Top) * maxY + (tBottom - tTop) * y) / desk.Height() : 0;
+  // In double: a mapping rectangle far outside its monitor makes these terms
+  // larger than 64-bit products can hold.
+  const double qx = desk.Width() > 0 ? Truncate((static_cast<double>(tLeft - desk.Left) * maxX +
+                                                 static_cast<double>(tRight - tLeft) * x) /
+                                                static_cast<double>(desk.Width()))
+                                     : 0.0;
+  const double qy = desk.Height() > 0 ? Truncate((static_cast<double>(tTop - desk.Top) * maxY +
+                                                  static_cast<double>(tBottom - tTop) * y) /
+                                                 static_cast<double>(desk.Height()))
+                                      : 0.0;
   p.Ink.X = ClampOutput(Truncate(qx * inkX), 32767);
   p.Ink.Y = ClampOutput(Truncate(qy * inkY), 32767);
   double scale = KeepsUnscaledWintab(code) ? 1.0 : UsableScale(m.Second.Records[k].Scale);

@@ -1,0 +1,238 @@
+// Context slots and the per-context queue over the shared ring: claiming and
+// releasing slots, read positions, get, peek, flush, packet by serial, data
+// ranges, and read positions the ring cannot serve.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "tests/wintab/SectionImage.h"
+#include "wintab/core/ContextSlots.h"
+#include "wintab/core/PacketQueue.h"
+#include "wintab/core/WintabConstants.h"
+
+namespace corv::wintab {
+namespace {
+
+class GoneOwners : public OwnerWindowCheck {
+ public:
+  bool IsGone(uint64_t owner) const override { return gone.count(owner) != 0; }
+  std::set<uint64_t> gone;
+};
+
+LOGCONTEXTA Context(uint32_t data, uint32_t mode = 0) {
+  LOGCONTEXTA c{};
+  std::strcpy(c.lcName, "test");
+  c.lcOptions = CXO_MESSAGES;
+  c.lcStatus = 0x55;
+  c.lcPktData = data;
+  c.lcPktMode = mode;
+  c.lcOutExtX = 50000;
+  c.lcOutExtY = 30000;
+  return c;
+}
+
+class ContextSlotsTest : public ::testing::Test {
+ protected:
+  int Open(uint32_t enable = 1, uint64_t owner = 0x1234) {
+    const LOGCONTEXTA c = Context(0x5C0);
+    return ClaimContextSlot(*map, false, &c, enable, owner, owners);
+  }
+  std::unique_ptr<DrawProtocolMap> map = test::NewSectionImage();
+  GoneOwners owners;
+};
+
+TEST_F(ContextSlotsTest, TwentyNineSlotsThenNone) {
+  for (int i = 1; i <= 29; ++i) ASSERT_EQ(Open(), i);
+  EXPECT_EQ(Open(), 0);
+  EXPECT_EQ(map->ContextOpen[0], 0);
+  CloseContextSlot(*map, 7);
+  EXPECT_EQ(Open(), 7);
+}
+
+TEST_F(ContextSlotsTest, HandleValidity) {
+  ASSERT_EQ(Open(), 1);
+  EXPECT_TRUE(IsOpenContext(map.get(), 1));
+  for (int64_t h : {0LL, 2LL, 29LL, 30LL, -1LL, 1LL << 32, 1000LL}) {
+    EXPECT_FALSE(IsOpenContext(map.get(), h)) << h;
+  }
+  EXPECT_FALSE(IsOpenContext(nullptr, 1));
+  map->ContextOpen[2] = 2;  // written by someone else: neither open nor free
+  EXPECT_FALSE(IsOpenContext(map.get(), 2));
+  EXPECT_EQ(Open(), 3);
+}
+
+TEST_F(ContextSlotsTest, OpenStoresTheRecordAndStartsAtTheWriteSerial) {
+  for (int i = 0; i < 5; ++i) test::PutPacket(*map, 0xA0, 1, 1, 0);
+  map->ReadSerial[1] = 2;
+  map->ReadSerial[2] = 3;
+  ASSERT_EQ(Open(1, 0xABCDEF), 1);
+  EXPECT_EQ(map->ReadSerial[1], 5u);
+  EXPECT_EQ(map->ContextOwner[1], 0xABCDEFu);
+  EXPECT_EQ(map->ContextA[1].lcStatus, CXS_ONTOP);
+  EXPECT_STREQ(map->ContextA[1].lcName, "test");
+  EXPECT_EQ(map->ContextWide[1], 0);
+  // Any enable value but 1 keeps the old read position; enabling then empties the queue.
+  ASSERT_EQ(Open(2), 2);
+  EXPECT_EQ(map->ReadSerial[2], 3u);
+  EXPECT_EQ(map->ContextEnabled[2], 2);
+  EnableContext(*map, 2, 1);
+  EXPECT_EQ(map->ReadSerial[2], 5u);
+
+  LOGCONTEXTW w{};
+  w.lcOptions = CXO_CSRMESSAGES;
+  ASSERT_EQ(ClaimContextSlot(*map, true, &w, 1, 9, owners), 3);
+  EXPECT_TRUE(IsWideContext(*map, 3));
+  EXPECT_EQ(ContextOptions(*map, 3), CXO_CSRMESSAGES);
+  EXPECT_EQ(ContextOptions(*map, 1), CXO_MESSAGES);
+}
+
+TEST_F(ContextSlotsTest, CloseAndOverlap) {
+  ASSERT_EQ(Open(1, 77), 1);
+  EXPECT_EQ(SetContextOverlap(*map, 1, false), CXS_OBSCURED);
+  EXPECT_EQ(map->ContextA[1].lcStatus, CXS_OBSCURED);
+  EXPECT_EQ(map->ContextW[1].lcStatus, CXS_OBSCURED);
+  EXPECT_EQ(SetContextOverlap(*map, 1, true), CXS_ONTOP);
+  CloseContextSlot(*map, 1);
+  EXPECT_FALSE(IsOpenContext(map.get(), 1));
+  EXPECT_EQ(map->ContextA[1].lcPktData, 0u);
+  EXPECT_EQ(map->ContextOwner[1], 77u);
+}
+
+TEST_F(ContextSlotsTest, SlotsOfGoneWindowsAreTakenOnlyWhenNoneIsFree) {
+  for (int i = 1; i <= 29; ++i) ASSERT_EQ(Open(1, i == 5 ? 0 : 100 + i), i);
+  owners.gone = {0, 110, 120};
+  EXPECT_EQ(Open(1, 500), 10);
+  EXPECT_EQ(map->ContextOwner[10], 500u);
+  EXPECT_EQ(Open(1, 501), 20);
+  EXPECT_EQ(Open(1, 502), 0);  // slot 5 has no recorded owner: never taken over
+}
+
+class PacketQueueTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    const LOGCONTEXTA c = Context(0x5C0);
+    ASSERT_EQ(ClaimContextSlot(*map, false, &c, 1, 1, owners), 1);
+  }
+  void Put(int count) {
+    for (int i = 0; i < count; ++i) test::PutPacket(*map, 0xA0, map->WriteSerial, 0, 0);
+  }
+  PacketQueue Queue() { return PacketQueue(*map, 1, 0, 8); }
+  // The x unit of each packet of a get (the x of each packet is its serial).
+  std::vector<uint32_t> Serials(const std::vector<uint8_t>& buffer, int count) {
+    std::vector<uint32_t> xs;
+    for (int i = 0; i < count; ++i) {
+      uint32_t x;
+      std::memcpy(&x, buffer.data() + i * 16 + 4, 4);
+      xs.push_back(x);
+    }
+    return xs;
+  }
+
+  std::unique_ptr<DrawProtocolMap> map = test::NewSectionImage();
+  GoneOwners owners;
+  std::vector<uint8_t> buffer = std::vector<uint8_t>(16 * 1200);
+};
+
+TEST_F(PacketQueueTest, QueueStartsEmptyAtOpen) {
+  EXPECT_EQ(Queue().PacketsGet(10, buffer.data(), 32, false), 0);
+  Put(1);
+  ASSERT_EQ(Queue().PacketsGet(10, buffer.data(), 32, false), 1);
+  EXPECT_EQ(Serials(buffer, 1), (std::vector<uint32_t>{0}));
+}
+
+TEST_F(PacketQueueTest, GetStopsAtQueueSize) {
+  Put(50);
+  EXPECT_EQ(Queue().PacketsGet(100, buffer.data(), 32, false), 32);
+  EXPECT_EQ(Queue().PacketsGet(100, buffer.data(), 32, false), 18);
+  EXPECT_EQ(Serials(buffer, 2), (std::vector<uint32_t>{32, 33}));
+  Put(40);
+  EXPECT_EQ(Queue().PacketsGet(100, buffer.data(), 0, false), 40);  // no limit
+  Put(5);
+  EXPECT_EQ(Queue().PacketsGet(3, buffer.data(), -1, false), 3);
+  EXPECT_EQ(Queue().PacketsGet(0, buffer.data(), 32, false), 0);
+}
+
+TEST_F(PacketQueueTest, PeekLeavesTheQueue) {
+  Put(4);
+  EXPECT_EQ(Queue().PacketsGet(10, buffer.data(), 32, true), 4);
+  EXPECT_EQ(Queue().PacketsGet(10, nullptr, 32, true), 4);
+  EXPECT_EQ(map->ReadSerial[1], 0u);
+  EXPECT_EQ(Queue().PacketsGet(10, buffer.data(), 32, false), 4);
+}
+
+TEST_F(PacketQueueTest, Flush) {
+  Put(3);
+  EXPECT_EQ(Queue().PacketsGet(5, nullptr, 32, false), 3);
+  EXPECT_EQ(Queue().PacketsGet(5, nullptr, 32, false), 0);
+  Put(10);
+  EXPECT_EQ(Queue().PacketsGet(4, nullptr, 32, false), 4);
+  EXPECT_EQ(map->ReadSerial[1], 7u);
+  EXPECT_EQ(Queue().PacketsGet(-100, nullptr, 32, false), 0);  // never moves backwards
+  EXPECT_EQ(map->ReadSerial[1], 7u);
+}
+
+TEST_F(PacketQueueTest, PacketBySerial) {
+  Put(10);
+  EXPECT_TRUE(Queue().Packet(6, buffer.data()));
+  EXPECT_EQ(Serials(buffer, 1), (std::vector<uint32_t>{6}));
+  EXPECT_FALSE(Queue().Packet(6, buffer.data()));  // left the queue with all older ones
+  EXPECT_FALSE(Queue().Packet(10, buffer.data()));  // not written yet
+  EXPECT_FALSE(Queue().Packet(8, nullptr));
+  ASSERT_EQ(Queue().PacketsGet(10, buffer.data(), 32, false), 3);
+  EXPECT_EQ(Serials(buffer, 3), (std::vector<uint32_t>{7, 8, 9}));
+}
+
+TEST_F(PacketQueueTest, DataGetAndPeek) {
+  Put(10);
+  map->ReadSerial[1] = 10;
+  Put(11);  // queue holds 10 to 20
+  int copied = -1;
+  EXPECT_EQ(Queue().DataGet(10, 12, 2, buffer.data(), &copied, true), 3);
+  EXPECT_EQ(copied, 2);
+  EXPECT_EQ(Serials(buffer, 2), (std::vector<uint32_t>{10, 11}));
+  EXPECT_EQ(map->ReadSerial[1], 10u);
+  EXPECT_EQ(Queue().DataGet(10, 12, 2, buffer.data(), &copied, false), 3);
+  EXPECT_EQ(map->ReadSerial[1], 12u);
+  EXPECT_EQ(Queue().DataGet(15, 40, 100, buffer.data(), &copied, false), 6);
+  EXPECT_EQ(copied, 6);
+  EXPECT_EQ(Queue().DataGet(12, 11, 100, buffer.data(), &copied, false), 0);
+  EXPECT_EQ(copied, 0);
+  EXPECT_EQ(Queue().DataGet(30, 40, 100, buffer.data(), &copied, false), 0);
+}
+
+TEST_F(PacketQueueTest, ContextWithoutPacketData) {
+  EXPECT_FALSE(Queue().DeliversNothing());
+  map->ContextA[1].lcPktData = 0;
+  map->ContextA[1].lcPktMode = 0;
+  EXPECT_TRUE(Queue().DeliversNothing());
+}
+
+TEST_F(PacketQueueTest, ReadPositionsTheRingCannotServe) {
+  EXPECT_EQ(UsableReadSerial(5, 5), 5u);
+  EXPECT_EQ(UsableReadSerial(0, 1000), 0u);
+  EXPECT_EQ(UsableReadSerial(0, 1001), 1u);
+  EXPECT_EQ(UsableReadSerial(9, 5), 5u);
+  EXPECT_EQ(UsableReadSerial(0xFFFFFFF0u, 0x10), 0xFFFFFFF0u);  // across the wrap
+  EXPECT_EQ(UsableReadSerial(0x10, 0xFFFFFFF0u), 0xFFFFFFF0u);  // ahead by a wrap: resynchronised
+
+  Put(2500);  // the context lags 2500 packets: only the last 1000 are served
+  ASSERT_EQ(Queue().PacketsGet(2000, buffer.data(), 0, false), 1000);
+  EXPECT_EQ(Serials(buffer, 1), (std::vector<uint32_t>{1500}));
+  map->ReadSerial[1] = 99999;  // ahead of the writer
+  EXPECT_EQ(Queue().PacketsGet(10, buffer.data(), 0, false), 0);
+  EXPECT_EQ(map->ReadSerial[1], 2500u);
+}
+
+TEST_F(PacketQueueTest, SerialsWrapAround) {
+  map->WriteSerial = 0xFFFFFFFE;
+  map->ReadSerial[1] = 0xFFFFFFFE;
+  Put(4);
+  EXPECT_EQ(map->WriteSerial, 2u);
+  ASSERT_EQ(Queue().PacketsGet(10, buffer.data(), 0, false), 4);
+  EXPECT_EQ(Serials(buffer, 4), (std::vector<uint32_t>{0xFFFFFFFE, 0xFFFFFFFF, 0, 1}));
+}
+
+}  // namespace
+}  // namespace corv::wintab

@@ -1,0 +1,621 @@
+// The Wintab link under Wine with real sections, pipes, mutexes and posted
+// messages: the service's writer runs in this process; Wintab32.dll is loaded
+// here and into client processes that behave like drawing programs.
+#include <gtest/gtest.h>
+#include <windows.h>
+
+#include <chrono>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "service/DrawingProtocol.h"
+#include "wintab/WintabApi.h"
+#include "wintab/core/WintabConstants.h"
+
+namespace corv {
+namespace {
+
+using namespace corv::wintab;
+
+std::wstring BinFolder() {
+  wchar_t path[MAX_PATH];
+  GetModuleFileNameW(nullptr, path, MAX_PATH);
+  std::wstring folder(path);
+  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
+}
+
+struct Exports {
+  HMODULE Module = nullptr;
+#define CORV_EXPORT(name) decltype(&::name) name = nullptr;
+  CORV_EXPORT(WTInfoA)
+  CORV_EXPORT(WTInfoW)
+  CORV_EXPORT(WTOpenA)
+  CORV_EXPORT(WTOpenW)
+  CORV_EXPORT(WTClose)
+  CORV_EXPORT(WTPacketsGet)
+  CORV_EXPORT(WTPacketsPeek)
+  CORV_EXPORT(WTPacket)
+  CORV_EXPORT(WTEnable)
+  CORV_EXPORT(WTOverlap)
+  CORV_EXPORT(WTGetA)
+  CORV_EXPORT(WTSetA)
+  CORV_EXPORT(WTGetW)
+  CORV_EXPORT(WTConfig)
+  CORV_EXPORT(WTDataGet)
+  CORV_EXPORT(WTQueuePacketsEx)
+  CORV_EXPORT(WTQueueSizeGet)
+  CORV_EXPORT(WTMgrOpen)
+  CORV_EXPORT(WTMgrClose)
+#undef CORV_EXPORT
+};
+
+// The writer starts before the library loads: loading connects to its pipe.
+struct Link {
+  CDrawingProtocol Writer;
+  Exports Wintab;
+  bool Ready = false;
+
+  Link() {
+    if (!Writer.CreateDrawProtocolMap() || !Writer.Start()) return;
+    // Wine prefers its own wintab32 for that module name unless told otherwise
+    // at process start; a copy under another name is always ours.
+    const std::wstring copy = BinFolder() + L"wintab32_in_test.dll";
+    if (!CopyFileW((BinFolder() + L"Wintab32.dll").c_str(), copy.c_str(), FALSE)) return;
+    Wintab.Module = LoadLibraryW(copy.c_str());
+    if (Wintab.Module == nullptr) return;
+    bool all = true;
+    auto get = [&](auto& fn, const char* name) {
+      fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(
+          reinterpret_cast<void*>(GetProcAddress(Wintab.Module, name)));
+      all = all && fn != nullptr;
+    };
+    get(Wintab.WTInfoA, "WTInfoA");
+    get(Wintab.WTInfoW, "WTInfoW");
+    get(Wintab.WTOpenA, "WTOpenA");
+    get(Wintab.WTOpenW, "WTOpenW");
+    get(Wintab.WTClose, "WTClose");
+    get(Wintab.WTPacketsGet, "WTPacketsGet");
+    get(Wintab.WTPacketsPeek, "WTPacketsPeek");
+    get(Wintab.WTPacket, "WTPacket");
+    get(Wintab.WTEnable, "WTEnable");
+    get(Wintab.WTOverlap, "WTOverlap");
+    get(Wintab.WTGetA, "WTGetA");
+    get(Wintab.WTSetA, "WTSetA");
+    get(Wintab.WTGetW, "WTGetW");
+    get(Wintab.WTConfig, "WTConfig");
+    get(Wintab.WTDataGet, "WTDataGet");
+    get(Wintab.WTQueuePacketsEx, "WTQueuePacketsEx");
+    get(Wintab.WTQueueSizeGet, "WTQueueSizeGet");
+    get(Wintab.WTMgrOpen, "WTMgrOpen");
+    get(Wintab.WTMgrClose, "WTMgrClose");
+    Ready = all;
+  }
+};
+
+Link& TheLink() {
+  static Link* link = new Link();  // lives until the process ends, like the service's
+  return *link;
+}
+
+struct Posted {
+  UINT Message;
+  WPARAM WParam;
+  LPARAM LParam;
+};
+
+// A message-only window that records the Wintab messages it gets.
+class RecordingWindow {
+ public:
+  RecordingWindow() {
+    WNDCLASSW wc = {};
+    wc.lpfnWndProc = &RecordingWindow::WindowProc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"CorvRecordingWindow";
+    RegisterClassW(&wc);
+    m_Window = CreateWindowW(L"CorvRecordingWindow", L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
+    SetWindowLongPtrW(m_Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+  }
+  ~RecordingWindow() { DestroyWindow(m_Window); }
+  HWND Handle() const { return m_Window; }
+
+  // Dispatches what arrives for ms milliseconds (or until count messages are recorded).
+  const std::vector<Posted>& Pump(int ms, size_t count = SIZE_MAX) {
+    const ULONGLONG end = GetTickCount64() + ms;
+    while (GetTickCount64() < end && Messages.size() < count) {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+      if (Messages.size() >= count) break;
+      MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+    }
+    return Messages;
+  }
+  std::vector<Posted> Messages;
+
+ private:
+  static LRESULT CALLBACK WindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<RecordingWindow*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (self != nullptr && message >= WT_DEFBASE && message <= WT_DEFBASE + 15) {
+      self->Messages.push_back({message, wParam, lParam});
+      return 0;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+  }
+  HWND m_Window = nullptr;
+};
+
+LOGCONTEXTA DrawingContext(const Exports& wt, uint32_t options = CXO_MESSAGES | CXO_CSRMESSAGES) {
+  LOGCONTEXTA c = {};
+  wt.WTInfoA(WTI_DEFSYSCTX, 0, &c);
+  c.lcOptions |= options;
+  c.lcPktData = PK_BUTTONS | PK_X | PK_Y | PK_NORMAL_PRESSURE;
+  c.lcPktMode = 0;
+  c.lcOutOrgX = c.lcOutOrgY = 0;
+  c.lcOutExtX = 50000;
+  c.lcOutExtY = 30000;
+  return c;
+}
+
+struct FourUnits {
+  uint32_t Buttons, X, Y, Pressure;
+};
+
+class WintabLinkTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ASSERT_TRUE(link.Ready) << "writer or library did not start"; }
+  uint32_t WriteSerial() { return LoadWriteSerial(*link.Writer.View()); }
+  void Play(uint8_t status, uint16_t x, uint16_t y, uint16_t pressure, int32_t tx = 0, int32_t ty = 0,
+            uint64_t tablet = 1) {
+    link.Writer.WritePacket(tablet, WintabPacketInput{status, x, y, pressure, tx, ty});
+  }
+  uint32_t OpenContexts() {
+    uint32_t count = 0;
+    wt.WTInfoA(WTI_STATUS, 1, &count);
+    return count;
+  }
+
+  Link& link = TheLink();
+  const Exports& wt = link.Wintab;
+};
+
+TEST_F(WintabLinkTest, SectionHeaderAndInformation) {
+  const DrawProtocolMap& map = *link.Writer.View();
+  EXPECT_EQ(map.ExtentX, 50000u);
+  EXPECT_EQ(map.ExtentY, 30000u);
+  EXPECT_EQ(map.PressureMax, 8191u);
+  EXPECT_EQ(map.StatusMasks[0], 0x20);
+  EXPECT_EQ(wt.WTInfoA(0, 0, nullptr), 2000u);
+  wchar_t name[32] = {};
+  EXPECT_EQ(wt.WTInfoW(WTI_DEVICES, 1, name), 22u);
+  EXPECT_STREQ(name, L"Pen Tablet");
+  LOGCONTEXTA sys = {};
+  ASSERT_EQ(wt.WTInfoA(WTI_DEFSYSCTX, 0, &sys), 172u);
+  EXPECT_EQ(sys.lcOutExtX, GetSystemMetrics(SM_CXVIRTUALSCREEN));
+  EXPECT_EQ(sys.lcOutExtY, GetSystemMetrics(SM_CYVIRTUALSCREEN));
+  EXPECT_EQ(sys.lcInExtX, 50000);
+}
+
+TEST_F(WintabLinkTest, RecreatingTheSectionKeepsContextsAndSerials) {
+  RecordingWindow window;
+  LOGCONTEXTA c = DrawingContext(wt);
+  HCTX h = wt.WTOpenA(window.Handle(), &c, TRUE);
+  ASSERT_NE(h, nullptr);
+  Play(0xA0, 1, 1, 0);
+  const uint32_t serial = WriteSerial();
+  link.Writer.View()->ExtentX = 1;
+  {
+    CDrawingProtocol second;  // a service started again while clients keep the section
+    ASSERT_TRUE(second.CreateDrawProtocolMap());
+    EXPECT_EQ(LoadWriteSerial(*second.View()), serial);
+    EXPECT_EQ(second.View()->ExtentX, 50000u);
+    EXPECT_EQ(second.View()->ContextOpen[reinterpret_cast<intptr_t>(h)], 1);
+  }
+  EXPECT_TRUE(wt.WTClose(h));
+}
+
+TEST_F(WintabLinkTest, ContextLifecycleMessages) {
+  RecordingWindow window;
+  LOGCONTEXTA c = DrawingContext(wt);
+  HCTX h = wt.WTOpenA(window.Handle(), &c, TRUE);
+  ASSERT_NE(h, nullptr);
+  const WPARAM hv = reinterpret_cast<WPARAM>(h);
+  LOGCONTEXTA got = {};
+  EXPECT_TRUE(wt.WTGetA(h, &got));
+  EXPECT_EQ(got.lcStatus, CXS_ONTOP);
+  EXPECT_EQ(got.lcPktData, c.lcPktData);
+  LOGCONTEXTW wide = {};
+  EXPECT_TRUE(wt.WTGetW(h, &wide));
+  EXPECT_EQ(wide.lcPktData, 0u);  // opened with the 8-bit form
+  got.lcStatus = 0x99;
+  EXPECT_TRUE(wt.WTSetA(h, &got));
+  EXPECT_TRUE(wt.WTOverlap(h, FALSE));
+  EXPECT_TRUE(wt.WTConfig(h, window.Handle()));
+  EXPECT_TRUE(wt.WTClose(h));
+  EXPECT_FALSE(wt.WTGetA(h, &got));
+  EXPECT_FALSE(wt.WTClose(h));
+  const std::vector<Posted>& m = window.Pump(500, 5);
+  ASSERT_EQ(m.size(), 5u);
+  const Posted expected[] = {{WT_CTXOPEN, hv, CXS_ONTOP},
+                             {WT_CTXOVERLAP, hv, CXS_ONTOP},
+                             {WT_CTXUPDATE, hv, 0},
+                             {WT_CTXOVERLAP, hv, CXS_OBSCURED},
+                             {WT_CTXCLOSE, hv, 0}};
+  for (size_t i = 0; i < 5; ++i) {
+    EXPECT_EQ(m[i].Message, expected[i].Message) << i;
+    EXPECT_EQ(m[i].WParam, expected[i].WParam) << i;
+    EXPECT_EQ(m[i].LParam, expected[i].LParam) << i;
+  }
+}
+
+TEST_F(WintabLinkTest, InvalidHandlesAndManagerStubs) {
+  FourUnits p[4];
+  LOGCONTEXTA c = {};
+  for (intptr_t value : {0, 30, -1, 1000}) {
+    HCTX h = reinterpret_cast<HCTX>(value);
+    EXPECT_FALSE(wt.WTClose(h));
+    EXPECT_EQ(wt.WTPacketsGet(h, 4, p), 0);
+    EXPECT_FALSE(wt.WTPacket(h, 0, p));
+    EXPECT_FALSE(wt.WTEnable(h, TRUE));
+    EXPECT_FALSE(wt.WTGetA(h, &c));
+    EXPECT_EQ(wt.WTQueueSizeGet(h), 0);
+  }
+  EXPECT_EQ(wt.WTMgrOpen(nullptr, 0), nullptr);
+  EXPECT_TRUE(wt.WTMgrClose(nullptr));
+}
+
+TEST_F(WintabLinkTest, TwentyNineContextsSystemWide) {
+  RecordingWindow window;
+  LOGCONTEXTA c = DrawingContext(wt, 0);
+  const uint32_t before = OpenContexts();
+  std::vector<HCTX> opened;
+  for (int i = 0; i < 40; ++i) {
+    HCTX h = wt.WTOpenA(window.Handle(), &c, TRUE);
+    if (h == nullptr) break;
+    opened.push_back(h);
+  }
+  EXPECT_EQ(opened.size() + before, 29u);
+  EXPECT_EQ(OpenContexts(), 29u);
+  for (HCTX h : opened) EXPECT_TRUE(wt.WTClose(h));
+  EXPECT_EQ(OpenContexts(), before);
+}
+
+TEST_F(WintabLinkTest, PacketMessagesAndQueue) {
+  RecordingWindow window;
+  LOGCONTEXTA c = DrawingContext(wt);
+  HCTX h = wt.WTOpenA(window.Handle(), &c, TRUE);
+  ASSERT_NE(h, nullptr);
+  LOGCONTEXTA quiet = DrawingContext(wt, CXO_CSRMESSAGES);  // no packet messages
+  RecordingWindow quietWindow;
+  HCTX q = wt.WTOpenA(quietWindow.Handle(), &quiet, TRUE);
+  ASSERT_NE(q, nullptr);
+  window.Pump(100);
+  window.Messages.clear();
+  quietWindow.Pump(100);
+  quietWindow.Messages.clear();
+
+  const uint32_t s = WriteSerial();
+  const uint64_t tablet = 2;
+  Play(0xC0, 100, 100, 0, 0, 0, tablet);                // out of range
+  Play(0xA0, 25000, 15000, 0, 0, 0, tablet);            // enters range
+  Play(0xA1, 25000, 15000, 4096, 30, 0, tablet);        // tip down
+  Play(0xA1, 26000, 14000, 8191, 0, 0, tablet);
+  Play(0xA0, 26000, 14000, 0, 0, 0, tablet);  // tip up: proximity again
+  Play(0xC1, 26000, 14000, 0, 0, 0, tablet);  // leaves range with a button held
+
+  const std::vector<Posted>& m = window.Pump(2000, 14);
+  const WPARAM hv = reinterpret_cast<WPARAM>(h);
+  const Posted expected[] = {
+      {WT_PACKET, s, (LPARAM)hv},         {WT_PROXIMITY, hv, 0x10000},
+      {WT_CSRCHANGE, s + 1, (LPARAM)hv},  {WT_PROXIMITY, hv, 0x10001},  {WT_PACKET, s + 1, (LPARAM)hv},
+      {WT_PACKET, s + 2, (LPARAM)hv},     {WT_PACKET, s + 3, (LPARAM)hv},
+      {WT_CSRCHANGE, s + 4, (LPARAM)hv},  {WT_PROXIMITY, hv, 0x10001},  {WT_PACKET, s + 4, (LPARAM)hv},
+      {WT_PACKET, s + 5, (LPARAM)hv},     {WT_PROXIMITY, hv, 0x10000},
+  };
+  ASSERT_EQ(m.size(), std::size(expected));
+  for (size_t i = 0; i < m.size(); ++i) {
+    EXPECT_EQ(m[i].Message, expected[i].Message) << i;
+    EXPECT_EQ(m[i].WParam, expected[i].WParam) << i;
+    EXPECT_EQ(m[i].LParam, expected[i].LParam) << i;
+  }
+  const std::vector<Posted>& qm = quietWindow.Pump(300);
+  for (const Posted& p : qm) EXPECT_NE(p.Message, WT_PACKET);
+  EXPECT_EQ(qm.size(), 6u);  // two leaves, two enters with their cursor changes
+
+  // The packet of a message's serial, then the rest of the queue after it.
+  FourUnits p = {};
+  ASSERT_TRUE(wt.WTPacket(h, s + 2, &p));
+  EXPECT_EQ(p.Buttons, 1u);
+  EXPECT_EQ(p.X, 25000u);
+  EXPECT_EQ(p.Y, 15000u);
+  EXPECT_EQ(p.Pressure, 4096u);
+  EXPECT_FALSE(wt.WTPacket(h, s + 2, &p));
+  FourUnits rest[8] = {};
+  EXPECT_EQ(wt.WTPacketsPeek(h, 8, rest), 3);
+  ASSERT_EQ(wt.WTPacketsGet(h, 8, rest), 3);
+  EXPECT_EQ(rest[0].X, 26000u);
+  EXPECT_EQ(rest[0].Y, 16000u);
+  EXPECT_EQ(rest[0].Pressure, 8191u);
+  EXPECT_EQ(rest[2].Buttons, 1u);
+  EXPECT_EQ(wt.WTPacketsGet(h, 8, rest), 0);
+
+  UINT oldest = 0;
+  UINT newest = 0;
+  EXPECT_TRUE(wt.WTQueuePacketsEx(h, &oldest, &newest));
+  EXPECT_EQ(oldest, s + 4);  // the last entry into range
+  EXPECT_EQ(newest, s + 6);
+
+  // Enabling empties the queue of the other context.
+  EXPECT_EQ(wt.WTPacketsPeek(q, 8, rest), 6);
+  EXPECT_TRUE(wt.WTEnable(q, TRUE));
+  EXPECT_EQ(wt.WTPacketsGet(q, 8, rest), 0);
+  int copied = -1;
+  Play(0xA0, 1, 1, 0);
+  Play(0xA0, 2, 2, 0);
+  EXPECT_EQ(wt.WTDataGet(q, s + 6, s + 7, 1, rest, &copied), 2);
+  EXPECT_EQ(copied, 1);
+  EXPECT_TRUE(wt.WTClose(h));
+  EXPECT_TRUE(wt.WTClose(q));
+}
+
+TEST_F(WintabLinkTest, OnlyTheFirstTenContextsOfAProcessGetMessages) {
+  std::vector<std::unique_ptr<RecordingWindow>> windows;
+  std::vector<HCTX> handles;
+  for (int i = 0; i < 11; ++i) {
+    windows.push_back(std::make_unique<RecordingWindow>());
+    LOGCONTEXTA c = DrawingContext(wt);
+    handles.push_back(wt.WTOpenA(windows.back()->Handle(), &c, TRUE));
+    ASSERT_NE(handles.back(), nullptr);
+  }
+  Play(0xA3, 5, 5, 5);
+  for (int i = 0; i < 11; ++i) {
+    windows[i]->Pump(i == 0 ? 1000 : 50, 3);
+    size_t packets = 0;
+    for (const Posted& p : windows[i]->Messages) packets += p.Message == WT_PACKET ? 1 : 0;
+    EXPECT_EQ(packets, i < 10 ? 1u : 0u) << "context " << i;
+  }
+  for (HCTX h : handles) wt.WTClose(h);
+}
+
+// Connects a bare pipe client that never reads, as a hung process would.
+HANDLE ConnectSilentClient(DWORD waitMs = 1000) {
+  const wchar_t* name = reinterpret_cast<const wchar_t*>(kDrawingPipeName);
+  if (!WaitNamedPipeW(name, waitMs)) return INVALID_HANDLE_VALUE;
+  return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+}
+
+TEST_F(WintabLinkTest, AClientThatStopsReadingNeverStallsTheWriter) {
+  RecordingWindow window;
+  LOGCONTEXTA c = DrawingContext(wt);
+  HCTX h = wt.WTOpenA(window.Handle(), &c, TRUE);
+  ASSERT_NE(h, nullptr);
+  const HANDLE silent = ConnectSilentClient();
+  ASSERT_NE(silent, INVALID_HANDLE_VALUE);
+  Sleep(200);  // accepted
+  double slowestMs = 0;
+  const uint32_t first = WriteSerial();
+  for (int i = 0; i < 3000; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    Play(i % 2 ? 0xA1 : 0xA0, static_cast<uint16_t>(i), 100, 10);
+    const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    slowestMs = ms > slowestMs ? ms : slowestMs;
+    if (i % 100 == 0) window.Pump(1);
+  }
+  EXPECT_LT(slowestMs, 500.0);
+  // This process's reader still gets every notification.
+  window.Pump(3000, SIZE_MAX);
+  bool sawLast = false;
+  for (const Posted& p : window.Messages) sawLast = sawLast || (p.Message == WT_PACKET && p.WParam == first + 2999);
+  EXPECT_TRUE(sawLast);
+  std::printf("slowest packet write with a silent client: %.2f ms\n", slowestMs);
+  CloseHandle(silent);
+  wt.WTClose(h);
+}
+
+TEST_F(WintabLinkTest, ThirtyClientSlotsThenRefusedAndGoneClientsDropped) {
+  Play(0xA0, 1, 1, 0);  // drops clients that have gone since earlier tests
+  const int before = link.Writer.ClientCount();
+  std::vector<HANDLE> silent;
+  for (int i = 0; i < 40; ++i) {
+    const HANDLE client = ConnectSilentClient(500);
+    if (client == INVALID_HANDLE_VALUE) break;
+    silent.push_back(client);
+    Sleep(20);
+  }
+  EXPECT_EQ(before + static_cast<int>(silent.size()), 30);
+  EXPECT_EQ(link.Writer.ClientCount(), 30);
+  for (HANDLE client : silent) CloseHandle(client);
+  Play(0xA0, 2, 2, 0);
+  EXPECT_EQ(link.Writer.ClientCount(), before);
+  const HANDLE again = ConnectSilentClient();  // a freed slot takes clients again
+  EXPECT_NE(again, INVALID_HANDLE_VALUE);
+  CloseHandle(again);
+  Play(0xA0, 3, 3, 0);
+}
+
+// A client process of WintabTestClient.exe whose output goes to a file.
+class ClientProcess {
+ public:
+  explicit ClientProcess(const std::wstring& arguments) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    GetTempFileNameW(temp, L"wtc", 0, m_OutputPath);
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    const HANDLE output = CreateFileW(m_OutputPath, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    std::wstring commandLine = L"\"" + BinFolder() + L"wintab_test_client.exe\" " + arguments;
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, BinFolder().c_str(), &startup,
+                       &process)) {
+      m_Process = process.hProcess;
+      CloseHandle(process.hThread);
+    }
+    CloseHandle(output);
+  }
+  ~ClientProcess() {
+    if (m_Process != nullptr) {
+      TerminateProcess(m_Process, 99);
+      CloseHandle(m_Process);
+    }
+    DeleteFileW(m_OutputPath);
+  }
+  bool Started() const { return m_Process != nullptr; }
+  // Exit code, or -1 when it did not end in time.
+  int Wait(DWORD ms) {
+    if (m_Process == nullptr || WaitForSingleObject(m_Process, ms) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(m_Process, &code);
+    return static_cast<int>(code);
+  }
+  std::vector<std::string> Lines() const {
+    std::ifstream in(m_OutputPath);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    return lines;
+  }
+
+ private:
+  HANDLE m_Process = nullptr;
+  wchar_t m_OutputPath[MAX_PATH] = {};
+};
+
+class NamedEvent {
+ public:
+  explicit NamedEvent(const std::wstring& name) : Name(name) {
+    Handle = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
+  }
+  ~NamedEvent() { CloseHandle(Handle); }
+  std::wstring Name;
+  HANDLE Handle;
+};
+
+// Clients load the library by name, as drawing programs do; Wine's own
+// wintab32 must not win. Wine reads the override for the client program from
+// this prefix's per-program settings (an override in the environment does not
+// reach child processes).
+void PreferOurLibraryInChildren() {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\wintab_test_client.exe\\DllOverrides", 0,
+                      nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+    const wchar_t value[] = L"native";
+    RegSetValueExW(key, L"wintab32", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
+    RegCloseKey(key);
+  }
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + " | ";
+  return text;
+}
+
+std::string Expected(const char* format, ...) {
+  char buffer[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}
+
+TEST_F(WintabLinkTest, TwoDrawingProgramsAtOnce) {
+  PreferOurLibraryInChildren();
+  NamedEvent ready1(L"CorvTestReady1"), done1(L"CorvTestDone1"), ready2(L"CorvTestReady2"), done2(L"CorvTestDone2");
+  ClientProcess first(L"draw " + ready1.Name + L" " + done1.Name);
+  ClientProcess second(L"draw " + ready2.Name + L" " + done2.Name);
+  ASSERT_TRUE(first.Started() && second.Started());
+  const HANDLE readies[] = {ready1.Handle, ready2.Handle};
+  ASSERT_EQ(WaitForMultipleObjects(2, readies, TRUE, 20000), WAIT_OBJECT_0)
+      << "clients did not open their contexts: exit " << first.Wait(0) << " " << Joined(first.Lines());
+
+  const uint32_t s = WriteSerial();
+  Play(0xA0, 25000, 15000, 0, 0, 0, 7);
+  Play(0xA1, 25000, 15000, 4096, 30, 0, 7);
+  Play(0xA1, 40000, 6000, 8191, 20, 20, 7);
+  Play(0xA0, 40000, 6000, 0, 20, 20, 7);
+  Play(0xC0, 40000, 6000, 0, 0, 0, 7);
+  Sleep(700);
+  SetEvent(done1.Handle);
+  SetEvent(done2.Handle);
+  ASSERT_EQ(first.Wait(20000), 0);
+  ASSERT_EQ(second.Wait(20000), 0);
+
+  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  auto packetLine = [&](uint32_t serial, uint32_t status, uint32_t x, uint32_t y, uint32_t pressure, uint32_t az,
+                        uint32_t alt) {
+    const int64_t px = left + int64_t(width) * x / 50000;
+    const int64_t py = height - int64_t(height) * (30000 - y) / 30000;  // the client asked for y growing down
+    return Expected("PKT %u 1 %u 1 %u %d %d %u %u %u", serial, pressure ? 4u : 0u, status & 0x0F, int(px), int(py),
+                    pressure, az, alt);
+  };
+  std::vector<std::string> handles;
+  for (ClientProcess* client : {&first, &second}) {
+    std::vector<std::string> lines = client->Lines();
+    ASSERT_GE(lines.size(), 1u);
+    const std::string open = lines[0];
+    ASSERT_EQ(open.rfind("OPEN ", 0), 0u) << open;
+    const unsigned h = std::stoul(open.substr(5));
+    EXPECT_NE(h, 0u);
+    handles.push_back(open);
+    const std::vector<std::string> expected = {
+        open,
+        Expected("CSR %u %u", s, h),
+        Expected("PROX %u 65537", h),
+        packetLine(s, 0xA0, 25000, 15000, 0, 0, 0),
+        packetLine(s + 1, 0xA1, 25000, 15000, 4096, 900, 600),
+        packetLine(s + 2, 0xA1, 40000, 6000, 8191, 1350, 620),
+        Expected("CSR %u %u", s + 3, h),
+        Expected("PROX %u 65537", h),
+        packetLine(s + 3, 0xA0, 40000, 6000, 0, 1350, 620),
+        packetLine(s + 4, 0xC0, 40000, 6000, 0, 0, 0),
+        Expected("PROX %u 65536", h),
+        "REST 0",
+        "OVERLAP 1 ENABLE 1",
+        "CLOSE 1 0",
+    };
+    EXPECT_EQ(lines, expected);
+  }
+  EXPECT_NE(handles[0], handles[1]);
+}
+
+TEST_F(WintabLinkTest, AClientThatExitsWithoutClosingFreesItsContext) {
+  PreferOurLibraryInChildren();
+  const uint32_t before = OpenContexts();
+  NamedEvent ready(L"CorvTestReady3"), done(L"CorvTestDone3");
+  ClientProcess client(L"leave-open " + ready.Name + L" " + done.Name);
+  ASSERT_EQ(WaitForSingleObject(ready.Handle, 20000), WAIT_OBJECT_0);
+  EXPECT_EQ(OpenContexts(), before + 1);
+  SetEvent(done.Handle);
+  ASSERT_EQ(client.Wait(20000), 0);
+  EXPECT_EQ(OpenContexts(), before);
+  Play(0xA0, 1, 1, 0);  // its pipe is dropped at the next write
+}
+
+TEST_F(WintabLinkTest, UnloadingWhileTheReaderIsBlocked) {
+  PreferOurLibraryInChildren();
+  const uint32_t before = OpenContexts();
+  ClientProcess client(L"unload");
+  ASSERT_EQ(client.Wait(30000), 0) << "the client hung or crashed while unloading";
+  const std::vector<std::string> lines = client.Lines();
+  ASSERT_EQ(lines.size(), 4u);
+  for (int round = 0; round < 3; ++round) {
+    EXPECT_EQ(lines[round].rfind(Expected("ROUND %d OPEN ", round), 0), 0u) << lines[round];
+    EXPECT_NE(lines[round], Expected("ROUND %d OPEN 0", round));
+  }
+  EXPECT_EQ(lines[3], "UNLOADED");
+  EXPECT_EQ(OpenContexts(), before);  // every unload closed its context
+  Play(0xA0, 1, 1, 0);
+}
+
+}  // namespace
+}  // namespace corv

@@ -1,0 +1,189 @@
+#include "wintab/WintabLibrary.h"
+
+#include <sddl.h>
+
+#include <cstring>
+
+#include "shared/core/ServiceMessages.h"
+#include "shared/win/IsUserAdmin.h"
+#include "shared/win/UserObjectSecurity.h"
+#include "wintab/ContextMutexLock.h"
+#include "wintab/DrawingPipeClient.h"
+#include "wintab/core/ContextSlots.h"
+
+namespace corv::wintab {
+namespace {
+
+const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
+
+constexpr DWORD kSectionAccess = FILE_MAP_READ | FILE_MAP_WRITE;
+
+DrawProtocolMap* MapWhole(HANDLE section) {
+  return static_cast<DrawProtocolMap*>(MapViewOfFile(section, kSectionAccess, 0, 0, kDrawProtocolMapSize));
+}
+
+// The context mutex: whichever client process creates it, every process of
+// the logged-on user must be able to wait on it and release it.
+class ContextMutexSecurity {
+ public:
+  ContextMutexSecurity() {
+    if (ConvertStringSecurityDescriptorToSecurityDescriptorW(L"D:(A;;GA;;;SY)(A;;GA;;;BA)(A;;0x100001;;;IU)",
+                                                             SDDL_REVISION_1, &m_Descriptor, nullptr)) {
+      m_Attributes = {sizeof m_Attributes, m_Descriptor, FALSE};
+    } else {
+      m_Descriptor = nullptr;
+    }
+  }
+  ~ContextMutexSecurity() {
+    if (m_Descriptor != nullptr) LocalFree(m_Descriptor);
+  }
+  SECURITY_ATTRIBUTES* Attributes() { return m_Descriptor != nullptr ? &m_Attributes : nullptr; }
+
+ private:
+  PSECURITY_DESCRIPTOR m_Descriptor = nullptr;
+  SECURITY_ATTRIBUTES m_Attributes = {};
+};
+
+// How long unloading waits for other processes holding the context mutex
+// and for the reader thread: an unload must not hang on a stuck peer.
+constexpr DWORD kUnloadWaitMs = 2000;
+
+}  // namespace
+
+WintabLibrary& Library() {
+  static WintabLibrary library;
+  return library;
+}
+
+bool WintabLibrary::Attach() {
+  if (!ConnectDrawingPipe(&m_Pipe)) return false;
+  SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
+  ContextMutexSecurity security;
+  m_Mutex = CreateMutexW(security.Attributes(), FALSE, Wide(kDrawProtocolMutexName));
+  OpenSection();
+  if (m_View != nullptr) m_Info.InitDefaultContext(*m_View);
+  // No context exists yet, so the reader has nothing to post before the view
+  // is in place.
+  m_Reader.Start(m_Pipe);
+  return true;
+}
+
+void WintabLibrary::OpenSection() {
+  // Read and write: what the section's security grants every process of the user.
+  HANDLE section = OpenFileMappingW(kSectionAccess, FALSE, Wide(kDrawProtocolMapGlobalName));
+  if (section == nullptr) {
+    section = OpenFileMappingW(kSectionAccess, FALSE, Wide(kDrawProtocolMapLocalName));
+    if (section == nullptr) return;  // loads without a view
+    if (IsUserAdmin() && PromoteToGlobalSection(section)) return;
+  }
+  m_Section = section;
+  m_View = MapWhole(section);
+}
+
+// An elevated process makes the section global so that processes of every
+// integrity level and the service share one; the local one's contents carry over.
+bool WintabLibrary::PromoteToGlobalSection(HANDLE localSection) {
+  CUserObjectSecurity security;
+  HANDLE global = CreateFileMappingW(INVALID_HANDLE_VALUE, security.Attributes(), PAGE_READWRITE, 0,
+                                     kDrawProtocolMapSize, Wide(kDrawProtocolMapGlobalName));
+  if (global == nullptr) return false;
+  const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;  // another process promoted it meanwhile
+  DrawProtocolMap* globalView = MapWhole(global);
+  DrawProtocolMap* localView = existed ? nullptr : MapWhole(localSection);
+  if (globalView == nullptr || (!existed && localView == nullptr)) {
+    if (globalView != nullptr) UnmapViewOfFile(globalView);
+    if (localView != nullptr) UnmapViewOfFile(localView);
+    CloseHandle(global);
+    return false;
+  }
+  if (!existed) {
+    std::memcpy(globalView, localView, kDrawProtocolMapSize);
+    UnmapViewOfFile(localView);
+  }
+  CloseHandle(localSection);
+  m_Section = global;
+  m_View = globalView;
+  if (const HWND service = FindWindowW(Wide(kServiceWindowClass), L"")) {
+    PostMessageW(service, WM_SERVICE_REOPEN_MAP, 0, 0);
+  }
+  return true;
+}
+
+void WintabLibrary::Detach(bool processEnding) {
+  CloseOwnContexts(processEnding);
+  if (processEnding) return;  // the system releases the rest; other threads are gone already
+  if (!m_Reader.StopForUnload(kUnloadWaitMs)) return;  // it may still touch the view and pipe: leave them
+  if (m_Pipe != INVALID_HANDLE_VALUE) CloseHandle(m_Pipe);
+  m_Pipe = INVALID_HANDLE_VALUE;
+  if (m_View != nullptr) UnmapViewOfFile(m_View);
+  m_View = nullptr;
+  if (m_Section != nullptr) CloseHandle(m_Section);
+  m_Section = nullptr;
+  if (m_Mutex != nullptr) CloseHandle(m_Mutex);
+  m_Mutex = nullptr;
+}
+
+// Contexts a process leaves open would block slots for every other process.
+// A slot is closed only while it still records the owner this process gave
+// it: another process may have closed and reused it.
+void WintabLibrary::CloseOwnContexts(bool processEnding) {
+  if (m_View == nullptr) return;
+  // At process exit a thread killed while holding the list lock never
+  // releases it: do not wait for it then.
+  std::unique_lock<std::mutex> list(m_ContextListLock, std::defer_lock);
+  if (processEnding) {
+    if (!list.try_lock()) return;
+  } else {
+    list.lock();
+  }
+  ContextMutexLock lock(m_Mutex, processEnding ? 500 : kUnloadWaitMs);
+  if (!lock.Acquired()) return;
+  for (int h = kFirstContextSlot; h <= kLastContextSlot; ++h) {
+    if (!m_Opened[h]) continue;
+    if (IsOpenContext(m_View, h) && m_View->ContextOwner[h] == m_OpenedOwner[h]) CloseContextSlot(*m_View, h);
+    m_Opened[h] = false;
+  }
+  for (auto& entry : m_ProcessContexts) entry.store(0);
+}
+
+void WintabLibrary::AddProcessContext(int h, HWND owner) {
+  DWORD ownerProcess = 0;
+  GetWindowThreadProcessId(owner, &ownerProcess);
+  ProcessContext entry;
+  entry.Handle = h;
+  entry.Owner = static_cast<uint32_t>(OwnerValue(owner));
+  entry.OwnWindow = owner != nullptr && ownerProcess == GetCurrentProcessId();
+
+  std::lock_guard<std::mutex> list(m_ContextListLock);
+  m_Opened[h] = true;
+  m_OpenedOwner[h] = OwnerValue(owner);
+  for (auto& slot : m_ProcessContexts) {
+    if (slot.load() == 0) {
+      slot.store(entry.Pack());
+      return;
+    }
+  }
+}
+
+void WintabLibrary::RemoveProcessContext(int h) {
+  std::lock_guard<std::mutex> list(m_ContextListLock);
+  m_Opened[h] = false;
+  for (auto& slot : m_ProcessContexts) {
+    if (ProcessContext::Unpack(slot.load()).Handle == h) {
+      slot.store(0);
+      return;
+    }
+  }
+}
+
+uint32_t WintabLibrary::QueryInfo(uint32_t category, uint32_t index, void* output, bool wide) {
+  VirtualScreen screen;
+  screen.Left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  screen.Top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+  screen.Width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  screen.Height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  std::lock_guard<std::mutex> lock(m_InfoLock);
+  return m_Info.Query(category, index, output, wide, m_View, screen);
+}
+
+}  // namespace corv::wintab

@@ -1,0 +1,100 @@
+#include "wintab/core/PacketQueue.h"
+
+#include <cstdint>
+
+#include "wintab/core/PacketBuilder.h"
+
+namespace corv::wintab {
+namespace {
+
+int32_t Ahead(uint32_t later, uint32_t earlier) { return static_cast<int32_t>(later - earlier); }
+
+}  // namespace
+
+uint32_t UsableReadSerial(uint32_t readSerial, uint32_t writeSerial) {
+  const int32_t queued = Ahead(writeSerial, readSerial);
+  if (queued < 0) return writeSerial;
+  if (queued > static_cast<int32_t>(kPacketRingSize)) return writeSerial - kPacketRingSize;
+  return readSerial;
+}
+
+PacketQueue::PacketQueue(DrawProtocolMap& map, int h, uint32_t tickCount, size_t contextBytes)
+    : m_Map(map), m_Handle(h), m_TickCount(tickCount), m_ContextBytes(contextBytes) {}
+
+bool PacketQueue::DeliversNothing() const {
+  const PacketFormat f = PacketFormatOf(m_Map, m_Handle);
+  return f.Data == 0 && f.Mode == 0;
+}
+
+size_t PacketQueue::PacketBytes() const { return PacketSize(PacketFormatOf(m_Map, m_Handle).Data, m_ContextBytes); }
+
+void PacketQueue::BuildAt(uint32_t serial, uint8_t* out) const {
+  PacketSource source;
+  source.Handle = m_Handle;
+  source.Serial = serial;
+  source.ProximitySerial = m_Map.ProximitySerial[m_Handle];
+  source.TickCount = m_TickCount;
+  source.ContextBytes = m_ContextBytes;
+  BuildPacket(m_Map, PacketFormatOf(m_Map, m_Handle), source, out);
+}
+
+int PacketQueue::PacketsGet(int maxPkts, uint8_t* buffer, int32_t queueSize, bool peek) {
+  const uint32_t write = LoadWriteSerial(m_Map);
+  uint32_t read = UsableReadSerial(m_Map.ReadSerial[m_Handle], write);
+  int count = 0;
+  if (buffer != nullptr) {
+    const size_t size = PacketBytes();
+    while (count < maxPkts && Ahead(write, read) > 0) {
+      BuildAt(read, buffer + static_cast<size_t>(count) * size);
+      ++read;
+      ++count;
+      if (count == queueSize) break;
+    }
+  } else {
+    // A negative count would move the position backwards.
+    const int32_t wanted = maxPkts < 0 ? 0 : maxPkts;
+    const int32_t queued = Ahead(write, read);
+    if (wanted < queued) {
+      read += static_cast<uint32_t>(wanted);
+      count = wanted;
+    } else {
+      count = queued;
+      read = write;
+    }
+  }
+  if (!peek) m_Map.ReadSerial[m_Handle] = read;
+  return count;
+}
+
+bool PacketQueue::Packet(uint32_t serial, uint8_t* buffer) {
+  if (buffer == nullptr) return false;
+  const uint32_t write = LoadWriteSerial(m_Map);
+  const uint32_t read = UsableReadSerial(m_Map.ReadSerial[m_Handle], write);
+  if (Ahead(serial, read) < 0 || Ahead(write, serial) <= 0) return false;
+  BuildAt(serial, buffer);
+  m_Map.ReadSerial[m_Handle] = serial + 1;
+  return true;
+}
+
+int PacketQueue::DataGet(uint32_t begin, uint32_t end, int maxPkts, uint8_t* buffer, int* copied, bool peek) {
+  const uint32_t savedRead = m_Map.ReadSerial[m_Handle];
+  int done = 0;
+  if (Ahead(end, begin) >= 0 && buffer != nullptr) {
+    const size_t size = PacketBytes();
+    for (uint32_t serial = begin; done < maxPkts; ++serial) {
+      if (!Packet(serial, buffer + static_cast<size_t>(done) * size)) break;
+      ++done;
+      if (serial == end) break;
+    }
+  }
+  if (copied != nullptr) *copied = done;
+  if (peek) m_Map.ReadSerial[m_Handle] = savedRead;
+
+  const uint32_t newest = LoadWriteSerial(m_Map) - 1;
+  const uint32_t last = Ahead(end, newest) < 0 ? end : newest;
+  const int64_t span = Ahead(last, begin);
+  if (span < 0) return 0;
+  return span + 1 > INT32_MAX ? INT32_MAX : static_cast<int>(span + 1);
+}
+
+}  // namespace corv::wintab

@@ -1,0 +1,52 @@
+// The queue of one context: the ring serials from its ReadSerial up to the
+// section's WriteSerial. The caller holds the context mutex and has checked
+// the handle. Serials wrap: they are compared by signed difference, and a
+// read position the ring cannot serve is moved before use.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+
+#include "shared/core/DrawProtocol.h"
+
+namespace corv::wintab {
+
+// The read position a context can use: a position ahead of the write serial
+// (a section restarted under it, or garbage) restarts at the write serial;
+// one more than a ring behind restarts at the oldest packet the ring holds.
+uint32_t UsableReadSerial(uint32_t readSerial, uint32_t writeSerial);
+
+class PacketQueue {
+ public:
+  // tickCount is the time stamp for packets without relative time;
+  // contextBytes the width of a context handle in the client.
+  PacketQueue(DrawProtocolMap& map, int h, uint32_t tickCount, size_t contextBytes);
+
+  // Both lcPktData and lcPktMode zero: the context delivers no packets.
+  bool DeliversNothing() const;
+
+  // Builds up to maxPkts queued packets (at most queueSize when it is
+  // positive) into buffer; with a null buffer flushes up to maxPkts.
+  // A peek leaves the read position as it was. Returns the packet count.
+  int PacketsGet(int maxPkts, uint8_t* buffer, int32_t queueSize, bool peek);
+
+  // Builds the packet of a queued serial and removes it and all older ones.
+  bool Packet(uint32_t serial, uint8_t* buffer);
+
+  // Copies the packets of the serials begin to end (at most maxPkts) through
+  // Packet; copied receives their count. Returns the number of serials from
+  // begin to the smaller of end and the newest packet.
+  int DataGet(uint32_t begin, uint32_t end, int maxPkts, uint8_t* buffer, int* copied, bool peek);
+
+  size_t PacketBytes() const;
+
+ private:
+  void BuildAt(uint32_t serial, uint8_t* out) const;
+
+  DrawProtocolMap& m_Map;
+  int m_Handle;
+  uint32_t m_TickCount;
+  size_t m_ContextBytes;
+};
+
+}  // namespace corv::wintab
