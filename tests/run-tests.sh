@@ -66,6 +66,10 @@ for list in "$build/host/tests.list" "$build/win64/tests.list" "$build/win32/tes
       wine)
         (cd "$(dirname "$path")" && timeout "$test_timeout" wine "$path") >"$log" 2>&1
         count_gtest "$name" "$log" $?
+        # End whatever the test left running (a service, a settings
+        # application) so the next executable starts from a clean session.
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
         ;;
       fuzz)
         corpus="$root/tests/fuzz/corpus/${name}"
