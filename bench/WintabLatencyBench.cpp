@@ -1,7 +1,17 @@
-// Run by hand under Wine (build/win64/bin/wintab_latency_bench.exe): how long a pen packet takes from the
-// service's writer to WT_PACKET in a client window of another process, beside
-// the floor of a bare pipe write plus PostMessage between two processes; then
-// 1000 packets a second for 30 s to four clients, with the packets each lost.
+// Run by hand under Wine (build/win64/bin/wintab_latency_bench.exe [--seconds N] [--samples N]):
+//
+//  1. how long a pen report played into the scripted-tablet service
+//     (CorvennaScripted.exe, its own process) takes to arrive as WT_PACKET in
+//     a client window of a third process, median and 99th percentile;
+//  2. beside it, the floor: a bare named-pipe write plus PostMessage between
+//     two processes;
+//  3. 1000 reports a second for 30 s (--seconds) played into the service,
+//     with four Wintab clients, and the packets each client lost.
+//
+// Clients are this program again ("client ..." / "floor-client ..."), each
+// with a message-only window; arrival times are taken with the performance
+// counter in the window procedure and compared with the time taken just
+// before the request that carried the report.
 #include <windows.h>
 
 #include <algorithm>
@@ -10,11 +20,15 @@
 #include <vector>
 
 #include "service/DrawingProtocol.h"
+#include "tests/support/ScriptedService.h"
+#include "tests/xml/TempFolder.h"
 #include "wintab/WintabApi.h"
 #include "wintab/core/WintabConstants.h"
 
 using namespace corv;
 using namespace corv::wintab;
+using corv::testing::ScriptedService;
+using corv::testing::ScriptedTablet;
 
 namespace {
 
@@ -23,31 +37,56 @@ int64_t Now() {
   QueryPerformanceCounter(&t);
   return t.QuadPart;
 }
-double Microseconds(int64_t ticks) {
+int64_t Frequency() {
   LARGE_INTEGER f;
   QueryPerformanceFrequency(&f);
-  return ticks * 1e6 / static_cast<double>(f.QuadPart);
+  return f.QuadPart;
 }
+double Microseconds(int64_t ticks) { return ticks * 1e6 / static_cast<double>(Frequency()); }
 
 const wchar_t* kFloorPipe = L"\\\\.\\pipe\\CorvBenchFloor";
+// Our library under a name of its own: Wine prefers its built-in wintab32 for
+// the module name "wintab32", whatever the path.
+const wchar_t* kLibraryCopy = L"wintab32_latency_bench.dll";
+const char* kTabletName = "pen";
+
+// Settings of the hid2 family's tablet: pen (absolute) mode, mouse path.
+const char* kConfig =
+    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config><QZ_6A1D_0003>"
+    "<WindowsInk>0</WindowsInk><ScreenId>0</ScreenId><TabletMonitorNumber>0</TabletMonitorNumber>"
+    "<WorkOrientation>0</WorkOrientation><TabletWorkMode>1</TabletWorkMode><MouseRate>4</MouseRate>"
+    "<AntiAliasing>0</AntiAliasing><PenInfo><PressureLeft>0</PressureLeft><PressureMiddleX>0.5</PressureMiddleX>"
+    "<PressureMiddleY>0.5</PressureMiddleY><PressureRight>1</PressureRight></PenInfo>"
+    "<ScreenMap><left>0</left><top>0</top><right>1920</right><bottom>1080</bottom></ScreenMap>"
+    "<WorkArea><left>0</left><top>0</top><right>32767</right><bottom>20000</bottom></WorkArea>"
+    "</QZ_6A1D_0003></Config>\n";
+
+std::wstring EventName(const std::wstring& kind, const std::wstring& tag, int index) {
+  return L"CorvBench" + kind + tag + L"_" + std::to_wstring(index);
+}
 
 // ---- client side -------------------------------------------------------
 
-std::vector<int64_t> g_Arrivals;  // by serial offset
-uint32_t g_FirstSerial = 0;
-HCTX g_Context = nullptr;
+struct Arrival {
+  uint32_t Serial;
+  uint32_t Fetched;  // WTPacket returned the packet (always 1 for the floor)
+  int64_t Time;
+};
+
+std::vector<Arrival> g_Arrivals;
 decltype(&WTPacket) g_Packet = nullptr;
-int g_Fetched = 0;
+HANDLE g_FirstEvent = nullptr;
 
 LRESULT CALLBACK ClientProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WT_PACKET || message == WM_APP) {
     const int64_t now = Now();
-    const uint32_t offset = static_cast<uint32_t>(wParam) - g_FirstSerial;
-    if (offset < g_Arrivals.size() && g_Arrivals[offset] == 0) g_Arrivals[offset] = now;
+    uint32_t fetched = 1;
     if (message == WT_PACKET) {
       uint32_t units[4];
-      g_Fetched += g_Packet(reinterpret_cast<HCTX>(lParam), static_cast<UINT>(wParam), units) ? 1 : 0;
+      fetched = g_Packet(reinterpret_cast<HCTX>(lParam), static_cast<UINT>(wParam), units) ? 1 : 0;
     }
+    g_Arrivals.push_back(Arrival{static_cast<uint32_t>(wParam), fetched, now});
+    if (g_Arrivals.size() == 1) SetEvent(g_FirstEvent);
     return 0;
   }
   return DefWindowProcW(window, message, wParam, lParam);
@@ -73,8 +112,9 @@ DWORD WINAPI FloorReader(void* pipe) {
   return 0;
 }
 
-int Client(bool floor, uint32_t count, const wchar_t* ready, const wchar_t* done, const wchar_t* output) {
-  g_Arrivals.assign(count, 0);
+int Client(bool floor, const std::wstring& tag, int index, const wchar_t* output) {
+  g_Arrivals.reserve(1 << 16);
+  g_FirstEvent = OpenEventW(EVENT_MODIFY_STATE, FALSE, EventName(L"First", tag, index).c_str());
   const HWND window = ClientWindow();
   if (floor) {
     if (!WaitNamedPipeW(kFloorPipe, 5000)) return 3;
@@ -83,29 +123,23 @@ int Client(bool floor, uint32_t count, const wchar_t* ready, const wchar_t* done
     g_FloorWindow = window;
     CreateThread(nullptr, 0, FloorReader, pipe, 0, nullptr);
   } else {
-    HMODULE wintab = LoadLibraryW(L"Wintab32.dll");
+    const std::wstring library = ScriptedService::ProgramFolder() + kLibraryCopy;
+    HMODULE wintab = LoadLibraryW(library.c_str());
     if (wintab == nullptr) return 4;
     auto info = reinterpret_cast<decltype(&WTInfoA)>(reinterpret_cast<void*>(GetProcAddress(wintab, "WTInfoA")));
     auto open = reinterpret_cast<decltype(&WTOpenA)>(reinterpret_cast<void*>(GetProcAddress(wintab, "WTOpenA")));
     g_Packet = reinterpret_cast<decltype(&WTPacket)>(reinterpret_cast<void*>(GetProcAddress(wintab, "WTPacket")));
+    if (info == nullptr || open == nullptr || g_Packet == nullptr) return 4;
     LOGCONTEXTA context = {};
     if (info(0, 0, nullptr) == 0 || info(WTI_DEFSYSCTX, 0, &context) == 0) return 5;
     context.lcOptions |= CXO_MESSAGES;
     context.lcPktData = PK_BUTTONS | PK_X | PK_Y | PK_NORMAL_PRESSURE;
-    g_Context = open(window, &context, TRUE);
-    if (g_Context == nullptr) return 6;
+    if (open(window, &context, TRUE) == nullptr) return 6;
   }
-  HANDLE readyEvent = OpenEventW(EVENT_MODIFY_STATE, FALSE, ready);
-  HANDLE doneEvent = OpenEventW(SYNCHRONIZE, FALSE, done);
-  HANDLE first = OpenEventW(SYNCHRONIZE, FALSE, (std::wstring(done) + L"First").c_str());
+  HANDLE readyEvent = OpenEventW(EVENT_MODIFY_STATE, FALSE, EventName(L"Ready", tag, index).c_str());
+  HANDLE doneEvent = OpenEventW(SYNCHRONIZE, FALSE, (L"CorvBenchDone" + tag).c_str());
+  if (readyEvent == nullptr || doneEvent == nullptr || g_FirstEvent == nullptr) return 8;
   SetEvent(readyEvent);
-  // The first serial comes through an event the server sets after writing it down.
-  WaitForSingleObject(first, INFINITE);
-  HANDLE map = OpenFileMappingW(FILE_MAP_READ, FALSE, L"Local\\CorvBenchFirstSerial");
-  if (map != nullptr) {
-    auto* v = static_cast<const uint32_t*>(MapViewOfFile(map, FILE_MAP_READ, 0, 0, 4));
-    g_FirstSerial = *v;
-  }
   for (;;) {
     const DWORD r = MsgWaitForMultipleObjects(1, &doneEvent, FALSE, INFINITE, QS_ALLINPUT);
     MSG msg;
@@ -116,13 +150,12 @@ int Client(bool floor, uint32_t count, const wchar_t* ready, const wchar_t* done
   while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
   FILE* out = _wfopen(output, L"wb");
   if (out == nullptr) return 7;
-  std::fwrite(g_Arrivals.data(), sizeof(int64_t), g_Arrivals.size(), out);
-  std::fwrite(&g_Fetched, sizeof g_Fetched, 1, out);
+  std::fwrite(g_Arrivals.data(), sizeof(Arrival), g_Arrivals.size(), out);
   std::fclose(out);
   return 0;
 }
 
-// ---- server side -------------------------------------------------------
+// ---- bench side --------------------------------------------------------
 
 struct Child {
   HANDLE Process = nullptr;
@@ -137,7 +170,8 @@ Child Spawn(const std::wstring& arguments, int index) {
   Child child;
   child.Output = std::wstring(temp) + L"corv_bench_" + std::to_wstring(index) + L".bin";
   std::wstring commandLine = L"\"" + std::wstring(self) + L"\" " + arguments + L" " + child.Output;
-  STARTUPINFOW startup = {sizeof startup};
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
   if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
     child.Process = process.hProcess;
@@ -146,135 +180,328 @@ Child Spawn(const std::wstring& arguments, int index) {
   return child;
 }
 
-struct RunResult {
-  std::vector<std::vector<int64_t>> Arrivals;
-  std::vector<int> Fetched;
+// One client's view of a run: for each report (by index), when its packet
+// arrived (0: never) and whether WTPacket returned it.
+struct ClientResult {
+  bool Started = false;
+  uint32_t Messages = 0;  // messages for the measured reports
+  uint32_t Fetched = 0;   // of those, packets WTPacket returned
+  std::vector<int64_t> Arrivals;
 };
 
-// Writes count packets (or floor records) at the given rate to clients
-// children and collects their arrival times. sent[i] is when packet i left.
-RunResult Run(CDrawingProtocol* writer, HANDLE floorPipe, int clients, uint32_t count, double perSecond,
-              std::vector<int64_t>& sent) {
-  static int run = 0;
-  ++run;
-  const std::wstring tag = std::to_wstring(run);
-  HANDLE ready = CreateEventW(nullptr, TRUE, FALSE, (L"CorvBenchReady" + tag).c_str());
+// What a run sends: a warm-up item, then items 0..count-1.
+class Source {
+ public:
+  virtual ~Source() = default;
+  virtual bool WarmUp() = 0;
+  // Sends the items from first up to (not including) due; returns how many were sent.
+  virtual uint32_t Send(uint32_t first, uint32_t due) = 0;
+  // After the last item: waits until the receiving end has taken everything.
+  virtual void Finish() {}
+};
+
+struct Run {
+  std::vector<ClientResult> Clients;
+  std::vector<int64_t> Sent;
+  int64_t Started = 0, Ended = 0, Drained = 0;
+  uint32_t Requests = 0, Batches = 0, LargestBatch = 0;  // Batches: requests with more than one item
+};
+
+// Starts the clients, sends count items at perSecond through the source (every
+// item that is due goes in one request, so a source slower than the rate
+// batches), then collects what the clients saw.
+Run Measure(Source& source, bool floor, HANDLE floorPipe, int clients, uint32_t count, double perSecond,
+            uint32_t maxBatch) {
+  static int runNumber = 0;
+  const std::wstring tag = std::to_wstring(++runNumber);
   HANDLE done = CreateEventW(nullptr, TRUE, FALSE, (L"CorvBenchDone" + tag).c_str());
-  HANDLE first = CreateEventW(nullptr, TRUE, FALSE, (L"CorvBenchDone" + tag + L"First").c_str());
-  HANDLE map = CreateFileMappingW(INVALID_HANDLE_VALUE, nullptr, PAGE_READWRITE, 0, 4, L"Local\\CorvBenchFirstSerial");
-  auto* firstSerial = static_cast<uint32_t*>(MapViewOfFile(map, FILE_MAP_WRITE, 0, 0, 4));
+  std::vector<HANDLE> ready, first;
   std::vector<Child> children;
+  Run run;
+  run.Clients.resize(clients);
   for (int i = 0; i < clients; ++i) {
-    ResetEvent(ready);
-    const std::wstring args = std::wstring(floorPipe ? L"floor-client " : L"client ") + std::to_wstring(count) + L" " +
-                              L"CorvBenchReady" + tag + L" CorvBenchDone" + tag;
-    children.push_back(Spawn(args, i));
+    ready.push_back(CreateEventW(nullptr, TRUE, FALSE, EventName(L"Ready", tag, i).c_str()));
+    first.push_back(CreateEventW(nullptr, TRUE, FALSE, EventName(L"First", tag, i).c_str()));
+    children.push_back(Spawn(std::wstring(floor ? L"floor-client " : L"client ") + tag + L" " + std::to_wstring(i), i));
     if (floorPipe != nullptr) ConnectNamedPipe(floorPipe, nullptr);
-    WaitForSingleObject(ready, 30000);
+    const HANDLE waits[] = {ready[i], children[i].Process};
+    run.Clients[i].Started = children[i].Process != nullptr &&
+                             WaitForMultipleObjects(2, waits, FALSE, 30000) == WAIT_OBJECT_0;
+    if (!run.Clients[i].Started) std::printf("client %d did not start\n", i + 1);
   }
-  *firstSerial = writer ? LoadWriteSerial(*writer->View()) : 0;
-  SetEvent(first);
-  Sleep(300);
-  sent.assign(count, 0);
-  LARGE_INTEGER f;
-  QueryPerformanceFrequency(&f);
-  const int64_t interval = static_cast<int64_t>(f.QuadPart / perSecond);
-  int64_t next = Now();
-  for (uint32_t i = 0; i < count; ++i) {
-    while (Now() < next) {
-    }
-    next += interval;
-    sent[i] = Now();
-    if (writer != nullptr) {
-      writer->WritePacket(1, WintabPacketInput{static_cast<uint8_t>(i % 2 ? 0xA1 : 0xA0),
-                                               static_cast<uint16_t>(i % 50000), 15000, 100, 0, 0});
-    } else {
-      DrawNotification record{*firstSerial + i, 0, {0, 0, 0}};
-      DWORD written = 0;
-      WriteFile(floorPipe, &record, sizeof record, &written, nullptr);
+  // A warm-up item that every client must see before the measured ones: its
+  // serial is the base the measured items are counted from.
+  source.WarmUp();
+  for (int i = 0; i < clients; ++i) {
+    if (run.Clients[i].Started && WaitForSingleObject(first[i], 10000) != WAIT_OBJECT_0) {
+      std::printf("client %d: the warm-up packet did not arrive\n", i + 1);
     }
   }
+  Sleep(200);
+
+  run.Sent.assign(count, 0);
+  const int64_t interval = static_cast<int64_t>(Frequency() / perSecond);
+  run.Started = Now();
+  uint32_t next = 0;
+  while (next < count) {
+    const int64_t now = Now();
+    uint32_t due = static_cast<uint32_t>(std::min<int64_t>(count, (now - run.Started) / interval + 1));
+    if (due <= next) continue;
+    due = std::min(due, next + maxBatch);
+    const uint32_t sent = source.Send(next, due);
+    if (sent == 0) {
+      std::printf("sending failed at item %u\n", next);
+      break;
+    }
+    for (uint32_t i = next; i < next + sent; ++i) run.Sent[i] = now;
+    ++run.Requests;
+    run.Batches += sent > 1 ? 1 : 0;
+    run.LargestBatch = std::max(run.LargestBatch, sent);
+    next += sent;
+  }
+  run.Ended = Now();
+  source.Finish();
+  run.Drained = Now();
   Sleep(1000);
   SetEvent(done);
-  RunResult result;
-  for (Child& child : children) {
-    WaitForSingleObject(child.Process, 60000);
-    std::vector<int64_t> arrivals(count, 0);
-    int fetched = 0;
-    if (FILE* in = _wfopen(child.Output.c_str(), L"rb")) {
-      std::fread(arrivals.data(), sizeof(int64_t), count, in);
-      std::fread(&fetched, sizeof fetched, 1, in);
+
+  for (int c = 0; c < clients; ++c) {
+    ClientResult& result = run.Clients[c];
+    result.Arrivals.assign(count, 0);
+    if (children[c].Process == nullptr) continue;
+    WaitForSingleObject(children[c].Process, 60000);
+    std::vector<Arrival> arrivals;
+    if (FILE* in = _wfopen(children[c].Output.c_str(), L"rb")) {
+      Arrival a;
+      while (std::fread(&a, sizeof a, 1, in) == 1) arrivals.push_back(a);
       std::fclose(in);
     }
-    DeleteFileW(child.Output.c_str());
-    CloseHandle(child.Process);
-    result.Arrivals.push_back(arrivals);
-    result.Fetched.push_back(fetched);
-  }
-  UnmapViewOfFile(firstSerial);
-  CloseHandle(map);
-  CloseHandle(ready);
-  CloseHandle(done);
-  CloseHandle(first);
-  return result;
-}
-
-void Report(const char* name, const RunResult& result, const std::vector<int64_t>& sent) {
-  std::vector<double> latencies;
-  for (const auto& arrivals : result.Arrivals) {
-    for (size_t i = 0; i < arrivals.size(); ++i) {
-      if (arrivals[i] != 0) latencies.push_back(Microseconds(arrivals[i] - sent[i]));
+    DeleteFileW(children[c].Output.c_str());
+    CloseHandle(children[c].Process);
+    if (arrivals.empty()) continue;
+    const uint32_t base = arrivals.front().Serial;  // the warm-up item
+    for (const Arrival& a : arrivals) {
+      const uint32_t index = a.Serial - base - 1;
+      if (index >= count || result.Arrivals[index] != 0) continue;
+      result.Arrivals[index] = a.Time;
+      ++result.Messages;
+      result.Fetched += a.Fetched;
     }
   }
+  for (HANDLE h : ready) CloseHandle(h);
+  for (HANDLE h : first) CloseHandle(h);
+  CloseHandle(done);
+  return run;
+}
+
+struct Figures {
+  size_t Samples = 0;
+  double Median = 0, P99 = 0, Max = 0;
+};
+
+Figures Latencies(const Run& run) {
+  std::vector<double> latencies;
+  for (const ClientResult& client : run.Clients) {
+    for (size_t i = 0; i < client.Arrivals.size(); ++i) {
+      if (client.Arrivals[i] != 0) latencies.push_back(Microseconds(client.Arrivals[i] - run.Sent[i]));
+    }
+  }
+  Figures f;
+  if (latencies.empty()) return f;
   std::sort(latencies.begin(), latencies.end());
-  if (latencies.empty()) {
-    std::printf("%s: nothing arrived\n", name);
+  f.Samples = latencies.size();
+  f.Median = latencies[latencies.size() / 2];
+  f.P99 = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
+  f.Max = latencies.back();
+  return f;
+}
+
+void Print(const char* name, const Figures& f) {
+  if (f.Samples == 0) {
+    std::printf("%-44s nothing arrived\n", name);
     return;
   }
-  std::printf("%s: %zu samples, median %.0f us, 99th percentile %.0f us\n", name, latencies.size(),
-              latencies[latencies.size() / 2], latencies[latencies.size() * 99 / 100]);
+  std::printf("%-44s %6zu samples  median %7.0f us  99th percentile %7.0f us  max %7.0f us\n", name, f.Samples,
+              f.Median, f.P99, f.Max);
 }
+
+// hid2 pen report: id 2, status, x, y, pressure (little-endian 16-bit), four zero bytes.
+std::string PenReportHex(uint8_t status, uint16_t x, uint16_t y, uint16_t pressure) {
+  char hex[32];
+  std::snprintf(hex, sizeof hex, "02%02X%02X%02X%02X%02X%02X%02X00000000", status, x & 0xFF, x >> 8, y & 0xFF,
+                y >> 8, pressure & 0xFF, pressure >> 8);
+  return hex;
+}
+
+// Item i: the tip down, drawing across the tablet with changing pressure.
+std::string StrokeReport(uint32_t i) {
+  return PenReportHex(0xA1, static_cast<uint16_t>(2000 + (i * 7) % 28000), static_cast<uint16_t>(4000 + (i * 3) % 12000),
+                      static_cast<uint16_t>(500 + (i * 13) % 7000));
+}
+
+// Reports the service's processing thread has taken from the tablet so far.
+uint32_t ReportsTaken(ScriptedService& service) {
+  for (const auto& tablet : service.List()) return tablet.Number("reports");
+  return 0;
+}
+
+class ServiceSource : public Source {
+ public:
+  explicit ServiceSource(ScriptedService& service) : m_Service(service) {}
+  bool WarmUp() override {
+    m_TakenBefore = ReportsTaken(m_Service);
+    m_Played = 0;
+    return Play(PenReportHex(0xA0, 16000, 10000, 0), 1);
+  }
+  uint32_t Send(uint32_t first, uint32_t due) override {
+    std::string reports;
+    for (uint32_t i = first; i < due; ++i) reports += (i == first ? "" : " ") + StrokeReport(i);
+    return Play(reports, due - first) ? due - first : 0;
+  }
+  // The pen leaves (the next run starts from out of range again), then the
+  // service works through its queue: until it has taken every report, or
+  // takes none for three seconds.
+  void Finish() override {
+    Play(PenReportHex(0xC0, 16000, 10000, 0), 1);
+    uint32_t last = 0;
+    ULONGLONG lastChange = GetTickCount64();
+    while ((m_Taken = ReportsTaken(m_Service) - m_TakenBefore) < m_Played) {
+      if (m_Taken != last) {
+        last = m_Taken;
+        lastChange = GetTickCount64();
+      } else if (GetTickCount64() - lastChange > 3000) {
+        break;
+      }
+      Sleep(20);
+    }
+  }
+  uint32_t Played() const { return m_Played; }
+  uint32_t Taken() const { return m_Taken; }
+
+ private:
+  bool Play(const std::string& reports, uint32_t count) {
+    if (!m_Service.Ok("play " + std::string(kTabletName) + " " + reports)) return false;
+    m_Played += count;
+    return true;
+  }
+  ScriptedService& m_Service;
+  uint32_t m_TakenBefore = 0, m_Played = 0, m_Taken = 0;
+};
+
+class FloorSource : public Source {
+ public:
+  explicit FloorSource(HANDLE pipe) : m_Pipe(pipe) {}
+  bool WarmUp() override { return Write(0); }
+  uint32_t Send(uint32_t first, uint32_t due) override {
+    for (uint32_t i = first; i < due; ++i) {
+      if (!Write(i + 1)) return i - first;
+    }
+    return due - first;
+  }
+
+ private:
+  bool Write(uint32_t serial) {
+    DrawNotification record{serial, 0, {0, 0, 0}};
+    DWORD written = 0;
+    return WriteFile(m_Pipe, &record, sizeof record, &written, nullptr) && written == sizeof record;
+  }
+  HANDLE m_Pipe;
+};
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc >= 6 && (std::wstring(argv[1]) == L"client" || std::wstring(argv[1]) == L"floor-client")) {
-    return Client(std::wstring(argv[1]) == L"floor-client", static_cast<uint32_t>(_wtoi(argv[2])), argv[3], argv[4],
-                  argv[5]);
+  if (argc >= 5 && (std::wstring(argv[1]) == L"client" || std::wstring(argv[1]) == L"floor-client")) {
+    return Client(std::wstring(argv[1]) == L"floor-client", argv[2], _wtoi(argv[3]), argv[4]);
   }
-  // The clients (this program again) load our library by name; Wine would
-  // prefer its own without this per-program setting.
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\wintab_latency_bench.exe\\DllOverrides", 0,
-                      nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
-    const wchar_t value[] = L"native";
-    RegSetValueExW(key, L"wintab32", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
-    RegCloseKey(key);
+  uint32_t seconds = 30;
+  uint32_t samples = 2000;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::wstring(argv[i]) == L"--seconds") seconds = static_cast<uint32_t>(_wtoi(argv[i + 1]));
+    if (std::wstring(argv[i]) == L"--samples") samples = static_cast<uint32_t>(_wtoi(argv[i + 1]));
   }
-  CDrawingProtocol writer;
-  if (!writer.CreateDrawProtocolMap() || !writer.Start()) {
-    std::printf("cannot create the Wintab link\n");
+  setvbuf(stdout, nullptr, _IONBF, 0);
+
+  // The service reads its settings from here (it inherits the variable).
+  test::TempFolder appData;
+  SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", appData.Path().c_str());
+  CreateDirectoryW(appData.File(L"Ostvale").c_str(), nullptr);
+  test::WriteFileBytes(appData.File(L"Ostvale\\config_user.xml"), kConfig);
+  const std::wstring folder = ScriptedService::ProgramFolder();
+  if (!CopyFileW((folder + L"Wintab32.dll").c_str(), (folder + kLibraryCopy).c_str(), FALSE)) {
+    std::printf("cannot copy Wintab32.dll\n");
     return 1;
   }
-  std::vector<int64_t> sent;
-  const uint32_t latencySamples = 2000;
-  RunResult packets = Run(&writer, nullptr, 1, latencySamples, 200, sent);
-  Report("report to WT_PACKET in another process", packets, sent);
 
-  HANDLE floorPipe = CreateNamedPipeW(kFloorPipe, PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1, 0, 0,
-                                      0, nullptr);
-  RunResult floor = Run(nullptr, floorPipe, 1, latencySamples, 200, sent);
-  Report("floor: pipe write + PostMessage", floor, sent);
-  CloseHandle(floorPipe);
-
-  const uint32_t sustained = 30000;
-  RunResult load = Run(&writer, nullptr, 4, sustained, 1000, sent);
-  Report("1000 packets/s to four clients", load, sent);
-  for (size_t c = 0; c < load.Arrivals.size(); ++c) {
-    uint32_t arrived = 0;
-    for (int64_t t : load.Arrivals[c]) arrived += t != 0 ? 1 : 0;
-    std::printf("client %zu: %u of %u WT_PACKET messages, %d packets fetched, %u lost\n", c + 1, arrived, sustained,
-                load.Fetched[c], sustained - static_cast<uint32_t>(load.Fetched[c]));
+  // The service traces every report it takes on its standard output. It
+  // starts without one, as an installed service runs: console output (or
+  // Wine's NUL device, which is slow) would be measured and, at 1000 reports
+  // a second, hold the service back.
+  const HANDLE ownOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
+  ScriptedService service;
+  const bool started = service.Start();
+  SetStdHandle(STD_OUTPUT_HANDLE, ownOutput);
+  if (!started) {
+    std::printf("cannot start CorvennaScripted.exe (another copy running?)\n");
+    return 1;
   }
+  if (!service.Plug(ScriptedTablet::Family(kTabletName, "hid2"))) {
+    std::printf("cannot plug the tablet in\n");
+    return 1;
+  }
+  Sleep(500);  // the service opens the tablet and starts its threads
+
+  std::printf(
+      "Measured path (report to WT_PACKET): the bench writes 'play pen <report>' to the scripted service's\n"
+      "control pipe -> the service's control thread queues the report -> the tablet's read thread takes it ->\n"
+      "report processing (mapping, pressure curve, mouse injection through SendInput) -> the packet written to\n"
+      "the Wintab section and a notification written to each client's pipe -> the client library's reader\n"
+      "thread posts WT_PACKET -> the client window's procedure, where WTPacket fetches the packet. The clock\n"
+      "starts just before the play request, so the control-pipe hop (absent with a real tablet) is included.\n"
+      "Clients are separate processes; the service is a third one.\n\n");
+
+  ServiceSource serviceSource(service);
+  Run latency = Measure(serviceSource, false, nullptr, 1, samples, 200, 1);
+  const uint32_t playedLatency = serviceSource.Played(), takenLatency = serviceSource.Taken();
+  Print("report played -> WT_PACKET (1 client, 200/s)", Latencies(latency));
+
+  HANDLE floorPipe = CreateNamedPipeW(kFloorPipe, PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1, 0,
+                                      0, 0, nullptr);
+  FloorSource floorSource(floorPipe);
+  Run floor = Measure(floorSource, true, floorPipe, 1, samples, 200, 1);
+  Print("floor: pipe write + PostMessage (1 client)", Latencies(floor));
+  CloseHandle(floorPipe);
+  if (latency.Clients[0].Messages != samples || takenLatency != playedLatency) {
+    std::printf("  (latency run: %u of %u packets arrived; the service took %u reports of %u played)\n",
+                latency.Clients[0].Messages, samples, takenLatency, playedLatency);
+  }
+
+  const uint32_t sustained = seconds * 1000;
+  std::printf("\nSustained: 1000 reports/s for %u s into the service, four Wintab clients\n", seconds);
+  Run load = Measure(serviceSource, false, nullptr, 4, sustained, 1000, 200);
+  const double elapsed = Microseconds(load.Ended - load.Started) / 1e6;
+  std::printf("played %u reports in %.2f s (%.0f/s) in %u play requests", sustained, elapsed, sustained / elapsed,
+              load.Requests);
+  if (load.LargestBatch > 1) {
+    std::printf(";\none request per report most of the time, but %u times a request took longer than the 1 ms\n"
+                "step and the reports that fell due meanwhile went together in the next request (up to %u in\n"
+                "one; %.3f reports per request on average); a batch's reports share its send time\n",
+                load.Batches, load.LargestBatch, static_cast<double>(sustained) / load.Requests);
+  } else {
+    std::printf(", one report per request\n");
+  }
+  std::printf("the service took %u of the %u reports played (with a warm-up and a last one), the last of them\n"
+              "%.2f s after the last play request\n",
+              serviceSource.Taken(), serviceSource.Played(), Microseconds(load.Drained - load.Ended) / 1e6);
+  Print("report played -> WT_PACKET under load", Latencies(load));
+  for (size_t c = 0; c < load.Clients.size(); ++c) {
+    const ClientResult& client = load.Clients[c];
+    std::printf("client %zu: %u of %u WT_PACKET messages, %u packets fetched, %u lost\n", c + 1, client.Messages,
+                sustained, client.Fetched, sustained - client.Fetched);
+  }
+  service.Quit();
+  DeleteFileW((folder + kLibraryCopy).c_str());
+  SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr);
   return 0;
 }

@@ -1,15 +1,19 @@
 // Lantrel processes with the service: start-up, tablets arriving and
-// leaving, the message bar, a second copy and the tray menu's exit.
+// leaving, a key's text on the message bar, the tray icon after a taskbar
+// restart, a second copy and the tray menu's exit.
 #include <gtest/gtest.h>
 
 #include <windows.h>
+#include <shellapi.h>
 
+#include <cstdint>
+#include <cstring>
 #include <functional>
 #include <string>
 #include <vector>
 
-#include "service/OsdText.h"
 #include "tests/support/ScriptedService.h"
+#include "tests/xml/TempFolder.h"
 
 namespace corv {
 namespace {
@@ -163,6 +167,79 @@ void PressKey(WORD key) {
   Sleep(100);
 }
 
+// Pumps this thread's messages (so windows of this process answer other
+// processes) until done or the time is up.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (done()) return true;
+    if (GetTickCount64() > end) return false;
+    Sleep(10);
+  }
+}
+
+// A taskbar of this process: a window of the shell's tray class, the window
+// Shell_NotifyIconW hands every icon call to as WM_COPYDATA. Wine's shell
+// sends the NIM_ command as dwData and the icon's window as wParam; its data
+// starts with the window (32 bits), the icon id, the flags and the callback
+// message.
+class StandInTaskbar {
+ public:
+  struct IconCall {
+    DWORD Command = 0;
+    HWND Window = nullptr;
+    UINT Id = 0;
+    UINT CallbackMessage = 0;
+  };
+
+  StandInTaskbar() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kClass;
+    RegisterClassW(&wc);
+    // Topmost, so the shell finds this one before any other of the class.
+    window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                              wc.hInstance, nullptr);
+    Calls().clear();
+  }
+  ~StandInTaskbar() {
+    DestroyWindow(window_);
+    UnregisterClassW(kClass, GetModuleHandleW(nullptr));
+  }
+  HWND Handle() const { return window_; }
+
+  static std::vector<IconCall>& Calls() {
+    static std::vector<IconCall> calls;
+    return calls;
+  }
+
+ private:
+  static constexpr const wchar_t* kClass = L"Shell_TrayWnd";
+
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+      const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      IconCall call;
+      call.Command = static_cast<DWORD>(copy->dwData);
+      call.Window = reinterpret_cast<HWND>(wParam);
+      if (copy->lpData && copy->cbData >= 4 * sizeof(uint32_t)) {
+        uint32_t head[4];
+        memcpy(head, copy->lpData, sizeof head);
+        call.Id = head[1];
+        call.CallbackMessage = head[3];
+      }
+      Calls().push_back(call);
+      return TRUE;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+
+  HWND window_ = nullptr;
+};
+
 TEST(LantrelEndToEnd, StartsTheServiceWhenItIsNotRunning) {
   ASSERT_EQ(ServiceWindow(), nullptr) << "a service is already running";
   LantrelProcess lantrel;
@@ -186,6 +263,7 @@ TEST(LantrelEndToEnd, StartsTheServiceWhenItIsNotRunning) {
 class LantrelWithScriptedService : public ::testing::Test {
  protected:
   void SetUp() override {
+    BeforeServiceStarts();
     ASSERT_TRUE(service.Start());
     ASSERT_TRUE(lantrel.Start());
     ASSERT_TRUE(WaitUntil([] { return MainWindow() != nullptr; }, 20000));
@@ -194,6 +272,9 @@ class LantrelWithScriptedService : public ::testing::Test {
     ASSERT_TRUE(WaitUntil([&] { return StatusText(main) == disconnected; }, 10000));
   }
 
+  virtual void BeforeServiceStarts() {}
+
+  test::TempFolder appData;  // outlives the service
   ScriptedService service;
   LantrelProcess lantrel;
   HWND main = nullptr;
@@ -242,17 +323,97 @@ TEST_F(LantrelWithScriptedService, PluggedTabletsJoinTheChooserAndUnpluggingSwit
   EXPECT_FALSE(lantrel.Ended(0));
 }
 
-TEST_F(LantrelWithScriptedService, OnScreenTextShowsOnTheMessageBar) {
+// The service started with a user settings file in which express key 0 of
+// the hid2 model switches between pen and eraser.
+class LantrelWithModeSwitchKey : public LantrelWithScriptedService {
+ protected:
+  void BeforeServiceStarts() override {
+    SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", appData.Path().c_str());
+    CreateDirectoryW(appData.File(L"Ostvale").c_str(), nullptr);
+    const std::string record = "<AppPath></AppPath><KeyStroke></KeyStroke>";
+    test::WriteFileBytes(
+        appData.File(L"Ostvale\\config_user.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config><QZ_6A1D_0003>"
+        "<WindowsInk>0</WindowsInk><ScreenId>0</ScreenId><TabletMonitorNumber>0</TabletMonitorNumber>"
+        "<WorkOrientation>0</WorkOrientation><TabletWorkMode>1</TabletWorkMode><MouseRate>4</MouseRate>"
+        "<AntiAliasing>0</AntiAliasing>"
+        "<PenInfo><PressureLeft>0</PressureLeft><PressureMiddleX>0.5</PressureMiddleX>"
+        "<PressureMiddleY>0.5</PressureMiddleY><PressureRight>1</PressureRight></PenInfo>"
+        "<ScreenMap><left>0</left><top>0</top><right>1920</right><bottom>1080</bottom></ScreenMap>"
+        "<WorkArea><left>0</left><top>0</top><right>32767</right><bottom>20000</bottom></WorkArea>"
+        "<AppList><CurrentUseCount>1</CurrentUseCount><AppID0><ApplicationName></ApplicationName>"
+        "<ApplicationPath></ApplicationPath></AppID0></AppList>"
+        "<AppID0><PenButtonData><PData00><ButtonFunction>1</ButtonFunction>" + record +
+            "</PData00><PData01><ButtonFunction>2</ButtonFunction>" + record +
+            "</PData01><PData02><ButtonFunction>3</ButtonFunction>" + record +
+            "</PData02></PenButtonData>"
+            "<HotkeyData><KData00><ButtonFunction>21</ButtonFunction>" + record +
+            "</KData00><KData01><ButtonFunction>0</ButtonFunction>" + record +
+            "</KData01><KData02><ButtonFunction>0</ButtonFunction>" + record +
+            "</KData02></HotkeyData><SoftkeyData></SoftkeyData><DialData></DialData><TouchData></TouchData>"
+            "</AppID0></QZ_6A1D_0003></Config>\n");
+  }
+  void TearDown() override { SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr); }
+
+  // Express key 0 of the hid2 family pressed and let go: report 2, kind 0x80,
+  // the key bits in reverse order.
+  void PressExpressKey0(const std::string& tablet) {
+    ASSERT_TRUE(service.Play(tablet, {0x02, 0x80, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(service.Play(tablet, {0x02, 0x80, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  }
+};
+
+TEST_F(LantrelWithModeSwitchKey, ModeSwitchKeyShowsItsTextOnTheMessageBar) {
   HWND bar = FindWindowW(L"MsgDisplay", nullptr);
   ASSERT_NE(bar, nullptr);
   EXPECT_FALSE(IsWindowVisible(bar));
-  // What the service sends when a key switches the pen to the eraser.
-  ASSERT_TRUE(SendOsdText(u"erasemode"));
-  EXPECT_TRUE(IsWindowVisible(bar));
-  EXPECT_EQ(WindowText(bar), LanguageText(L"MENU", L"erasemode"));
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+
+  // The pen becomes the eraser.
+  const std::wstring eraser = LanguageText(L"MENU", L"erasemode");
+  PressExpressKey0("t1");
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(bar) && WindowText(bar) == eraser; }, 5000));
+  EXPECT_EQ(WindowText(bar), eraser);
   SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_message_bar.bmp");
   // Gone again a second later.
   EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(bar); }, 3000));
+
+  // The same key again: back to the pen.
+  PressExpressKey0("t1");
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(bar) && WindowText(bar) == LanguageText(L"MENU", L"penmode"); },
+                        5000));
+}
+
+TEST_F(LantrelWithScriptedService, TrayIconIsAddedAgainWhenTheTaskbarRestarts) {
+  StandInTaskbar taskbar;
+  ASSERT_NE(taskbar.Handle(), nullptr);
+  ASSERT_EQ(FindWindowExW(nullptr, nullptr, L"Shell_TrayWnd", nullptr), taskbar.Handle());
+  // Unasked, Lantrel leaves a new taskbar alone.
+  PumpUntil([] { return false; }, 300);
+  EXPECT_TRUE(StandInTaskbar::Calls().empty());
+
+  const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+  ASSERT_NE(taskbarCreated, 0u);
+  for (int restart = 1; restart <= 2; ++restart) {
+    SCOPED_TRACE("restart " + std::to_string(restart));
+    StandInTaskbar::Calls().clear();
+    // What the shell broadcasts when its taskbar has (re)started.
+    PostMessageW(HWND_BROADCAST, taskbarCreated, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return !StandInTaskbar::Calls().empty(); }, 5000));
+    PumpUntil([] { return false; }, 200);
+    ASSERT_EQ(StandInTaskbar::Calls().size(), 1u);
+    const StandInTaskbar::IconCall call = StandInTaskbar::Calls()[0];
+    EXPECT_EQ(call.Command, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(call.Window, main);
+    EXPECT_EQ(call.CallbackMessage, kTrayNotify);
+
+    // The icon added again works: a right click on it opens the tray menu.
+    PostMessageW(call.Window, call.CallbackMessage, call.Id, WM_RBUTTONUP);
+    ASSERT_TRUE(PumpUntil([] { return MenuOpen(); }, 5000));
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([] { return !MenuOpen(); }, 5000));
+  }
 }
 
 TEST_F(LantrelWithScriptedService, SecondCopyShowsTheFirstAndTrayExitEnds) {
