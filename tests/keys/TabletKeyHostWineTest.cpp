@@ -13,6 +13,7 @@
 #include "service/core/KeyDispatcher.h"
 #include "service/core/KeyFunctionRunner.h"
 #include "shared/core/ServiceMessages.h"
+#include "tests/keys/MessageBarProcess.h"
 #include "tests/keys/TestWindow.h"
 
 namespace corv {
@@ -97,49 +98,8 @@ TEST_F(TabletKeyHostTest, SettingsWindowGetsItsMessages) {
   EXPECT_TRUE(launcher.Launches.empty());
 }
 
-class MessageBar {
- public:
-  MessageBar() {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    m_Log = std::wstring(temp) + L"corv-keys-host-osd.log";
-    DeleteFileW(m_Log.c_str());
-    const std::wstring program = test::ExeFolder() + L"keys_window_helper.exe";
-    std::wstring command = L"\"" + program + L"\" msgdisplay \"" + m_Log + L"\"";
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    if (CreateProcessW(program.c_str(), command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup,
-                       &m_Process)) {
-      CloseHandle(m_Process.hThread);
-      PumpUntil([] { return FindWindowW(L"MsgDisplay", nullptr) != nullptr; });
-    }
-  }
-  ~MessageBar() {
-    if (m_Process.hProcess) {
-      TerminateProcess(m_Process.hProcess, 0);
-      WaitForSingleObject(m_Process.hProcess, 5000);
-      CloseHandle(m_Process.hProcess);
-    }
-    DeleteFileW(m_Log.c_str());
-  }
-  std::string Log() const {
-    std::string text;
-    if (FILE* log = _wfopen(m_Log.c_str(), L"rb")) {
-      char buffer[512];
-      size_t n;
-      while ((n = std::fread(buffer, 1, sizeof(buffer), log)) > 0) text.append(buffer, n);
-      std::fclose(log);
-    }
-    return text;
-  }
-
- private:
-  std::wstring m_Log;
-  PROCESS_INFORMATION m_Process = {};
-};
-
 TEST_F(TabletKeyHostTest, DialSwitchShowsTheNewModeOnTheMessageBar) {
-  MessageBar bar;
+  test::MessageBarProcess bar;
   ASSERT_NE(FindWindowW(L"MsgDisplay", nullptr), nullptr);
   profiles[0].List(KeyCategory::Hotkey) = {Function(FUNC_DIAL_SWITCH), Function(FUNC_MODE_SWITCH)};
   profiles[0].List(KeyCategory::Dial) = {Function(FUNC_DIAL_WHEEL), Function(FUNC_NO_ACTION),
