@@ -8,15 +8,15 @@
 #include <memory>
 
 #include "service/AdminCheck.h"
-#include "service/DrawingProtocol.h"
-#include "service/MonitorTables.h"
+#include "service/wintablink/DrawingProtocol.h"
+#include "service/display/MonitorTables.h"
 #include "service/ServiceGlobals.h"
-#include "service/SettingsApplication.h"
-#include "service/SettingsStore.h"
-#include "service/Tablet.h"
-#include "service/TabletList.h"
-#include "service/UsbConnection.h"
-#include "service/core/DevicePath.h"
+#include "service/link/SettingsApplication.h"
+#include "service/store/SettingsStore.h"
+#include "service/device/Tablet.h"
+#include "service/device/TabletList.h"
+#include "service/device/UsbConnection.h"
+#include "service/device/core/DevicePath.h"
 #include "shared/core/ServiceMessages.h"
 
 namespace corv {

@@ -1,0 +1,20 @@
+// Start-up discovery of the tablets and of the virtual digitizer device.
+#pragma once
+
+#include <memory>
+
+#include "service/device/DeviceBackend.h"
+
+namespace corv {
+
+// Opens every tablet present and lists it. Called once by start-up, with
+// the tablet-list lock held.
+void EnumerateTablets();
+
+// The first present HID interface that is the virtual digitizer; null when
+// there is none. Called once by start-up.
+std::unique_ptr<DeviceIo> FindVirtualDigitizer();
+// Vendor 6A1D, product 0xFFFF, usage page 0xFF00.
+bool IsVirtualDigitizer(DeviceIo& device);
+
+}  // namespace corv
