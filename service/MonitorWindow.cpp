@@ -62,7 +62,10 @@ void OnDisplayChange() {
   std::lock_guard<std::recursive_mutex> lock(TabletListLock());
   if (GetTabletCount() == 0) return;
   RefreshMonitors();
-  for (int i = 0; i < GetTabletCount(); ++i) UpdateScreenMap(*GetTabletAt(i), true);
+  for (int i = 0; i < GetTabletCount(); ++i) {
+    CTablet& tablet = *GetTabletAt(i);
+    if (UpdateScreenMap(tablet.m_Device, tablet.m_Settings)) SaveTabletSettings(tablet);
+  }
   PostServiceMessage(DisplayChanged, 0);
 }
 
@@ -146,7 +149,8 @@ void OnTabletArrival(const std::u16string& path) {
   auto connection = std::make_unique<CUsbConnection>();
   if (!OpenDevice(*connection, upper)) return;
   auto* tablet = new CTablet(connection.release());
-  AddTablet(tablet);
+  // A tablet brings up the settings application when it is not running.
+  if (AddTablet(tablet) && FindSettingsWindow() == nullptr) LaunchSettingApplication();
   PostServiceMessage(TabletAdded, static_cast<LPARAM>(tablet->m_Handle));
 }
 

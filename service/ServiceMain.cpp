@@ -10,6 +10,7 @@
 #include "service/display/MonitorTables.h"
 #include "service/MonitorWindow.h"
 #include "service/ServiceGlobals.h"
+#include "service/link/SettingsApplication.h"
 #include "service/link/SettingsPipeServer.h"
 #include "service/store/SettingsStore.h"
 #include "service/device/TabletEnumeration.h"
@@ -40,7 +41,9 @@ int RunService(void (*started)()) {
   StartMonitorWindow();
   {
     std::lock_guard<std::recursive_mutex> lock(TabletListLock());
-    EnumerateTablets();
+    EnumerateTablets([](CTablet&) {
+      if (FindSettingsWindow() == nullptr) LaunchSettingApplication();
+    });
   }
   if (started) started();
   ServeSettingsPipe();

@@ -52,7 +52,7 @@ CTablet::CTablet(CUsbConnection* connection) : m_Connection(connection), m_Handl
   }
   if (m_Device.IsPenDisplay) RefreshMonitors();
   LoadTabletSettings(*this);
-  UpdateScreenMap(*this, true);
+  if (UpdateScreenMap(m_Device, m_Settings)) SaveTabletSettings(*this);
   SetTabletPCFlags(*this);
 
   m_Connection->m_Owner = this;
@@ -105,6 +105,10 @@ int CTablet::PushReport(const uint8_t* bytes, size_t length) {
   ReleaseMutex(m_QueueMutex);
   SetEvent(m_QueueEvent);
   return 0;
+}
+
+void CTablet::ReceiveReport(const uint8_t* bytes, size_t length) {
+  if (!m_Stop) PushReport(bytes, length);
 }
 
 void CTablet::Run() {

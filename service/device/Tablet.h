@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "service/Thread.h"
+#include "service/device/UsbConnection.h"
 #include "service/keys/core/ApplicationProfile.h"
 #include "service/keys/core/KeyDispatcher.h"
 #include "service/pen/core/PenState.h"
@@ -18,9 +19,8 @@
 
 namespace corv {
 
-class CUsbConnection;
 
-class CTablet : public CThread {
+class CTablet : public CThread, public ReportReceiver {
  public:
   // Takes the opened connection. Queries the device; when that succeeds,
   // loads the tablet's settings and starts its read and processing threads.
@@ -34,6 +34,8 @@ class CTablet : public CThread {
 
   // The read thread's sink: queues the first 16 bytes of a report; -1 for no bytes.
   int PushReport(const uint8_t* bytes, size_t length);
+  // The connection's report, queued unless the tablet is stopping.
+  void ReceiveReport(const uint8_t* bytes, size_t length) override;
 
   // Reads the device description and sends the mode commands; 0 or -1..-6.
   int QueryDeviceInfo();

@@ -12,7 +12,7 @@
 
 namespace corv {
 
-void EnumerateTablets() {
+void EnumerateTablets(const std::function<void(CTablet&)>& listed) {
   std::vector<HidMember> members;
   if (!Backend().EnumerateHidMembers(members)) return;
   for (const HidMember& member : members) {
@@ -26,7 +26,8 @@ void EnumerateTablets() {
     if (FindTabletByPath(path) != nullptr) continue;
     auto connection = std::make_unique<CUsbConnection>();
     if (!OpenDevice(*connection, path)) continue;
-    AddTablet(new CTablet(connection.release()));
+    auto* tablet = new CTablet(connection.release());
+    if (AddTablet(tablet) && listed) listed(*tablet);
   }
 }
 

@@ -4,7 +4,6 @@
 #include <atomic>
 
 #include "service/ServiceGlobals.h"
-#include "service/link/SettingsApplication.h"
 #include "service/device/Tablet.h"
 #include "service/device/UsbConnection.h"
 #include "service/device/core/DevicePath.h"
@@ -43,7 +42,6 @@ CTablet* FindTabletByPath(const std::u16string& path) {
 int AddTablet(CTablet* tablet) {
   if (tablet == nullptr) return 0;
   Globals().Tablets.push_back(tablet);
-  if (FindSettingsWindow() == nullptr) LaunchSettingApplication();
   return 1;
 }
 

@@ -20,8 +20,7 @@ CTablet* GetTabletAt(int index);  // null outside 0..count-1
 CTablet* ResolveTabletHandle(uint64_t handle);
 // The first tablet whose connection's DevicePath equals the upper-cased path.
 CTablet* FindTabletByPath(const std::u16string& path);
-// Appends the tablet (1) and starts the settings application when its window
-// is absent; 0 for a null tablet.
+// Appends the tablet (1); 0 for a null tablet.
 int AddTablet(CTablet* tablet);
 // Unlinks the tablet (1); 0 when it is not listed. The caller frees it after
 // releasing the lock.

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <vector>
 
-#include "service/device/Tablet.h"
 
 namespace corv {
 
@@ -118,8 +117,8 @@ void CUsbConnection::Run() {
       WaitForSingleObject(m_StopEvent, kReadWaitMs);
       continue;
     }
-    CTablet* owner = m_Owner;
-    if (!StopRequested && owner != nullptr && !owner->m_Stop) owner->PushReport(buffer.data(), buffer.size());
+    ReportReceiver* owner = m_Owner;
+    if (!StopRequested && owner != nullptr) owner->ReceiveReport(buffer.data(), buffer.size());
   }
   if (reading) m_Device->FinishRead();
 }

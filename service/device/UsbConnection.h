@@ -15,7 +15,12 @@
 
 namespace corv {
 
-class CTablet;
+// Where the read thread hands every report it reads: the connection's owner.
+class ReportReceiver {
+ public:
+  virtual ~ReportReceiver() = default;
+  virtual void ReceiveReport(const uint8_t* bytes, size_t length) = 0;
+};
 
 class CUsbConnection : public CThread {
  public:
@@ -33,7 +38,7 @@ class CUsbConnection : public CThread {
   char16_t ConnectionProductText[9] = {};
   uint16_t UsbVendorId = 0;
   uint16_t UsbProductId = 0;
-  std::atomic<CTablet*> m_Owner{nullptr};
+  std::atomic<ReportReceiver*> m_Owner{nullptr};
   std::atomic<int32_t> StopRequested{0};
   int32_t IsWinUsb = 0;
   uint8_t InPipeId = 0;

@@ -3,8 +3,6 @@
 #include <mutex>
 
 #include "service/display/MonitorSource.h"
-#include "service/store/SettingsStore.h"
-#include "service/device/Tablet.h"
 #include "service/display/core/ScreenMap.h"
 
 namespace corv {
@@ -37,11 +35,11 @@ std::shared_ptr<const MonitorTables> CurrentMonitorTables() {
   return g_Tables;
 }
 
-void UpdateScreenMap(CTablet& tablet, bool save) {
+bool UpdateScreenMap(DeviceDescription& device, TabletSettings& settings) {
   std::shared_ptr<const MonitorTables> tables = CurrentMonitorTables();
-  if (!tables) return;
-  UpdateScreenMap(tablet.m_Device, tablet.m_Settings, *tables);
-  if (save) SaveTabletSettings(tablet);
+  if (!tables) return false;
+  UpdateScreenMap(device, settings, *tables);
+  return true;
 }
 
 }  // namespace corv

@@ -9,16 +9,15 @@
 
 #include <memory>
 
+#include "service/device/core/TabletState.h"
 #include "service/display/core/MonitorTable.h"
 
 namespace corv {
 
-class CTablet;
-
 void RefreshMonitors();
-// Resolves the tablet's screen mapping from the current tables; with save,
-// then stores the tablet's settings. Does nothing before the first refresh.
-void UpdateScreenMap(CTablet& tablet, bool save);
+// Resolves a tablet's screen mapping from the current tables; false (nothing
+// changed) before the first refresh. Storing the result is the caller's.
+bool UpdateScreenMap(DeviceDescription& device, TabletSettings& settings);
 
 // The tables last published; null before the first RefreshMonitors.
 std::shared_ptr<const MonitorTables> CurrentMonitorTables();

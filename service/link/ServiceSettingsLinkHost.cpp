@@ -24,7 +24,7 @@ TabletSettings& CTabletLinkView::Settings() { return m_Tablet->m_Settings; }
 ProfileList& CTabletLinkView::Profiles() { return m_Tablet->m_Profiles; }
 std::mutex& CTabletLinkView::ProfileLock() { return m_Tablet->m_ProfileLock; }
 
-void CTabletLinkView::UpdateScreenMap() { corv::UpdateScreenMap(*m_Tablet, false); }
+void CTabletLinkView::UpdateScreenMap() { corv::UpdateScreenMap(m_Tablet->m_Device, m_Tablet->m_Settings); }
 
 // The tablet's processing thread records the taps while the capture is on.
 void CTabletLinkView::BeginWorkAreaCapture() {
