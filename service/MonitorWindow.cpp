@@ -11,6 +11,7 @@
 #include "service/DrawingProtocol.h"
 #include "service/MonitorTables.h"
 #include "service/ServiceGlobals.h"
+#include "service/ServiceMain.h"
 #include "service/SettingsApplication.h"
 #include "service/SettingsStore.h"
 #include "service/Tablet.h"
@@ -130,7 +131,7 @@ LRESULT CALLBACK MonitorWindowProc(HWND window, UINT message, WPARAM wParam, LPA
       }
       break;
     case WM_SERVICE_EXIT:
-      if (!Admin().IsAdmin()) ExitProcess(0);
+      if (!Admin().IsAdmin()) ExitServiceWithoutSaving();
       break;
     default:
       break;

@@ -7,7 +7,9 @@
 #include "service/MonitorTables.h"
 #include "service/ServiceGlobals.h"
 #include "service/Tablet.h"
+#include "service/TabletKeyHost.h"
 #include "service/TabletReportSink.h"
+#include "service/core/HeldInputRelease.h"
 #include "service/core/ReportDecoder.h"
 
 namespace corv {
@@ -33,10 +35,17 @@ void ProcessReport(CTablet& tablet, const uint8_t report[16]) {
   env.ServiceIsAdmin = globals.ServiceIsAdmin;
 
   PenContext context{tablet.m_Device, tablet.m_Settings, tablet.m_Pen, tablet.m_ApplicationCode};
-  TabletReportSink sink(&tablet, digitizer);
+  TabletReportSink output(&tablet, digitizer);
+  PointerHold::Sink sink(tablet.m_PointerHold, output);
   uint8_t record[kReportRecordSize];
   std::memcpy(record, report, sizeof record);
   DecodeReport(context, env, sink, record);
+}
+
+void ReleaseTabletInput(CTablet& tablet) {
+  TabletReportSink sink(&tablet, VirtualDigitizer());
+  TabletKeyHost host(tablet);
+  ReleaseHeldInput(tablet.m_KeyDispatcher, tablet.m_PointerHold, host.Input(), sink);
 }
 
 }  // namespace corv
