@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/keys/TestWindow.h"
+#include "tests/service/keys/TestWindow.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/xml/TempFolder.h"
 
