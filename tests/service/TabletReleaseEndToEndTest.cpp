@@ -1,7 +1,7 @@
 // Keys and buttons a scripted tablet holds down are let go of when the tablet
-// is unplugged and when the service is told to quit, as a window of this
-// process sees them; and a "run" key of a service with administrator rights
-// hands its target to the desktop shell as one argument.
+// is unplugged and when the service is told to quit or to exit, as a window
+// of this process sees them; and a "run" key of a service with administrator
+// rights hands its target to the desktop shell as one argument.
 #include <windows.h>
 #include <shellapi.h>
 
@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/ServiceMessages.h"
 #include "tests/service/keys/TestWindow.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/xml/TempFolder.h"
@@ -195,6 +196,19 @@ TEST_F(TabletReleaseTest, QuittingTheServiceLetsGoOfTheChordAndTheStroke) {
   // The buttons first, then the keys, the last pressed first.
   EXPECT_EQ(m_Window.Take(3), "L- U90 U16");
   EXPECT_FALSE(Down(VK_LBUTTON));
+  EXPECT_FALSE(Down(VK_SHIFT));
+  EXPECT_FALSE(Down('Z'));
+}
+
+TEST_F(TabletReleaseTest, ExitMessageLetsGoOfTheChordBeforeTheProcessEnds) {
+  ASSERT_TRUE(m_Service.SetAdmin(false));  // only then does the service obey it
+  PlugChordTablet("exit");
+  HoldChord("exit");
+  HWND window = FindWindowW(L"EVENT_MONITOR_APP", nullptr);
+  ASSERT_NE(window, nullptr);
+  PostMessageW(window, WM_SERVICE_EXIT, 0, 0);
+  EXPECT_EQ(m_Service.WaitForExit(5000), 0u);
+  EXPECT_EQ(m_Window.Take(2), "U90 U16");
   EXPECT_FALSE(Down(VK_SHIFT));
   EXPECT_FALSE(Down('Z'));
 }
