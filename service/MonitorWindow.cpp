@@ -11,6 +11,7 @@
 #include "service/wintablink/DrawingProtocol.h"
 #include "service/display/MonitorTables.h"
 #include "service/ServiceGlobals.h"
+#include "service/ServiceMain.h"
 #include "service/link/SettingsApplication.h"
 #include "service/store/SettingsStore.h"
 #include "service/device/Tablet.h"
@@ -133,7 +134,7 @@ LRESULT CALLBACK MonitorWindowProc(HWND window, UINT message, WPARAM wParam, LPA
       }
       break;
     case WM_SERVICE_EXIT:
-      if (!Admin().IsAdmin()) ExitProcess(0);
+      if (!Admin().IsAdmin()) ExitServiceWithoutSaving();
       break;
     default:
       break;

@@ -61,16 +61,30 @@ CTablet::CTablet(CUsbConnection* connection) : m_Connection(connection), m_Handl
 }
 
 CTablet::~CTablet() {
-  m_Stop = 1;
-  if (m_Connection) m_Connection->RequestStop();
-  if (m_QueueEvent) SetEvent(m_QueueEvent);
-  if (m_Connection) m_Connection->Join();
-  Join();
+  RequestStop();
+  WaitForThreads();
   // Both threads have ended: nothing touches the queue or the connection now.
   delete m_Connection;
   m_Queue.Clear();
   if (m_QueueEvent) CloseHandle(m_QueueEvent);
   if (m_QueueMutex) CloseHandle(m_QueueMutex);
+}
+
+void CTablet::RequestStop() {
+  m_Stop = 1;
+  if (m_Connection) m_Connection->RequestStop();
+  if (m_QueueEvent) SetEvent(m_QueueEvent);
+}
+
+bool CTablet::WaitForThreads(DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  const bool readEnded = m_Connection == nullptr || m_Connection->Join(timeoutMs);
+  DWORD left = timeoutMs;
+  if (timeoutMs != INFINITE) {
+    const DWORD waited = GetTickCount() - start;
+    left = waited < timeoutMs ? timeoutMs - waited : 0;
+  }
+  return Join(left) && readEnded;
 }
 
 void CTablet::InitTabletFields() {
@@ -131,6 +145,9 @@ void CTablet::Run() {
   WaitForSingleObject(m_QueueMutex, INFINITE);
   m_Queue.Clear();
   ReleaseMutex(m_QueueMutex);
+  // The tablet is going away or the service is ending: nothing it pressed
+  // may stay down for the rest of the desktop.
+  ReleaseTabletInput(*this);
 }
 
 }  // namespace corv

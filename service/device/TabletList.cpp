@@ -53,6 +53,12 @@ int RemoveTablet(CTablet* tablet) {
   return 1;
 }
 
+std::vector<CTablet*> UnlinkAllTablets() {
+  std::vector<CTablet*> unlinked;
+  unlinked.swap(Globals().Tablets);
+  return unlinked;
+}
+
 uint64_t NextTabletHandle() {
   static std::atomic<uint64_t> counter{0};
   return ++counter;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace corv {
 
@@ -25,6 +26,10 @@ int AddTablet(CTablet* tablet);
 // Unlinks the tablet (1); 0 when it is not listed. The caller frees it after
 // releasing the lock.
 int RemoveTablet(CTablet* tablet);
+
+// Unlinks every tablet and hands them over (shutdown): from here on no
+// request or removal reaches them.
+std::vector<CTablet*> UnlinkAllTablets();
 
 // A new tablet handle: counts up from 1 and is never reused while the service
 // runs, so a stale handle never names a newer tablet.

@@ -7,7 +7,9 @@
 #include "service/display/MonitorTables.h"
 #include "service/ServiceGlobals.h"
 #include "service/device/Tablet.h"
+#include "service/keys/TabletKeyHost.h"
 #include "service/pen/TabletReportSink.h"
+#include "service/pen/core/HeldInputRelease.h"
 #include "service/pen/core/ReportDecoder.h"
 
 namespace corv {
@@ -33,10 +35,17 @@ void ProcessReport(CTablet& tablet, const uint8_t report[16]) {
   env.ServiceIsAdmin = globals.ServiceIsAdmin;
 
   PenContext context{tablet.m_Device, tablet.m_Settings, tablet.m_Pen, tablet.m_ApplicationCode};
-  TabletReportSink sink(&tablet, digitizer);
+  TabletReportSink output(&tablet, digitizer);
+  PointerHold::Sink sink(tablet.m_PointerHold, output);
   uint8_t record[kReportRecordSize];
   std::memcpy(record, report, sizeof record);
   DecodeReport(context, env, sink, record);
+}
+
+void ReleaseTabletInput(CTablet& tablet) {
+  TabletReportSink sink(&tablet, VirtualDigitizer());
+  TabletKeyHost host(tablet);
+  ReleaseHeldInput(tablet.m_KeyDispatcher, tablet.m_PointerHold, host.Input(), sink);
 }
 
 }  // namespace corv
