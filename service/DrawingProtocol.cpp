@@ -211,6 +211,14 @@ void CDrawingProtocol::NotifyDrawingClients(uint32_t serial, NotifyKind kind) {
 
 bool CDrawingProtocol::ClientHasRoom(ClientPipe& client) {
   if (!client.Pending) return true;
+  // The write's event is set once it has completed. A wait, even of zero,
+  // also lets the system finish the write's bookkeeping for this thread,
+  // which under Wine a thread that never waits (a tablet thread with a
+  // backlog) would otherwise never see.
+  if (WaitForSingleObject(client.WriteDone.get(), 0) != WAIT_OBJECT_0) {
+    ++m_Skipped;
+    return false;
+  }
   DWORD written = 0;
   if (!GetOverlappedResult(client.Pipe.get(), &client.Overlapped, &written, FALSE)) {
     const DWORD error = GetLastError();

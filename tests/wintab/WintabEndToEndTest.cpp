@@ -559,8 +559,8 @@ TEST_F(WintabEndToEnd, PausedProgramsKeepTheirLinkAndTheOthersLoseNothing) {
     }
     const std::vector<uint32_t> stall = Numbers(clients[c]->Line("STALL "));
     ASSERT_EQ(stall.size(), 2u);
-    EXPECT_GT(messages[1], 0u) << "STALL " << clients[c]->Line("STALL ") << " MESSAGES " << clients[c]->Line("MESSAGES ")
-                               << " FETCHED " << clients[c]->Line("FETCHED ") << " base " << base;  // messages again after the pause
+    EXPECT_GT(messages[1], 0u) << "no WT_PACKET after the pause; base " << base << ", pause " << stall[0] << " to "
+                               << stall[1];
     // The ring holds the last 1000 packets: a shorter pause loses nothing,
     // a longer one only what the ring could not keep.
     const uint32_t duringPause = stall[1] - stall[0];
