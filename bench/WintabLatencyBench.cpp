@@ -215,7 +215,7 @@ class Source {
 struct Run {
   std::vector<ClientResult> Clients;
   std::vector<int64_t> Sent;
-  int64_t Started = 0, Ended = 0, Drained = 0;
+  int64_t Started = 0, Ended = 0, Drained = 0, StallSet = 0;
   uint32_t Requests = 0, Batches = 0, LargestBatch = 0;  // Batches: requests with more than one item
 };
 
@@ -271,7 +271,10 @@ Run Measure(Source& source, bool floor, HANDLE floorPipe, int clients, uint32_t 
       break;
     }
     for (uint32_t i = next; i < next + sent; ++i) run.Sent[i] = now;
-    if (next <= stallAt && next + sent > stallAt) SetEvent(stall);
+    if (next <= stallAt && next + sent > stallAt) {
+      run.StallSet = Now();
+      SetEvent(stall);
+    }
     ++run.Requests;
     run.Batches += sent > 1 ? 1 : 0;
     run.LargestBatch = std::max(run.LargestBatch, sent);
@@ -535,18 +538,23 @@ int wmain(int argc, wchar_t** argv) {
                        kStallAt);
   for (size_t c = 0; c < paused.Clients.size(); ++c) {
     const ClientResult& client = paused.Clients[c];
-    // Items due after the pause ended (one a millisecond), with a margin.
-    const size_t after = std::min<size_t>(kStalledItems, kStallAt + stalls[c] + 100);
+    // Messages that arrived after the client's pause had ended.
+    const int64_t resumed = paused.StallSet + static_cast<int64_t>(stalls[c]) * Frequency() / 1000;
     uint32_t afterPause = 0;
-    for (size_t i = after; i < client.Arrivals.size(); ++i) afterPause += client.Arrivals[i] != 0 ? 1 : 0;
+    for (int64_t arrived : client.Arrivals) afterPause += arrived > resumed ? 1 : 0;
     std::printf("client %zu (pause %5lu ms): %u of %u WT_PACKET messages, %u packets fetched by WTPacket, "
-                "%u of the %zu messages due after its pause\n",
+                "%u messages after its pause\n",
                 c + 1, static_cast<unsigned long>(stalls[c]), client.Messages, kStalledItems, client.Fetched,
-                afterPause, kStalledItems - after);
+                afterPause);
   }
   const int fast = static_cast<int>(stalls.size()) - 1;
   Print("keeping-up client, before the pauses", Latencies(paused, fast, 100, kStallAt));
   Print("keeping-up client, during the 5 s pause", Latencies(paused, fast, kStallAt + 100, kStallAt + 5000));
+  if (serviceSource.Taken() != serviceSource.Played()) {
+    std::printf("(the service took %u of the %u reports played in this run: it dropped the oldest reports it could\n"
+                "not keep up with, so serials no longer match the reports and the latencies above include its backlog)\n",
+                serviceSource.Taken(), serviceSource.Played());
+  }
 
   service.Quit();
   DeleteFileW((folder + kLibraryCopy).c_str());
