@@ -14,8 +14,8 @@
 #include <type_traits>
 #include <vector>
 
-#include "service/MonitorSource.h"
-#include "service/core/PenMapping.h"
+#include "service/display/MonitorSource.h"
+#include "service/pen/core/PenMapping.h"
 #include "shared/win/WideText.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/wintab/ClientProcess.h"

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "service/DrawingProtocol.h"
+#include "service/wintablink/DrawingProtocol.h"
 #include "shared/win/WideText.h"
 #include "tests/wintab/ClientProcess.h"
 #include "wintab/WintabApi.h"
