@@ -35,6 +35,34 @@ void KeepModelName(QueryChannel& channel, const std::vector<char16_t>& text, Dev
   std::memcpy(device.ModelName, narrow, std::min(std::strlen(narrow), sizeof device.ModelName - 1));
 }
 
+// Models whose capability strings announce controls they do not have.
+struct ControlCountQuirk {
+  uint16_t VendorId;
+  uint16_t ProductId;
+  bool NoHotkeys;
+  bool NoDials;
+};
+constexpr ControlCountQuirk kControlCountQuirks[] = {
+    {kVendor6A1D, 0x1002, true, false},
+    {kVendor6A1D, 0x1004, false, true},
+    {kVendor6A1D, 0x1005, true, false},
+};
+
+// The pen report's status bytes in range and out of range, by controller and
+// product (0: any product of that controller).
+struct RangeStatus {
+  ControllerKind Kind;
+  uint16_t ProductId;
+  uint8_t InRange;
+  uint8_t OutOfRange;
+};
+constexpr RangeStatus kRangeStatuses[] = {
+    {ControllerKind::WinUsb, 0x004D, 0xC0, 0x80},
+    {ControllerKind::WinUsb, 0, 0x80, 0xC0},
+    {ControllerKind::Hid, 0, 0xA0, 0xC0},
+    {ControllerKind::Hid6A2E1001, 0, 0xA0, 0xC0},
+};
+
 void WriteCommand(QueryChannel& channel, const uint8_t (&command)[3], uint16_t outputReportLength) {
   std::vector<uint8_t> report(std::max<size_t>(outputReportLength, sizeof command), 0);
   std::memcpy(report.data(), command, sizeof command);
@@ -45,7 +73,15 @@ void WriteCommand(QueryChannel& channel, const uint8_t (&command)[3], uint16_t o
 
 ControllerKind ClassifyController(uint16_t vendorId, uint16_t productId, bool isWinUsb) {
   if (isWinUsb) return ControllerKind::WinUsb;
-  if (vendorId == kVendor6A2E && productId == 0x1001) return ControllerKind::Hid6A2E1001;
+  // Models with a controller of their own.
+  constexpr struct {
+    uint16_t VendorId;
+    uint16_t ProductId;
+    ControllerKind Kind;
+  } kOwnControllers[] = {{kVendor6A2E, 0x1001, ControllerKind::Hid6A2E1001}};
+  for (const auto& model : kOwnControllers) {
+    if (model.VendorId == vendorId && model.ProductId == productId) return model.Kind;
+  }
   return ControllerKind::Hid;
 }
 
@@ -160,10 +196,10 @@ int QueryDeviceInfo(DeviceDescription& d, ControllerKind kind, uint16_t outputRe
     ParseHidCapabilities(caps, d.Use3ByteCoords != 0, d);
   }
 
-  // Per-model quirks.
-  if (d.VendorId == kVendor6A1D) {
-    if (d.ProductId == 0x1005 || d.ProductId == 0x1002) d.HotkeyCount = 0;
-    if (d.ProductId == 0x1004) d.DialCount = 0;
+  for (const ControlCountQuirk& quirk : kControlCountQuirks) {
+    if (quirk.VendorId != d.VendorId || quirk.ProductId != d.ProductId) continue;
+    if (quirk.NoHotkeys) d.HotkeyCount = 0;
+    if (quirk.NoDials) d.DialCount = 0;
   }
 
   // Firmware version and reporting mode.
@@ -193,15 +229,11 @@ int QueryDeviceInfo(DeviceDescription& d, ControllerKind kind, uint16_t outputRe
 
   d.IsPenDisplay = (d.VendorId == kVendor6A3B || (d.VendorId == kVendor6A1D && d.ProductId > 0x1000)) ? 1 : 0;
 
-  if (kind != ControllerKind::WinUsb) {
-    d.InRangeStatus = 0xA0;
-    d.OutOfRangeStatus = 0xC0;
-  } else if (d.ProductId == 0x004D) {
-    d.InRangeStatus = 0xC0;
-    d.OutOfRangeStatus = 0x80;
-  } else {
-    d.InRangeStatus = 0x80;
-    d.OutOfRangeStatus = 0xC0;
+  for (const RangeStatus& status : kRangeStatuses) {
+    if (status.Kind != kind || (status.ProductId != 0 && status.ProductId != d.ProductId)) continue;
+    d.InRangeStatus = status.InRange;
+    d.OutOfRangeStatus = status.OutOfRange;
+    break;
   }
   return kQueryOk;
 }

@@ -1,5 +1,6 @@
 #include "service/link/core/SettingsRequestHandler.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -63,12 +64,22 @@ SettingsLinkTablet* Resolve(SettingsLinkHost& host, const Request& request) {
 
 // --- fixed records -------------------------------------------------------
 
+// Models that report a generic name, with the name the user knows them by.
+struct ModelName {
+  uint16_t VendorId;
+  uint16_t ProductId;
+  const char* Name;
+};
+constexpr ModelName kModelNames[] = {
+    {0x6A1D, 0x1002, "MDL34"},
+};
+
 wire::TabletInfo FillTabletInfo(SettingsLinkTablet& tablet) {
   DeviceDescription& device = tablet.Device();
-  // This model reports a generic name; it is known to the user as MDL34.
-  if (device.VendorId == 0x6A1D && device.ProductId == 0x1002) {
+  for (const ModelName& model : kModelNames) {
+    if (model.VendorId != device.VendorId || model.ProductId != device.ProductId) continue;
     std::memset(device.ModelName, 0, sizeof(device.ModelName));
-    std::memcpy(device.ModelName, "MDL34", 5);
+    std::memcpy(device.ModelName, model.Name, std::min(std::strlen(model.Name), sizeof(device.ModelName) - 1));
   }
   wire::TabletInfo info{};
   info.VendorId = device.VendorId;
