@@ -517,28 +517,36 @@ TEST_F(WintabEndToEnd, PausedProgramsKeepTheirLinkAndTheOthersLoseNothing) {
     if (next < kStallAt && due >= kStallAt) SetEvent(start.Handle);
     next = due;
   }
-  ASSERT_TRUE(Play(0xC0, 2000, 4000));
   // The service works through its queue (on a loaded machine it may not
   // keep up with 1000 a second and drops the oldest reports): wait until
   // it has written the last packet, or writes nothing more.
-  uint32_t written = WriteSerial(h);
-  ULONGLONG lastChange = GetTickCount64();
-  EXPECT_TRUE(WaitUntil(
-      [&] {
-        const uint32_t now = WriteSerial(h);
-        if (now != written) lastChange = GetTickCount64();
-        written = now;
-        return now == base + kReports + 2 || GetTickCount64() - lastChange > 2000;
-      },
-      60000));
-  const uint32_t newest = written - 1;
-  const bool keptUp = written == base + kReports + 2;
-  wt.Close(h);
-  // The longest pause ends about six seconds after the start.
+  auto drained = [&](uint32_t expected) {
+    uint32_t written = WriteSerial(h);
+    ULONGLONG lastChange = GetTickCount64();
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const uint32_t now = WriteSerial(h);
+          if (now != written) lastChange = GetTickCount64();
+          written = now;
+          return now == expected || GetTickCount64() - lastChange > 2000;
+        },
+        60000));
+    return written;
+  };
+  const bool keptUp = drained(base + kReports + 1) == base + kReports + 1;
+  // Every pause has ended (the longest about six seconds after the start):
+  // the last reports come after all of them.
   for (size_t c = 0; c < kClients; ++c) {
     if (stalls[c] == 0) continue;
     EXPECT_TRUE(WaitUntil([&] { return !clients[c]->Line("STALL ").empty(); }, 20000)) << "client " << c;
   }
+  const uint32_t tailBase = WriteSerial(h);
+  std::string tail;
+  for (uint32_t i = 0; i < 20; ++i) tail += StrokeReport(i) + " ";
+  ASSERT_TRUE(Play(tail + PenReportHex(0xC0, 2000, 4000)));
+  const uint32_t newest = drained(tailBase + 21) - 1;
+  EXPECT_EQ(newest, tailBase + 20);
+  wt.Close(h);
   SetEvent(done.Handle);
 
   for (size_t c = 0; c < kClients; ++c) {
@@ -594,7 +602,7 @@ TEST_F(WintabEndToEnd, PausedProgramsKeepTheirLinkAndTheOthersLoseNothing) {
   } else {
     // Reports waited in the service's queue: the figures measure its backlog.
     std::printf("the service wrote %u of %u packets (it dropped reports it could not keep up with): latency not judged\n",
-                written - base, kReports + 2);
+                tailBase - base, kReports + 1);
   }
 }
 
