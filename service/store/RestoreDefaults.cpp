@@ -35,7 +35,7 @@ bool ReadDefaultLeaves(XmlFile& defaults, const DeviceDescription& device, Resto
     bool used = false;
     for (const SettingsLeaf& leaf : SettingsLeaves()) used = used || (leaf.RestoredBy == set && leaf.Group == group);
     if (!used) continue;
-    XmlNode groupElement = defaults.FindChild(d, W(SettingsGroupName(group)));
+    XmlNode groupElement = defaults.FindChild(d, Wide(SettingsGroupName(group)));
     if (!groupElement) {
       if (!hasDeviceLeaf) return false;
       continue;
@@ -77,7 +77,7 @@ bool ReadDefaultKeyRecords(XmlFile& defaults, const DeviceDescription& device, K
   if (!element) return false;
   XmlNode profile = defaults.FindChild(element.Get(), L"AppID0");
   if (!profile) return false;
-  XmlNode list = defaults.FindChild(profile.Get(), W(CategoryElementName(category)));
+  XmlNode list = defaults.FindChild(profile.Get(), Wide(CategoryElementName(category)));
   if (!list) return false;
   std::vector<KeyFunction> read;
   for (const XmlNode& child : defaults.ChildElements(list.Get(), MaxRecordCount(category))) {

@@ -54,7 +54,7 @@ ApplicationProfile ReadProfile(XmlFile& file, IXMLDOMNode* device, IXMLDOMNode* 
   XmlNode keys = file.FindChild(device, name.c_str());
   if (!keys) return profile;  // no key element: empty lists
   for (KeyCategory category : kCategories) {
-    XmlNode list = file.FindChild(keys.Get(), W(CategoryElementName(category)));
+    XmlNode list = file.FindChild(keys.Get(), Wide(CategoryElementName(category)));
     if (!list) continue;
     for (const XmlNode& element : file.ChildElements(list.Get(), MaxRecordCount(category))) {
       profile.List(category).push_back(ReadRecord(file, element.Get(), category));
@@ -114,7 +114,7 @@ bool ReadTabletSettings(XmlFile& file, uint16_t vendorId, uint16_t productId, St
   SettingsLeafValues values{read.Settings, read.TabletMonitorNumber};
   ReadLeaves(file, d, SettingsGroup::Device, std::nullopt, values);
   for (SettingsGroup group : kGroups) {
-    if (XmlNode element = file.FindChild(d, W(SettingsGroupName(group)))) {
+    if (XmlNode element = file.FindChild(d, Wide(SettingsGroupName(group)))) {
       ReadLeaves(file, element.Get(), group, std::nullopt, values);
     }
   }
@@ -139,7 +139,7 @@ void WriteTabletSettings(XmlFile& file, uint16_t vendorId, uint16_t productId, c
   const SettingsLeafValues values{s, tabletMonitorNumber};
   WriteLeaves(file, d, SettingsGroup::Device, values);
   for (SettingsGroup group : kGroups) {
-    const std::wstring name = W(SettingsGroupName(group));
+    const std::wstring name = Wide(SettingsGroupName(group));
     XmlNode element;
     if (group == SettingsGroup::Calibration) {
       // A calibration the user made must survive even where the element did
@@ -164,7 +164,7 @@ void WriteTabletSettings(XmlFile& file, uint16_t vendorId, uint16_t productId, c
     WriteText(file, entry.Get(), L"ApplicationPath", CutText(profile.ApplicationPath, kApplicationPathUnits));
     XmlNode keys = FindOrCreate(file, d, name);
     for (KeyCategory category : kCategories) {
-      XmlNode list = FindOrCreate(file, keys.Get(), W(CategoryElementName(category)));
+      XmlNode list = FindOrCreate(file, keys.Get(), Wide(CategoryElementName(category)));
       WriteRecords(file, list.Get(), category, profile.List(category));
     }
   }

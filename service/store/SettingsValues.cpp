@@ -36,7 +36,7 @@ void ReadLeaves(XmlFile& file, IXMLDOMNode* element, SettingsGroup group, std::o
                 SettingsLeafValues& values) {
   for (const SettingsLeaf& leaf : SettingsLeaves()) {
     if (leaf.Group != group || (only && leaf.RestoredBy != *only)) continue;
-    const wchar_t* name = reinterpret_cast<const wchar_t*>(leaf.Name);
+    const wchar_t* name = Wide(leaf.Name);
     if (IsFloatLeaf(leaf)) {
       StoreLeaf(leaf, values, 0, ReadFloat(file, element, name), only.has_value());
     } else {
@@ -48,7 +48,7 @@ void ReadLeaves(XmlFile& file, IXMLDOMNode* element, SettingsGroup group, std::o
 void WriteLeaves(XmlFile& file, IXMLDOMNode* element, SettingsGroup group, const SettingsLeafValues& values) {
   for (const SettingsLeaf& leaf : SettingsLeaves()) {
     if (leaf.Group != group) continue;
-    const wchar_t* name = reinterpret_cast<const wchar_t*>(leaf.Name);
+    const wchar_t* name = Wide(leaf.Name);
     if (IsFloatLeaf(leaf)) {
       WriteFloat(file, element, name, LeafFloat(leaf, values));
     } else {

@@ -10,10 +10,9 @@
 
 #include "service/store/core/SettingsSchema.h"
 #include "shared/win/XmlFile.h"
+#include "shared/win/WideText.h"
 
 namespace corv {
-
-inline const wchar_t* W(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 std::u16string ReadText(XmlFile& file, IXMLDOMNode* parent, const wchar_t* name);
 int64_t ReadInteger(XmlFile& file, IXMLDOMNode* parent, const wchar_t* name);

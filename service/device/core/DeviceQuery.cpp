@@ -1,4 +1,5 @@
 #include "service/device/core/DeviceQuery.h"
+#include "shared/core/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,15 +13,14 @@ constexpr uint16_t kVendor6A1D = 0x6A1D;
 constexpr uint16_t kVendor6A2E = 0x6A2E;
 constexpr uint16_t kVendor6A3B = 0x6A3B;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Le24(const uint8_t* p) { return p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16; }
-uint32_t Le32(const uint8_t* p) { return Le24(p) | static_cast<uint32_t>(p[3]) << 24; }
+// 24-bit coordinates of the 3-byte tablets.
+uint32_t Le24(const uint8_t* p) { return ReadU16LE(p) | static_cast<uint32_t>(p[2]) << 16; }
 
 // UTF-16 units of a byte buffer up to the first NUL unit.
 size_t TextUnits(const uint8_t* bytes, size_t byteCount, std::vector<char16_t>& text) {
   text.clear();
   for (size_t i = 0; i + 1 < byteCount; i += 2) {
-    char16_t c = static_cast<char16_t>(Le16(bytes + i));
+    char16_t c = static_cast<char16_t>(ReadU16LE(bytes + i));
     if (c == 0) break;
     text.push_back(c);
   }
@@ -102,18 +102,18 @@ void ParseHidCapabilities(const uint8_t (&b)[kHidCapabilityBytes], bool use3Byte
   if (use3ByteCoords) {
     d.MaxX = Le24(b + 0);
     d.MaxY = Le24(b + 3);
-    d.MaxPressure = Le16(b + 6);
-    d.Resolution = Le16(b + 8);
+    d.MaxPressure = ReadU16LE(b + 6);
+    d.Resolution = ReadU16LE(b + 8);
     d.InfoByte = b[10];
     d.HotkeyCount = b[11];
     d.TouchCount = b[12];
     d.DialCount = b[13];
     d.SoftkeyCount = b[14];
   } else {
-    d.MaxX = Le16(b + 0);
-    d.MaxY = Le16(b + 2);
-    d.MaxPressure = Le16(b + 4);
-    d.Resolution = Le16(b + 6);
+    d.MaxX = ReadU16LE(b + 0);
+    d.MaxY = ReadU16LE(b + 2);
+    d.MaxPressure = ReadU16LE(b + 4);
+    d.Resolution = ReadU16LE(b + 6);
     d.InfoByte = b[8];
     d.HotkeyCount = b[9];
     d.TouchCount = b[10];
@@ -123,23 +123,23 @@ void ParseHidCapabilities(const uint8_t (&b)[kHidCapabilityBytes], bool use3Byte
 }
 
 void ParseHid6A2ECapabilities(const uint8_t (&b)[kHidCapabilityBytes], DeviceDescription& d) {
-  d.MaxX = Le16(b + 0);
-  d.MaxY = Le16(b + 2);
+  d.MaxX = ReadU16LE(b + 0);
+  d.MaxY = ReadU16LE(b + 2);
   d.HotkeyCount = b[4];
   d.DialCount = b[5];
-  d.MaxPressure = Le16(b + 6);
-  d.Resolution = Le16(b + 8);
+  d.MaxPressure = ReadU16LE(b + 6);
+  d.Resolution = ReadU16LE(b + 8);
   d.InfoByte = 2;
   d.SoftkeyCount = 0;
   d.TouchCount = 0;
 }
 
 void ParseWinUsbCapabilities(const uint8_t (&b)[kWinUsbCapabilityBytes], DeviceDescription& d) {
-  d.MaxX = Le16(b + 2);
-  d.MaxY = Le16(b + 4);
+  d.MaxX = ReadU16LE(b + 2);
+  d.MaxY = ReadU16LE(b + 4);
   d.InfoByte = b[6];
-  d.MaxPressure = Le16(b + 8);
-  d.Resolution = Le16(b + 10);
+  d.MaxPressure = ReadU16LE(b + 8);
+  d.Resolution = ReadU16LE(b + 10);
 }
 
 void ParseWinUsbKeyCounts(const uint8_t (&b)[kWinUsbCapabilityBytes], DeviceDescription& d) {
@@ -210,7 +210,7 @@ int QueryDeviceInfo(DeviceDescription& d, ControllerKind kind, uint16_t outputRe
   } else if (kind == ControllerKind::Hid) {
     uint8_t firmware[6] = {};
     if (!channel.ReadIndexedString(21, firmware, sizeof firmware)) return kQueryFirmwareVersion;
-    d.FirmwareVersion = Le32(firmware);
+    d.FirmwareVersion = ReadU32LE(firmware);
     WriteCommand(channel, kSetDeviceMode, outputReportLength);
     if (d.HotkeyCount != 0 || d.SoftkeyCount != 0 || d.DialCount != 0) {
       channel.Wait(100);
