@@ -18,6 +18,7 @@
 #include "settings/ui/ListView.h"
 #include "settings/ui/OpenFileDialog.h"
 #include "settings/ui/OwnedIcon.h"
+#include "settings/ui/PageSwitcher.h"
 #include "settings/ui/PopupMenu.h"
 #include "settings/ui/ProgressBar.h"
 #include "settings/ui/TabControl.h"
@@ -161,6 +162,31 @@ TEST_F(UiControls, ChoosingATabReachesOnSelectionChangedButSelectDoesNot) {
   const RECT area = tabs.PageArea();
   EXPECT_GT(area.top, 0);
   EXPECT_LT(area.bottom, 190);
+}
+
+TEST_F(UiControls, TabsSwitchTheirPagesThroughAPageSwitcher) {
+  TabControl tabs;
+  ASSERT_TRUE(tabs.Create(page.Handle(), WC_TABCONTROLW, WS_VISIBLE, Rect{10, 10, 400, 200}, 3011));
+  tabs.InsertTab(0, L"one");
+  tabs.InsertTab(1, L"two");
+  Control first;
+  Control second;
+  ASSERT_TRUE(first.Create(tabs.Handle(), L"Static", WS_VISIBLE, Rect{5, 30, 100, 60}, 1));
+  ASSERT_TRUE(second.Create(tabs.Handle(), L"Static", WS_VISIBLE, Rect{5, 30, 100, 60}, 2));
+  PageSwitcher switcher;
+  switcher.Add(0, first.Handle());
+  switcher.Add(1, second.Handle());
+  EXPECT_FALSE(IsWindowVisible(first.Handle()));
+  EXPECT_TRUE(switcher.Show(0));
+  EXPECT_FALSE(switcher.Show(0));  // shown already: nothing changes
+  EXPECT_FALSE(switcher.Show(5));  // unknown
+  EXPECT_EQ(switcher.Current(), 0);
+  tabs.onSelectionChanged = [&](int index) { switcher.Show(index); };
+
+  ClickAt(tabs.Handle(), Centre(tabs.TabRect(1)));
+  ASSERT_TRUE(test::PumpUntil(2000, [&] { return switcher.Current() == 1; }));
+  EXPECT_FALSE(IsWindowVisible(first.Handle()));
+  EXPECT_TRUE(IsWindowVisible(second.Handle()));
 }
 
 TEST_F(UiControls, MovingTheSliderReachesOnPosChanged) {
