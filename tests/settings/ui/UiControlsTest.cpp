@@ -50,30 +50,11 @@ class ControlPage : public Dialog {
   }
 };
 
-INPUT MouseInput(DWORD flags, int x = 0, int y = 0) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  if (flags & MOUSEEVENTF_ABSOLUTE) {
-    input.mi.dx = (x * 65536 + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN);
-    input.mi.dy = (y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN);
-  }
-  return input;
-}
-
-INPUT KeyInput(WORD key, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return input;
-}
-
 // A left click at a point in control's client coordinates.
 void ClickAt(HWND control, POINT point) {
   ClientToScreen(control, &point);
-  INPUT inputs[3] = {MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, point.x, point.y),
-                     MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)};
+  INPUT inputs[3] = {test::MouseAt(point.x, point.y, 0), test::MouseAt(point.x, point.y, MOUSEEVENTF_LEFTDOWN),
+                     test::MouseAt(point.x, point.y, MOUSEEVENTF_LEFTUP)};
   SendInput(3, inputs, sizeof(INPUT));
 }
 
@@ -90,8 +71,8 @@ void ClickCentre(HWND control) {
 void ChooseFirstItemSoon(HWND owner) {
   SetTimer(owner, 77, 300, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
     KillTimer(hwnd, id);
-    INPUT keys[4] = {KeyInput(VK_DOWN, false), KeyInput(VK_DOWN, true), KeyInput(VK_RETURN, false),
-                     KeyInput(VK_RETURN, true)};
+    INPUT keys[4] = {test::KeyInput(VK_DOWN, false), test::KeyInput(VK_DOWN, true), test::KeyInput(VK_RETURN, false),
+                     test::KeyInput(VK_RETURN, true)};
     SendInput(4, keys, sizeof(INPUT));
   });
 }
@@ -199,7 +180,7 @@ TEST_F(UiControls, MovingTheSliderReachesOnPosChanged) {
   std::vector<int> moves;
   slider.onPosChanged = [&](int position) { moves.push_back(position); };
   SetFocus(slider.Handle());
-  INPUT keys[2] = {KeyInput(VK_RIGHT, false), KeyInput(VK_RIGHT, true)};
+  INPUT keys[2] = {test::KeyInput(VK_RIGHT, false), test::KeyInput(VK_RIGHT, true)};
   SendInput(2, keys, sizeof(INPUT));
   ASSERT_TRUE(test::PumpUntil(2000, [&] { return !moves.empty(); }));
   EXPECT_EQ(moves.front(), 6);
@@ -276,8 +257,8 @@ TEST_F(UiControls, DropDownMadeAtRunTimeOpensOnClickAndHandsOnTheChoice) {
   // The first Down reaches the first item (checked), the second the next.
   SetTimer(page.Handle(), 78, 500, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
     KillTimer(hwnd, id);
-    INPUT keys[6] = {KeyInput(VK_DOWN, false), KeyInput(VK_DOWN, true),   KeyInput(VK_DOWN, false),
-                     KeyInput(VK_DOWN, true),  KeyInput(VK_RETURN, false), KeyInput(VK_RETURN, true)};
+    INPUT keys[6] = {test::KeyInput(VK_DOWN, false), test::KeyInput(VK_DOWN, true),   test::KeyInput(VK_DOWN, false),
+                     test::KeyInput(VK_DOWN, true),  test::KeyInput(VK_RETURN, false), test::KeyInput(VK_RETURN, true)};
     SendInput(6, keys, sizeof(INPUT));
   });
   ClickCentre(combo.Handle());
