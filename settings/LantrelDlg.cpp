@@ -73,7 +73,7 @@ CLantrelDlg::CLantrelDlg(bool startHidden)
     : Dialog(IDD_LANTREL_DIALOG),
       startHidden_(startHidden),
       penPage_(IDD_PEN_PAGE),
-      mapPage_(IDD_MAP_PAGE),
+      mapPage_(*this, monitorControl_),
       functionPage_(IDD_FUNCTION_PAGE) {
   icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
   // The layout file is read through COM.
@@ -197,7 +197,7 @@ void CLantrelDlg::CreatePages() {
   const ScreenSize screen = ui::PrimaryScreenSize();
   const int x = ScaleDesignX(156, screen);
   const int y = ScaleDesignY(38, screen);
-  for (CPageFrame* page : {&penPage_, &mapPage_, &functionPage_, static_cast<CPageFrame*>(&aboutPage_)}) {
+  for (CPageFrame* page : {&penPage_, static_cast<CPageFrame*>(&mapPage_), &functionPage_, static_cast<CPageFrame*>(&aboutPage_)}) {
     if (!page->CreateModeless(hwnd_)) continue;
     SetWindowPos(page->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -349,9 +349,7 @@ void CLantrelDlg::FocusMouseSpeedIfMouseMode() {
 }
 
 void CLantrelDlg::RefreshDesktopPreview() {
-  // The mapping page captures the desktop into its preview once it has one;
-  // the frame only repaints.
-  if (mapPage_.Handle()) InvalidateRect(mapPage_.Handle(), nullptr, FALSE);
+  if (mapPage_.Handle()) mapPage_.CaptureDesktop();
 }
 
 void CLantrelDlg::ShowDevicePicture() {
@@ -455,7 +453,11 @@ void CLantrelDlg::OnServiceMessage(WPARAM code, LPARAM value) {
       // The service switched the monitor itself; nothing goes back to it.
       if (current && monitors_.FindPhysicalMonitor(static_cast<uint32_t>(value)) != 0) {
         current->ScreenMap.ScreenId = static_cast<uint32_t>(value);
+        mapPage_.UpdateScreenMapView();
       }
+      break;
+    case CapturePointTaken:
+      mapPage_.OnCapturePointTaken();
       break;
     case TabletAdded:
       OnTabletAdded(static_cast<uint64_t>(value));
@@ -475,8 +477,8 @@ void CLantrelDlg::OnServiceMessage(WPARAM code, LPARAM value) {
       ShowFineModeOverlay(value);
       break;
     default:
-      // Capture points and the reopened pen-data section concern pages that
-      // take them once they are built; a reload needs nothing here.
+      // The reopened pen-data section concerns a page that takes it once it
+      // is built; a reload needs nothing here.
       break;
   }
 }
@@ -493,6 +495,7 @@ void CLantrelDlg::OnTabletAdded(uint64_t tabletHandle) {
 void CLantrelDlg::OnTabletRemoved(uint64_t tabletHandle) {
   // A menu or dialog of ours may be working on the removed tablet: end it.
   CloseOwnMenusAndDialogs();
+  mapPage_.OnTabletRemoved(tabletHandle);
   std::unique_ptr<DeviceMirror> removed = devices_.Remove(tabletHandle);
   FillChooser();
   UpdateDeviceView();

@@ -19,6 +19,9 @@
 #include "settings/PageFrame.h"
 #include "settings/SettingsLinkClient.h"
 #include "settings/XmlPanelLayout.h"
+#include "settings/pages/mapping/MapSettingDlg.h"
+#include "settings/pages/mapping/MappingHost.h"
+#include "settings/pages/mapping/MonitorControl.h"
 #include "settings/core/DeviceList.h"
 #include "settings/ui/Caption.h"
 #include "settings/ui/CustomButton.h"
@@ -34,7 +37,7 @@ namespace corv {
 
 inline constexpr UINT WM_TRAY_NOTIFY = 0x0465;
 
-class CLantrelDlg : public ui::Dialog {
+class CLantrelDlg : public ui::Dialog, public MappingHost {
  public:
   static constexpr UINT kPreviewTimer = 1570;
   // Frees removed mirrors once no dialog or menu of ours runs its own loop.
@@ -51,8 +54,10 @@ class CLantrelDlg : public ui::Dialog {
   bool PreTranslateMessage(MSG& message) override;
 
   // What the pages reach through the main window.
-  SettingsLinkCalls& Link() { return calls_; }
-  MonitorTables& Monitors() { return monitors_; }
+  SettingsLinkCalls& Link() override { return calls_; }
+  MonitorTables& Monitors() override { return monitors_; }
+  DeviceMirror* FindDevice(uint64_t tabletHandle) override { return devices_.Find(tabletHandle); }
+  HWND HostWindow() override { return hwnd_; }
   DeviceMirror* CurrentDevice() const { return devices_.Current(); }
 
  protected:
@@ -102,8 +107,9 @@ class CLantrelDlg : public ui::Dialog {
   bool trayIconAdded_ = false;
   UINT taskbarCreatedMessage_ = 0;
 
+  SystemMonitorControl monitorControl_;
   CPageFrame penPage_;
-  CPageFrame mapPage_;
+  CMapSettingDlg mapPage_;
   CPageFrame functionPage_;
   CAboutPageFrame aboutPage_;
   int currentPage_ = 0;

@@ -14,6 +14,15 @@ namespace corv {
 
 enum class AreaEdge { Left, Top, Right, Bottom };
 
+inline int32_t& EdgeOf(Rect& r, AreaEdge edge) {
+  switch (edge) {
+    case AreaEdge::Left: return r.left;
+    case AreaEdge::Top: return r.top;
+    case AreaEdge::Right: return r.right;
+    default: return r.bottom;
+  }
+}
+
 // A signed decimal number after optional blanks; text without a leading
 // number reads as 0, a number beyond 32 bits as the nearest limit.
 int32_t ParseEdge(std::u16string_view text);
