@@ -5,7 +5,7 @@
 
 #include <windows.h>
 
-#include "settings/MonitorTables.h"
+#include "settings/display/MonitorTables.h"
 #include "settings/core/Geometry.h"
 #include "settings/pages/mapping/core/MonitorLayout.h"
 #include "settings/ui/Screen.h"

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "settings/MonitorTables.h"
+#include "settings/display/MonitorTables.h"
 #include "settings/core/DeviceMirror.h"
 #include "settings/core/SettingsLinkCalls.h"
 #include "settings/pages/mapping/DesktopLayout.h"
@@ -12,7 +12,7 @@
 #include "settings/pages/mapping/core/MappingView.h"
 #include "settings/res/ResourceIds.h"
 #include "settings/ui/GdiObject.h"
-#include "settings/ui/PngResource.h"
+#include "settings/ui/skin/PngResource.h"
 #include "settings/ui/UiText.h"
 
 namespace corv {
@@ -30,23 +30,6 @@ constexpr uint32_t kBackground = 194;
 constexpr uint32_t kComboArrow = 162;
 constexpr uint32_t kComboBackground = 190;
 
-struct TextOf {
-  int id;
-  const wchar_t* section;
-  const wchar_t* key;
-};
-constexpr TextOf kTexts[] = {
-    {1133, L"map_window", L"tablet_mode"},     {1069, L"map_window", L"pen"},
-    {1070, L"map_window", L"mouse"},           {1102, L"map_window", L"mouse_rate"},
-    {1099, L"map_window", L"slow"},            {1100, L"map_window", L"fast"},
-    {1131, L"map_window", L"screen_map"},      {1132, L"map_window", L"workarea_set"},
-    {1042, L"map_window", L"right_hand"},      {1043, L"map_window", L"left_hand"},
-    {1045, L"map_window", L"enable_tabletpc"}, {1252, L"map_window", L"rotate"},
-    {1255, L"map_window", L"Calibrated"},      {1218, L"map_window", L"StartCalibrate"},
-    {1256, L"map_window", L"monitorSetting"},  {1219, L"map_window", L"setting"},
-    {1073, L"main_window", L"setdefault"},
-};
-
 // Shown only for a pen display, and only for other tablets.
 constexpr int kPenDisplayOnly[] = {1252, 1257, 1074, 1255, 1258, 1218, 1256, 1260, 1219};
 constexpr int kTabletOnly[] = {1133, 1069, 1070, 1132, 1072, 1042, 1043, 1136, 1138, 1139};
@@ -60,14 +43,29 @@ Rect WorkAreaOf(const wire::WorkAreaRecord& w) {
 }  // namespace
 
 CMapSettingDlg::CMapSettingDlg(MappingHost& host, MonitorControl& monitorControl)
-    : CPageFrame(IDD_MAP_PAGE),
+    : SettingsPage(IDD_MAP_PAGE, kBackground, host,
+                   {{1133, L"map_window", L"tablet_mode"},
+                    {1069, L"map_window", L"pen"},
+                    {1070, L"map_window", L"mouse"},
+                    {1102, L"map_window", L"mouse_rate"},
+                    {1099, L"map_window", L"slow"},
+                    {1100, L"map_window", L"fast"},
+                    {1131, L"map_window", L"screen_map"},
+                    {1132, L"map_window", L"workarea_set"},
+                    {1042, L"map_window", L"right_hand"},
+                    {1043, L"map_window", L"left_hand"},
+                    {1045, L"map_window", L"enable_tabletpc"},
+                    {1252, L"map_window", L"rotate"},
+                    {1255, L"map_window", L"Calibrated"},
+                    {1218, L"map_window", L"StartCalibrate"},
+                    {1256, L"map_window", L"monitorSetting"},
+                    {1219, L"map_window", L"setting"},
+                    {1073, L"main_window", L"setdefault"}}),
       host_(host),
       screenDialog_(host),
       areaDialog_(host),
       monitorDialog_(host, monitorControl),
-      calibration_(host) {
-  backgroundId_ = kBackground;
-}
+      calibration_(host) {}
 
 CMapSettingDlg::~CMapSettingDlg() {
   if (desktopBitmap_) DeleteObject(desktopBitmap_);
@@ -81,13 +79,12 @@ void CMapSettingDlg::LoadCombo(ui::CCustomComboBox& combo, int id, uint32_t menu
 }
 
 bool CMapSettingDlg::OnInitDialog() {
-  CPageFrame::OnInitDialog();
+  SettingsPage::OnInitDialog();
   LoadCombo(screenCombo_, kScreenCombo, IDM_SCREEN_MAP, kMapAllCommand);
   LoadCombo(areaCombo_, kAreaCombo, IDM_WORK_AREA, kWholeTabletCommand);
   LoadCombo(rotationCombo_, kRotationCombo, IDM_ROTATION, kRotationTitleCommand);
   screenPreview_ = ChildRect(hwnd_, kThumbnail);
   areaPreview_ = ChildRect(hwnd_, kActiveArea);
-  for (const TextOf& t : kTexts) SetDlgItemTextW(hwnd_, t.id, ui::LoadUiText(t.section, t.key).c_str());
   ShowSpeed(false);
   SendDlgItemMessageW(hwnd_, kSpeed, TBM_SETRANGE, TRUE, MAKELPARAM(1, 10));
   SendDlgItemMessageW(hwnd_, kSpeed, TBM_SETTICFREQ, 1, 0);
@@ -104,12 +101,17 @@ void CMapSettingDlg::ShowModeControls(bool penDisplay) {
   for (int id : kTabletOnly) ShowWindow(Item(id), penDisplay ? SW_HIDE : SW_SHOW);
 }
 
-void CMapSettingDlg::SetDevice(DeviceMirror* device) {
-  CPageFrame::SetDevice(device);
-  tabletHandle_ = device ? device->TabletHandle : 0;
+void CMapSettingDlg::ShowNoDevice() {
+  tabletHandle_ = 0;
   devicePicture_.reset();
   pictureId_ = 0;
-  if (!device || !hwnd_) return;
+}
+
+void CMapSettingDlg::ShowDevice(DeviceMirror& shown) {
+  DeviceMirror* device = &shown;
+  tabletHandle_ = device->TabletHandle;
+  devicePicture_.reset();
+  pictureId_ = 0;
   const wire::WorkAreaRecord& w = device->WorkArea;
   modeIndex_ = w.TabletWorkMode == 0 ? 1 : 0;
   inkChecked_ = w.WindowsInk;
@@ -266,7 +268,7 @@ void CMapSettingDlg::OnButton(int id) {
       handIndex_ = IsDlgButtonChecked(hwnd_, kLeftHand) == BST_CHECKED ? 1 : 0;
       w.WorkOrientation = handIndex_ == 1 ? 180 : 0;
       SendWorkArea();
-      SetDevice(device);
+      ShowDevice(*device);
       break;
     case kRestore: {
       SettingsLinkCalls& link = host_.Link();
@@ -282,7 +284,7 @@ void CMapSettingDlg::OnButton(int id) {
         link.SendResetUserSettingCalibration(reset);
       }
       link.SendSaveUserSetting(tabletHandle_);
-      SetDevice(device);
+      ShowDevice(*device);
       break;
     }
     case kMonitorSettings:
@@ -398,7 +400,7 @@ LRESULT CMapSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return CPageFrame::OnMessage(message, wParam, lParam);
+  return SettingsPage::OnMessage(message, wParam, lParam);
 }
 
 }  // namespace corv

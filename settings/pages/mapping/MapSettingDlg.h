@@ -10,15 +10,15 @@
 #include <cstdint>
 #include <memory>
 
-#include "settings/PageFrame.h"
+#include "settings/pages/SettingsPage.h"
 #include "settings/core/Geometry.h"
 #include "settings/pages/mapping/MappingHost.h"
 #include "settings/pages/mapping/MonitorSettingDlg.h"
 #include "settings/pages/mapping/ScreenSettingDlg.h"
 #include "settings/pages/mapping/TabletCalibrationDlg.h"
 #include "settings/pages/mapping/WorkAreaSettingDlg.h"
-#include "settings/ui/ComboCommandTarget.h"
-#include "settings/ui/CustomComboBox.h"
+#include "settings/ui/skin/ComboCommandTarget.h"
+#include "settings/ui/skin/CustomComboBox.h"
 
 namespace Gdiplus {
 class Bitmap;
@@ -26,12 +26,11 @@ class Bitmap;
 
 namespace corv {
 
-class CMapSettingDlg : public CPageFrame, public ui::ComboCommandTarget {
+class CMapSettingDlg : public SettingsPage, public ui::ComboCommandTarget {
  public:
   CMapSettingDlg(MappingHost& host, MonitorControl& monitorControl);
   ~CMapSettingDlg() override;
 
-  void SetDevice(DeviceMirror* device) override;
   void OnComboCommand(int controlId, uint32_t command) override;
 
   // Refills the desktop thumbnail (every 2 s while the page is shown).
@@ -56,6 +55,8 @@ class CMapSettingDlg : public CPageFrame, public ui::ComboCommandTarget {
 
  protected:
   bool OnInitDialog() override;
+  void ShowDevice(DeviceMirror& device) override;
+  void ShowNoDevice() override;
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:

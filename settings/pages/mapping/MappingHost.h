@@ -1,23 +1,20 @@
-// What the mapping page and its dialogs reach through the main window: the
-// monitor tables, the settings link and the connected tablets' mirrors.
-// Dialogs keep the tablet handle they were opened for and look its mirror up
-// here each time, so a tablet removed meanwhile is never touched.
+// What the mapping page and its dialogs reach through the main window beyond
+// what every page does: any connected tablet's mirror by its handle, and the
+// window that owns their dialogs. Dialogs keep the tablet handle they were
+// opened for and look its mirror up here each time, so a tablet removed
+// meanwhile is never touched.
 #pragma once
 
 #include <windows.h>
 
 #include <cstdint>
 
+#include "settings/pages/PageHost.h"
+
 namespace corv {
 
-class DeviceMirror;
-class MonitorTables;
-class SettingsLinkCalls;
-
-class MappingHost {
+class MappingHost : public PageHost {
  public:
-  virtual MonitorTables& Monitors() = 0;
-  virtual SettingsLinkCalls& Link() = 0;
   // Null when no tablet with this handle is listed (any more).
   virtual DeviceMirror* FindDevice(uint64_t tabletHandle) = 0;
   virtual HWND HostWindow() = 0;

@@ -2,7 +2,7 @@
 
 #include <commctrl.h>
 
-#include "settings/MonitorTables.h"
+#include "settings/display/MonitorTables.h"
 #include "settings/core/DeviceMirror.h"
 #include "settings/pages/mapping/core/MonitorPicture.h"
 #include "settings/res/MappingResourceIds.h"

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "settings/MonitorTables.h"
+#include "settings/display/MonitorTables.h"
 #include "settings/core/DeviceMirror.h"
 #include "settings/pages/mapping/DesktopLayout.h"
 #include "settings/pages/mapping/core/AreaThumbnail.h"

@@ -14,7 +14,7 @@
 #include "settings/pages/mapping/ScreenAreaCaptureDlg.h"
 #include "settings/pages/mapping/core/AreaEdges.h"
 #include "settings/pages/mapping/core/MonitorLayout.h"
-#include "settings/ui/CustomRectTracker.h"
+#include "settings/ui/skin/CustomRectTracker.h"
 #include "settings/ui/Dialog.h"
 
 namespace corv {

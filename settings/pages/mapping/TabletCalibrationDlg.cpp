@@ -2,7 +2,7 @@
 
 #include <windowsx.h>
 
-#include "settings/MonitorTables.h"
+#include "settings/display/MonitorTables.h"
 #include "settings/core/DeviceMirror.h"
 #include "settings/core/SettingsLinkCalls.h"
 #include "settings/res/MappingResourceIds.h"

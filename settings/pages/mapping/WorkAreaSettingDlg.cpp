@@ -11,7 +11,7 @@
 #include "settings/pages/mapping/core/MappingPictures.h"
 #include "settings/res/MappingResourceIds.h"
 #include "settings/ui/GdiObject.h"
-#include "settings/ui/PngResource.h"
+#include "settings/ui/skin/PngResource.h"
 #include "settings/ui/UiText.h"
 #include "shared/win/WideText.h"
 

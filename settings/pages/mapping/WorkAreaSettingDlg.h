@@ -13,7 +13,7 @@
 #include "settings/core/Geometry.h"
 #include "settings/pages/mapping/MappingHost.h"
 #include "settings/pages/mapping/core/WorkAreaCapture.h"
-#include "settings/ui/CustomRectTracker.h"
+#include "settings/ui/skin/CustomRectTracker.h"
 #include "settings/ui/Dialog.h"
 
 namespace Gdiplus {

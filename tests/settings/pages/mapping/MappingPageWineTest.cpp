@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/MonitorTables.h"
+#include "settings/display/MonitorTables.h"
 #include "settings/core/DeviceMirror.h"
 #include "settings/pages/mapping/MapSettingDlg.h"
 #include "settings/pages/mapping/MappingHost.h"
@@ -24,10 +24,10 @@
 #include "settings/pages/mapping/WorkAreaSettingDlg.h"
 #include "settings/ui/BitmapImage.h"
 #include "settings/ui/GdiObject.h"
-#include "settings/ui/PngResource.h"
+#include "settings/ui/skin/PngResource.h"
 #include "settings/ui/UiText.h"
-#include "tests/device_mirror/FakeSettingsLink.h"
-#include "tests/settings_ui/WineUiEnvironment.h"
+#include "tests/settings/core/FakeSettingsLink.h"
+#include "tests/settings/ui/WineUiEnvironment.h"
 
 namespace corv {
 namespace {
@@ -105,6 +105,7 @@ class RecordedMonitorControl : public MonitorControl {
 
 class TestHost : public MappingHost {
  public:
+  DeviceMirror* CurrentDevice() override { return nullptr; }
   MonitorTables tables;
   test::FakeSettingsLink link;
   std::map<uint64_t, std::unique_ptr<DeviceMirror>> devices;
@@ -550,6 +551,8 @@ TEST(MappingPage, ChoicesReachTheServiceAndAreSaved) {
   CMapSettingDlg page(host, control);
   ASSERT_TRUE(page.CreateModeless(parent.hwnd));
   ShowWindow(page.Handle(), SW_SHOW);
+  EXPECT_EQ(page.BackgroundId(), 194u);
+  EXPECT_EQ(ItemText(page.Handle(), 1045), ui::LoadUiText(L"map_window", L"enable_tabletpc"));
   page.SetDevice(&tablet);
   HMENU list = page.ScreenCombo().ListMenu();
   ASSERT_TRUE(list);
