@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <commctrl.h>
 
 #include <cstdint>
 #include <cstring>
@@ -433,6 +434,64 @@ TEST_F(LantrelWithScriptedService, SecondCopyShowsTheFirstAndTrayExitEnds) {
   PressKey(VK_RETURN);
   EXPECT_TRUE(lantrel.Ended(10000));
   EXPECT_EQ(MainWindow(), nullptr);
+}
+
+// ---------------------------------------------------------------- mapping page
+
+BOOL CALLBACK FindMappingPage(HWND child, LPARAM result) {
+  if (GetDlgItem(child, 1071) && GetDlgItem(child, 1066)) {
+    *reinterpret_cast<HWND*>(result) = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The element's text in the user file as the service last saved it.
+std::string SavedValue(const std::string& file, const std::string& element) {
+  const std::string open = "<" + element + ">";
+  const size_t start = file.find(open);
+  if (start == std::string::npos) return {};
+  const size_t end = file.find("</" + element + ">", start);
+  return end == std::string::npos ? std::string() : file.substr(start + open.size(), end - start - open.size());
+}
+
+TEST_F(LantrelWithModeSwitchKey, MappingPageChoicesAreSentAndSaved) {
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  const std::vector<testing::ListedTablet> listed = service.List();
+  ASSERT_EQ(listed.size(), 1u);
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(1048, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, 1048)));
+  HWND page = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumChildWindows(main, FindMappingPage, reinterpret_cast<LPARAM>(&page));
+    return page && IsWindowVisible(page);
+  }, 5000));
+  const std::wstring userFile = appData.File(L"Ostvale\\config_user.xml");
+  auto saved = [&](const std::string& element) { return SavedValue(test::ReadFileBytes(userFile), element); };
+
+  // Mouse mode, then a faster mouse.
+  PostMessageW(GetDlgItem(page, 1070), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return saved("TabletWorkMode") == "0"; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(page, 1278)); }, 2000));
+  SendMessageW(GetDlgItem(page, 1278), TBM_SETPOS, TRUE, 9);
+  PostMessageW(page, WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(GetDlgItem(page, 1278)));
+  EXPECT_TRUE(WaitUntil([&] { return saved("MouseRate") == "9"; }, 5000));
+  // Windows Ink.
+  PostMessageW(GetDlgItem(page, 1045), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return saved("WindowsInk") == "1"; }, 5000));
+
+  // The drop-downs: a choice arrives at the drop-down as its menu command.
+  PostMessageW(GetDlgItem(page, 1072), WM_COMMAND, 32816, 0);  // the whole tablet
+  const std::string maxY = std::to_string(listed[0].Number("maxy"));
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string area = saved("WorkArea");
+    return SavedValue(area, "right") == std::to_string(listed[0].Number("maxx")) && SavedValue(area, "bottom") == maxY;
+  }, 5000)) << test::ReadFileBytes(userFile);
+  PostMessageW(GetDlgItem(page, 1071), WM_COMMAND, 32801, 0);  // Display1
+  EXPECT_TRUE(WaitUntil([&] { return saved("ScreenId") != "0" && !saved("ScreenId").empty(); }, 5000))
+      << test::ReadFileBytes(userFile);
+  PumpUntil([] { return false; }, 500);
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_mapping_page.bmp");
 }
 
 }  // namespace
