@@ -494,5 +494,60 @@ TEST_F(LantrelWithModeSwitchKey, MappingPageChoicesAreSentAndSaved) {
   SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_mapping_page.bmp");
 }
 
+BOOL CALLBACK FindWorkAreaDialog(HWND hwnd, LPARAM result) {
+  if (IsWindowVisible(hwnd) && GetDlgItem(hwnd, 1158) && GetDlgItem(hwnd, 1135)) {
+    *reinterpret_cast<HWND*>(result) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::wstring DialogItemText(HWND dialog, int id) {
+  wchar_t text[64] = {};
+  GetDlgItemTextW(dialog, id, text, 64);
+  return text;
+}
+
+TEST_F(LantrelWithModeSwitchKey, TwoPenTapsSetTheTabletArea) {
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(1048, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, 1048)));
+  HWND page = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumChildWindows(main, FindMappingPage, reinterpret_cast<LPARAM>(&page));
+    return page && IsWindowVisible(page);
+  }, 5000));
+  PostMessageW(GetDlgItem(page, 1072), WM_COMMAND, 32817, 0);  // part of the tablet
+  HWND dialog = nullptr;
+  DWORD lantrelThread = GetWindowThreadProcessId(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumThreadWindows(lantrelThread, FindWorkAreaDialog, reinterpret_cast<LPARAM>(&dialog));
+    return dialog != nullptr;
+  }, 5000));
+  PostMessageW(GetDlgItem(dialog, 1158), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !DialogItemText(dialog, 1159).empty(); }, 5000));
+  // A tap is the tip going down and up again in range.
+  auto tap = [&](uint16_t x, uint16_t y) {
+    const uint8_t xl = x & 0xFF, xh = x >> 8, yl = y & 0xFF, yh = y >> 8;
+    ASSERT_TRUE(service.Play("t1", {0x02, 0xA1, xl, xh, yl, yh, 0x00, 0x04, 0, 0, 0, 0}));
+    ASSERT_TRUE(service.Play("t1", {0x02, 0xA0, xl, xh, yl, yh, 0x00, 0x00, 0, 0, 0, 0}));
+  };
+  tap(1000, 800);
+  ASSERT_TRUE(WaitUntil([&] { return DialogItemText(dialog, 1159) == LanguageText(L"workarea", L"right_bottom_area"); },
+                        5000));
+  tap(9000, 6000);
+  ASSERT_TRUE(WaitUntil([&] { return DialogItemText(dialog, 1170) == L"1000"; }, 5000));
+  EXPECT_EQ(DialogItemText(dialog, 1117), L"800");
+  EXPECT_EQ(DialogItemText(dialog, 1172), L"9000");
+  EXPECT_EQ(DialogItemText(dialog, 1171), L"6000");
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_part_of_tablet.bmp");
+  PostMessageW(GetDlgItem(dialog, 1161), BM_CLICK, 0, 0);
+  const std::wstring userFile = appData.File(L"Ostvale\\config_user.xml");
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string area = SavedValue(test::ReadFileBytes(userFile), "WorkArea");
+    return SavedValue(area, "left") == "1000" && SavedValue(area, "bottom") == "6000";
+  }, 5000)) << test::ReadFileBytes(userFile);
+}
+
 }  // namespace
 }  // namespace corv
