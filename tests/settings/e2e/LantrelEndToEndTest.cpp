@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/MonitorId.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/xml/TempFolder.h"
 
@@ -546,6 +547,101 @@ TEST_F(LantrelWithModeSwitchKey, TwoPenTapsSetTheTabletArea) {
   EXPECT_TRUE(WaitUntil([&] {
     const std::string area = SavedValue(test::ReadFileBytes(userFile), "WorkArea");
     return SavedValue(area, "left") == "1000" && SavedValue(area, "bottom") == "6000";
+  }, 5000)) << test::ReadFileBytes(userFile);
+}
+
+// The id the service and Lantrel give the first monitor (the Xvfb screen).
+uint32_t FirstMonitorId() {
+  DISPLAY_DEVICEW adapter{};
+  adapter.cb = sizeof adapter;
+  if (!EnumDisplayDevicesW(nullptr, 0, &adapter, 0)) return 0;
+  DISPLAY_DEVICEW monitor{};
+  monitor.cb = sizeof monitor;
+  if (!EnumDisplayDevicesW(adapter.DeviceName, 0, &monitor, 0)) return 0;
+  return ComputeMonitorId(reinterpret_cast<const char16_t*>(monitor.DeviceID), 128);
+}
+
+// A pen display (the hid2 controller with a pen display's product id) whose
+// user settings map it to its own monitor, the Xvfb screen.
+class LantrelWithPenDisplay : public LantrelWithScriptedService {
+ protected:
+  void BeforeServiceStarts() override {
+    SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", appData.Path().c_str());
+    CreateDirectoryW(appData.File(L"Ostvale").c_str(), nullptr);
+    const std::string id = std::to_string(FirstMonitorId());
+    test::WriteFileBytes(
+        appData.File(L"Ostvale\\config_user.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config><QZ_6A1D_1002>"
+        "<WindowsInk>0</WindowsInk><ScreenId>" + id + "</ScreenId><TabletMonitorNumber>" + id +
+            "</TabletMonitorNumber><WorkOrientation>0</WorkOrientation><TabletWorkMode>1</TabletWorkMode>"
+            "<MouseRate>4</MouseRate><AntiAliasing>0</AntiAliasing>"
+            "<ScreenMap><left>0</left><top>0</top><right>1920</right><bottom>1080</bottom></ScreenMap>"
+            "<WorkArea><left>0</left><top>0</top><right>32767</right><bottom>20000</bottom></WorkArea>"
+            "</QZ_6A1D_1002></Config>\n");
+  }
+  void TearDown() override { SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr); }
+};
+
+struct CalibrationSearch {
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindCalibrationWindow(HWND hwnd, LPARAM param) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  if (IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_CHILD) && r.right - r.left == GetSystemMetrics(SM_CXSCREEN) &&
+      r.bottom - r.top == GetSystemMetrics(SM_CYSCREEN)) {
+    reinterpret_cast<CalibrationSearch*>(param)->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void ClickAt(int x, int y) {
+  INPUT inputs[3] = {};
+  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
+  inputs[0].mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  inputs[0].mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+  SendInput(3, inputs, sizeof(INPUT));
+  Sleep(150);
+}
+
+TEST_F(LantrelWithPenDisplay, CalibrationTakesFiveClicksAndTheServiceKeepsTheFactors) {
+  ASSERT_NE(FirstMonitorId(), 0u);
+  ScriptedTablet display = ScriptedTablet::Family("d1", "hid2");
+  display.Description.ProductId = 0x1002;
+  ASSERT_TRUE(service.Plug(display));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(1048, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, 1048)));
+  HWND page = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumChildWindows(main, FindMappingPage, reinterpret_cast<LPARAM>(&page));
+    return page && IsWindowVisible(page) && IsWindowVisible(GetDlgItem(page, 1218));
+  }, 5000));
+  PostMessageW(GetDlgItem(page, 1218), BM_CLICK, 0, 0);
+  CalibrationSearch search;
+  const DWORD lantrelThread = GetWindowThreadProcessId(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumThreadWindows(lantrelThread, FindCalibrationWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found != nullptr;
+  }, 5000));
+  PumpUntil([] { return false; }, 300);
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_calibration.bmp");
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  const int e = w / 10, g = h / 10;
+  const POINT crosses[5] = {{e, g}, {e, h - g}, {w - e, h - g}, {w - e, g}, {w / 2, h / 2}};
+  for (const POINT& p : crosses) ClickAt(p.x, p.y);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(search.found); }, 5000));
+
+  // The factors reach the user file with the tablet's next save.
+  PostMessageW(GetDlgItem(page, 1071), WM_COMMAND, 32801, 0);
+  const std::wstring userFile = appData.File(L"Ostvale\\config_user.xml");
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string calibration = SavedValue(test::ReadFileBytes(userFile), "Calibration");
+    return SavedValue(calibration, "bCalibrated") == "1" && SavedValue(calibration, "kcLX").rfind("1", 0) == 0;
   }, 5000)) << test::ReadFileBytes(userFile);
 }
 
