@@ -645,5 +645,79 @@ TEST_F(LantrelWithPenDisplay, CalibrationTakesFiveClicksAndTheServiceKeepsTheFac
   }, 5000)) << test::ReadFileBytes(userFile);
 }
 
+BOOL CALLBACK FindScreenAreaDialog(HWND hwnd, LPARAM result) {
+  if (IsWindowVisible(hwnd) && GetDlgItem(hwnd, 1086) && GetDlgItem(hwnd, 1146)) {
+    *reinterpret_cast<HWND*>(result) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void MouseTo(POINT p, DWORD buttons) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  SendInput(1, &input, sizeof input);
+  Sleep(120);
+}
+
+TEST_F(LantrelWithModeSwitchKey, RectangleDraggedOnTheScreenThumbnailMapsThePenThere) {
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  const std::vector<testing::ListedTablet> listed = service.List();
+  ASSERT_EQ(listed.size(), 1u);
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(1048, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, 1048)));
+  HWND page = nullptr;
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumChildWindows(main, FindMappingPage, reinterpret_cast<LPARAM>(&page));
+    return page && IsWindowVisible(page);
+  }, 5000));
+  PostMessageW(GetDlgItem(page, 1071), WM_COMMAND, 32800, 0);  // part of the desktop
+  HWND dialog = nullptr;
+  const DWORD lantrelThread = GetWindowThreadProcessId(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumThreadWindows(lantrelThread, FindScreenAreaDialog, reinterpret_cast<LPARAM>(&dialog));
+    return dialog != nullptr;
+  }, 5000));
+  PumpUntil([] { return false; }, 500);
+  // The whole desktop is mapped: the tracker covers the thumbnail. Its
+  // bottom-right handle goes to the thumbnail's middle.
+  RECT thumb{};
+  GetWindowRect(GetDlgItem(dialog, 1086), &thumb);
+  MouseTo({thumb.right - 3, thumb.bottom - 3}, 0);
+  MouseTo({thumb.right - 3, thumb.bottom - 3}, MOUSEEVENTF_LEFTDOWN);
+  const POINT middle{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+  MouseTo({middle.x + 10, middle.y + 10}, 0);
+  MouseTo(middle, 0);
+  MouseTo(middle, MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(WaitUntil([&] { return DialogItemText(dialog, 1154) != L"1920"; }, 5000));
+  const int right = std::stoi(DialogItemText(dialog, 1154));
+  const int bottom = std::stoi(DialogItemText(dialog, 1150));
+  EXPECT_NEAR(right, 960, 20);
+  EXPECT_NEAR(bottom, 540, 20);
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_part_of_screen.bmp");
+  PostMessageW(GetDlgItem(dialog, 1157), BM_CLICK, 0, 0);
+  const std::wstring userFile = appData.File(L"Ostvale\\config_user.xml");
+  ASSERT_TRUE(WaitUntil([&] { return SavedValue(test::ReadFileBytes(userFile), "ScreenId") == "1"; }, 5000))
+      << test::ReadFileBytes(userFile);
+
+  // The pen at the tablet's middle lands at the area's middle (the first
+  // report brings the pen into proximity).
+  const uint16_t x = static_cast<uint16_t>(listed[0].Number("maxx") / 2);
+  const uint16_t y = static_cast<uint16_t>(listed[0].Number("maxy") / 2);
+  const std::vector<uint8_t> report{0x02, 0xA0, static_cast<uint8_t>(x & 0xFF), static_cast<uint8_t>(x >> 8),
+                                    static_cast<uint8_t>(y & 0xFF), static_cast<uint8_t>(y >> 8), 0, 0, 0, 0, 0, 0};
+  SetCursorPos(5, 5);
+  ASSERT_TRUE(service.Play("t1", report));
+  ASSERT_TRUE(service.Play("t1", report));
+  POINT cursor{};
+  EXPECT_TRUE(WaitUntil([&] {
+    GetCursorPos(&cursor);
+    return std::abs(cursor.x - right / 2) <= 3 && std::abs(cursor.y - bottom / 2) <= 3;
+  }, 5000)) << cursor.x << "," << cursor.y;
+}
+
 }  // namespace
 }  // namespace corv
