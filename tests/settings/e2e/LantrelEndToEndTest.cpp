@@ -477,6 +477,32 @@ TEST_F(LantrelWithModeSwitchKey, MappingPageChoicesAreSentAndSaved) {
   SendMessageW(GetDlgItem(page, 1278), TBM_SETPOS, TRUE, 9);
   PostMessageW(page, WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(GetDlgItem(page, 1278)));
   EXPECT_TRUE(WaitUntil([&] { return saved("MouseRate") == "9"; }, 5000));
+
+  // In mouse mode the pen moves the pointer by its own motion, farther at a
+  // higher speed.
+  auto pen = [&](uint8_t status, uint16_t x, uint16_t y) {
+    ASSERT_TRUE(service.Play("t1", {0x02, status, static_cast<uint8_t>(x & 0xFF), static_cast<uint8_t>(x >> 8),
+                                    static_cast<uint8_t>(y & 0xFF), static_cast<uint8_t>(y >> 8), 0, 0, 0, 0, 0, 0}));
+  };
+  auto stroke = [&]() -> LONG {
+    SetCursorPos(800, 500);
+    pen(0xA0, 10000, 10000);
+    pen(0xA0, 10000, 10000);
+    pen(0xA0, 10400, 10000);
+    POINT at{800, 500};
+    WaitUntil([&] { return GetCursorPos(&at) && at.x != 800; }, 3000);
+    pen(0xC0, 10400, 10000);
+    EXPECT_NEAR(at.y, 500, 2);  // relative: no jump to where the pen is on the tablet
+    return at.x - 800;
+  };
+  const LONG fast = stroke();
+  EXPECT_GT(fast, 0);
+  SendMessageW(GetDlgItem(page, 1278), TBM_SETPOS, TRUE, 2);
+  PostMessageW(page, WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(GetDlgItem(page, 1278)));
+  EXPECT_TRUE(WaitUntil([&] { return saved("MouseRate") == "2"; }, 5000));
+  const LONG slow = stroke();
+  EXPECT_GT(slow, 0);
+  EXPECT_LT(slow, fast);
   // Windows Ink.
   PostMessageW(GetDlgItem(page, 1045), BM_CLICK, 0, 0);
   EXPECT_TRUE(WaitUntil([&] { return saved("WindowsInk") == "1"; }, 5000));
