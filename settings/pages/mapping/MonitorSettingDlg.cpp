@@ -4,6 +4,7 @@
 
 #include "settings/display/MonitorTables.h"
 #include "settings/core/DeviceMirror.h"
+#include "settings/pages/mapping/AreaDialogParts.h"
 #include "settings/pages/mapping/core/MonitorPicture.h"
 #include "settings/res/MappingResourceIds.h"
 #include "settings/ui/UiText.h"
@@ -22,20 +23,6 @@ constexpr int kSixFiveHundred = 1234;
 constexpr int kRed = 0, kGreen = 1, kBlue = 2, kBrightness = 3, kContrast = 4;
 constexpr uint8_t kGainCodes[3] = {0x16, 0x18, 0x1A};
 constexpr uint8_t kStoreSettingsCode = 0xB0;
-
-struct TextOf {
-  int id;
-  const wchar_t* section;
-  const wchar_t* key;
-};
-constexpr TextOf kTexts[] = {
-    {1248, L"monitor_setting", L"adjusting"},   {1222, L"monitor_setting", L"Options"},
-    {1223, L"monitor_setting", L"param"},       {1237, L"monitor_setting", L"custom_param"},
-    {1224, L"monitor_setting", L"red:"},        {1225, L"monitor_setting", L"green:"},
-    {1226, L"monitor_setting", L"blue:"},       {1227, L"monitor_setting", L"brightness:"},
-    {1228, L"monitor_setting", L"constrast:"},  {1262, L"monitor_setting", L"save"},
-    {1261, L"main_window", L"setdefault"},
-};
 
 }  // namespace
 
@@ -75,7 +62,17 @@ void CMonitorSettingDlg::RotateDisplay(uint32_t orientation) {
 }
 
 bool CMonitorSettingDlg::OnInitDialog() {
-  for (const TextOf& t : kTexts) SetDlgItemTextW(hwnd_, t.id, ui::LoadUiText(t.section, t.key).c_str());
+  SetDialogTexts(hwnd_, {{1248, L"monitor_setting", L"adjusting"},
+                         {1222, L"monitor_setting", L"Options"},
+                         {1223, L"monitor_setting", L"param"},
+                         {1237, L"monitor_setting", L"custom_param"},
+                         {1224, L"monitor_setting", L"red:"},
+                         {1225, L"monitor_setting", L"green:"},
+                         {1226, L"monitor_setting", L"blue:"},
+                         {1227, L"monitor_setting", L"brightness:"},
+                         {1228, L"monitor_setting", L"constrast:"},
+                         {1262, L"monitor_setting", L"save"},
+                         {1261, L"main_window", L"setdefault"}});
   for (Slider& s : sliders_) SendDlgItemMessageW(hwnd_, s.sliderId, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
   if (!control_.HasPhysicalMonitor()) return true;
   uint32_t temperature = 0;

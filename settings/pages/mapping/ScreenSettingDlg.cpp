@@ -8,6 +8,7 @@
 
 #include "settings/display/MonitorTables.h"
 #include "settings/core/DeviceMirror.h"
+#include "settings/pages/mapping/AreaDialogParts.h"
 #include "settings/pages/mapping/DesktopLayout.h"
 #include "settings/pages/mapping/core/AreaThumbnail.h"
 #include "settings/pages/mapping/core/MonitorConversion.h"
@@ -25,30 +26,10 @@ constexpr int kCaptureButton = 1146;
 constexpr int kLeftEdit = 1153, kTopEdit = 1148, kRightEdit = 1154, kBottomEdit = 1150;
 constexpr int kCancel = 1156, kOk = 1157;
 
-struct TextOf {
-  int id;
-  const wchar_t* section;
-  const wchar_t* key;
-};
-constexpr TextOf kTexts[] = {
-    {1134, L"screenmap", L"toptips"}, {1146, L"screenmap", L"set_screenarea"}, {1147, L"screenmap", L"top:"},
-    {1149, L"screenmap", L"bottom:"}, {1151, L"screenmap", L"left:"},          {1152, L"screenmap", L"right:"},
-    {1156, L"main_window", L"cancel"}, {1157, L"main_window", L"ok"},
-};
-
-bool EdgeOfEdit(int id, AreaEdge& edge) {
-  switch (id) {
-    case kLeftEdit: edge = AreaEdge::Left; return true;
-    case kTopEdit: edge = AreaEdge::Top; return true;
-    case kRightEdit: edge = AreaEdge::Right; return true;
-    case kBottomEdit: edge = AreaEdge::Bottom; return true;
-    default: return false;
-  }
-}
-
 }  // namespace
 
-CScreenSettingDlg::CScreenSettingDlg(MappingHost& host) : Dialog(IDD_SCREEN_AREA), host_(host) {
+CScreenSettingDlg::CScreenSettingDlg(MappingHost& host)
+    : Dialog(IDD_SCREEN_AREA), host_(host), edits_(kLeftEdit, kTopEdit, kRightEdit, kBottomEdit) {
   tracker_.style = solidLine | resizeInside;
   tracker_.handleSize = 6;
   capture_.onCaptured = [this](const Rect& r) { ApplyCapturedRect(r); };
@@ -74,24 +55,21 @@ void CScreenSettingDlg::Setup(uint64_t tabletHandle) {
 int CScreenSettingDlg::RecordedEntry() const { return layout_.FindPhysical(recordedMonitor_); }
 
 bool CScreenSettingDlg::OnInitDialog() {
-  for (const TextOf& t : kTexts) SetDlgItemTextW(hwnd_, t.id, ui::LoadUiText(t.section, t.key).c_str());
+  SetDialogTexts(hwnd_, {{1134, L"screenmap", L"toptips"},
+                         {1146, L"screenmap", L"set_screenarea"},
+                         {1147, L"screenmap", L"top:"},
+                         {1149, L"screenmap", L"bottom:"},
+                         {1151, L"screenmap", L"left:"},
+                         {1152, L"screenmap", L"right:"},
+                         {1156, L"main_window", L"cancel"},
+                         {1157, L"main_window", L"ok"}});
   tracker_.rect = {};
-  WriteEdits();
+  edits_.Write(hwnd_, rect_);
   if (int i = PhysicalMonitorHolding(layout_, rect_)) recordedMonitor_ = layout_.MonitorId[i];
   PlaceTracker();
   RefreshThumbnail();
   SetTimer(hwnd_, kThumbnailTimer, 2000, nullptr);
   return true;
-}
-
-void CScreenSettingDlg::WriteEdits() {
-  if (!hwnd_) return;
-  updating_ = true;
-  SetDlgItemTextW(hwnd_, kLeftEdit, std::to_wstring(rect_.left).c_str());
-  SetDlgItemTextW(hwnd_, kTopEdit, std::to_wstring(rect_.top).c_str());
-  SetDlgItemTextW(hwnd_, kRightEdit, std::to_wstring(rect_.right).c_str());
-  SetDlgItemTextW(hwnd_, kBottomEdit, std::to_wstring(rect_.bottom).c_str());
-  updating_ = false;
 }
 
 void CScreenSettingDlg::PlaceTracker() {
@@ -112,34 +90,12 @@ void CScreenSettingDlg::ApplyCapturedRect(const Rect& captured) {
   const LogicalToPhysicalResult converted = LogicalToPhysical(layout_, captured);
   rect_ = converted.Physical;
   if (int i = PhysicalMonitorHolding(layout_, rect_)) recordedMonitor_ = layout_.MonitorId[i];
-  WriteEdits();
-  PlaceTracker();
-}
-
-void CScreenSettingDlg::OnEdgeTyped(int editId) {
-  AreaEdge edge;
-  if (updating_ || !EdgeOfEdit(editId, edge)) return;
-  wchar_t text[32]{};
-  GetDlgItemTextW(hwnd_, editId, text, 32);
-  const int32_t typed = ParseEdge(Utf16(text));
-  const int32_t held = ClampScreenEdge(edge, typed, desktop_);
-  EdgeOf(rect_, edge) = held;
-  if (held != typed) {
-    updating_ = true;
-    SetDlgItemTextW(hwnd_, editId, std::to_wstring(held).c_str());
-    updating_ = false;
-  }
+  edits_.Write(hwnd_, rect_);
   PlaceTracker();
 }
 
 void CScreenSettingDlg::OnDrag(Point point) {
-  const Rect t = tracker_.rect.Normalized();
-  if (!(point.x >= t.left && point.x < t.right && point.y >= t.top && point.y < t.bottom)) return;
-  if (tracker_.HitTest(point) < 0) return;
-  if (!tracker_.Track(hwnd_, point, true)) {
-    InvalidateRect(hwnd_, nullptr, TRUE);
-    return;
-  }
+  if (!DragTracker(hwnd_, tracker_, point)) return;
   const Rect thumb = ChildRect(hwnd_, kThumbnail);
   const int entry = RecordedEntry();
   const int32_t limit =
@@ -151,7 +107,7 @@ void CScreenSettingDlg::OnDrag(Point point) {
     rect_ = {std::max(rect_.left, m.left), std::max(rect_.top, m.top), std::min(rect_.right, m.right),
              std::min(rect_.bottom, m.bottom)};
   }
-  WriteEdits();
+  edits_.Write(hwnd_, rect_);
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
@@ -197,10 +153,7 @@ void CScreenSettingDlg::DrawThumbnail(const DRAWITEMSTRUCT& item) {
     FillRect(item.hDC, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
   }
   // The tracker lies over the thumbnail in dialog coordinates.
-  HDC dc = GetDC(hwnd_);
-  ui::OwnedPen red(CreatePen(PS_SOLID, 1, RGB(255, 0, 0)));
-  tracker_.Draw(dc, red.Get());
-  ReleaseDC(hwnd_, dc);
+  DrawTracker(hwnd_, tracker_);
 }
 
 bool CScreenSettingDlg::PreTranslateMessage(MSG& message) {
@@ -214,7 +167,9 @@ LRESULT CScreenSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
       const int id = LOWORD(wParam);
       const int code = HIWORD(wParam);
       if (code == EN_CHANGE) {
-        OnEdgeTyped(id);
+        const Rect desktop = desktop_;
+        if (edits_.Typed(hwnd_, id, rect_, [&](AreaEdge e, int32_t v) { return ClampScreenEdge(e, v, desktop); }))
+          PlaceTracker();
         return 0;
       }
       if (code != BN_CLICKED) break;
@@ -249,15 +204,8 @@ LRESULT CScreenSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wParam) == hwnd_ && tracker_.SetCursor(hwnd_, LOWORD(lParam))) return TRUE;
       break;
-    case WM_NCHITTEST: {
-      const LRESULT hit = DefWindowProcW(hwnd_, message, wParam, lParam);
-      if (hit != HTCLIENT) return hit;
-      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      ScreenToClient(hwnd_, &p);
-      const Rect thumb = ChildRect(hwnd_, kThumbnail);
-      const bool onThumb = p.x >= thumb.left && p.x < thumb.right && p.y >= thumb.top && p.y < thumb.bottom;
-      return onThumb ? HTCLIENT : HTCAPTION;
-    }
+    case WM_NCHITTEST:
+      return DragSurfaceHitTest(hwnd_, wParam, lParam, kThumbnail);
     case WM_DESTROY:
       KillTimer(hwnd_, kThumbnailTimer);
       break;

@@ -10,6 +10,7 @@
 #include <cstdint>
 
 #include "settings/core/Geometry.h"
+#include "settings/pages/mapping/AreaDialogParts.h"
 #include "settings/pages/mapping/MappingHost.h"
 #include "settings/pages/mapping/ScreenAreaCaptureDlg.h"
 #include "settings/pages/mapping/core/AreaEdges.h"
@@ -46,9 +47,7 @@ class CScreenSettingDlg : public ui::Dialog {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void WriteEdits();
   void PlaceTracker();
-  void OnEdgeTyped(int editId);
   void OnDrag(Point point);
   void OnOk();
   void Stop();
@@ -61,7 +60,7 @@ class CScreenSettingDlg : public ui::Dialog {
   Rect rect_;
   Rect desktop_;
   uint32_t recordedMonitor_ = 0;
-  bool updating_ = false;
+  AreaEdits edits_;
   ui::CCustomRectTracker tracker_;
   HBITMAP thumbnail_ = nullptr;
   CScreenAreaCaptureDlg capture_;

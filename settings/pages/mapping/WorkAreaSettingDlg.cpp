@@ -5,6 +5,7 @@
 #include <string>
 
 #include "settings/core/DeviceMirror.h"
+#include "settings/pages/mapping/AreaDialogParts.h"
 #include "settings/pages/mapping/DesktopLayout.h"
 #include "settings/pages/mapping/core/AreaEdges.h"
 #include "settings/pages/mapping/core/AreaThumbnail.h"
@@ -26,27 +27,6 @@ constexpr int kStatus = 1159;
 constexpr int kLeftEdit = 1170, kTopEdit = 1117, kRightEdit = 1172, kBottomEdit = 1171;
 constexpr int kCancel = 1160, kOk = 1161;
 
-struct TextOf {
-  int id;
-  const wchar_t* section;
-  const wchar_t* key;
-};
-constexpr TextOf kTexts[] = {
-    {1128, L"workarea", L"toptips"}, {1158, L"workarea", L"set_workarea"}, {1108, L"workarea", L"top:"},
-    {1107, L"workarea", L"bottom:"}, {1112, L"workarea", L"left:"},        {1113, L"workarea", L"right:"},
-    {1160, L"main_window", L"cancel"}, {1161, L"main_window", L"ok"},
-};
-
-bool EdgeOfEdit(int id, AreaEdge& edge) {
-  switch (id) {
-    case kLeftEdit: edge = AreaEdge::Left; return true;
-    case kTopEdit: edge = AreaEdge::Top; return true;
-    case kRightEdit: edge = AreaEdge::Right; return true;
-    case kBottomEdit: edge = AreaEdge::Bottom; return true;
-    default: return false;
-  }
-}
-
 const wchar_t* StatusKey(CaptureStatusLine line) {
   switch (line) {
     case CaptureStatusLine::AskFirstCorner: return L"left_top_area";
@@ -58,7 +38,8 @@ const wchar_t* StatusKey(CaptureStatusLine line) {
 
 }  // namespace
 
-CWorkAreaSettingDlg::CWorkAreaSettingDlg(MappingHost& host) : Dialog(IDD_WORK_AREA), host_(host) {
+CWorkAreaSettingDlg::CWorkAreaSettingDlg(MappingHost& host)
+    : Dialog(IDD_WORK_AREA), host_(host), edits_(kLeftEdit, kTopEdit, kRightEdit, kBottomEdit) {
   tracker_.style = solidLine | resizeInside;
   tracker_.handleSize = 6;
 }
@@ -88,21 +69,18 @@ Rect CWorkAreaSettingDlg::TabletSpace() const {
 }
 
 bool CWorkAreaSettingDlg::OnInitDialog() {
-  for (const TextOf& t : kTexts) SetDlgItemTextW(hwnd_, t.id, ui::LoadUiText(t.section, t.key).c_str());
+  SetDialogTexts(hwnd_, {{1128, L"workarea", L"toptips"},
+                         {1158, L"workarea", L"set_workarea"},
+                         {1108, L"workarea", L"top:"},
+                         {1107, L"workarea", L"bottom:"},
+                         {1112, L"workarea", L"left:"},
+                         {1113, L"workarea", L"right:"},
+                         {1160, L"main_window", L"cancel"},
+                         {1161, L"main_window", L"ok"}});
   tracker_.rect = {};
-  WriteEdits();
+  edits_.Write(hwnd_, area_);
   PlaceTracker();
   return true;
-}
-
-void CWorkAreaSettingDlg::WriteEdits() {
-  if (!hwnd_) return;
-  updating_ = true;
-  SetDlgItemTextW(hwnd_, kLeftEdit, std::to_wstring(area_.left).c_str());
-  SetDlgItemTextW(hwnd_, kTopEdit, std::to_wstring(area_.top).c_str());
-  SetDlgItemTextW(hwnd_, kRightEdit, std::to_wstring(area_.right).c_str());
-  SetDlgItemTextW(hwnd_, kBottomEdit, std::to_wstring(area_.bottom).c_str());
-  updating_ = false;
 }
 
 void CWorkAreaSettingDlg::PlaceTracker() {
@@ -134,38 +112,16 @@ void CWorkAreaSettingDlg::OnCapturePointTaken() {
     return;
   }
   area_ = *area;
-  WriteEdits();
-  PlaceTracker();
-}
-
-void CWorkAreaSettingDlg::OnEdgeTyped(int editId) {
-  AreaEdge edge;
-  if (updating_ || !EdgeOfEdit(editId, edge)) return;
-  wchar_t text[32]{};
-  GetDlgItemTextW(hwnd_, editId, text, 32);
-  const int32_t typed = ParseEdge(Utf16(text));
-  const int32_t held = ClampTabletEdge(edge, typed, maxX_, maxY_);
-  EdgeOf(area_, edge) = held;
-  if (held != typed) {
-    updating_ = true;
-    SetDlgItemTextW(hwnd_, editId, std::to_wstring(held).c_str());
-    updating_ = false;
-  }
+  edits_.Write(hwnd_, area_);
   PlaceTracker();
 }
 
 void CWorkAreaSettingDlg::OnDrag(Point point) {
-  const Rect t = tracker_.rect.Normalized();
-  if (!(point.x >= t.left && point.x < t.right && point.y >= t.top && point.y < t.bottom)) return;
-  if (tracker_.HitTest(point) < 0) return;
-  if (!tracker_.Track(hwnd_, point, true)) {
-    InvalidateRect(hwnd_, nullptr, TRUE);
-    return;
-  }
+  if (!DragTracker(hwnd_, tracker_, point)) return;
   const Rect space = ChildRect(hwnd_, kActiveArea);
   tracker_.rect = ClampTrackerToThumbnail(tracker_.rect, space, space.bottom);
   area_ = ThumbnailToArea(tracker_.rect, space, TabletSpace());
-  WriteEdits();
+  edits_.Write(hwnd_, area_);
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
@@ -204,10 +160,7 @@ void CWorkAreaSettingDlg::DrawPicture(const DRAWITEMSTRUCT& item) {
     const Rect bounds = TabletPictureBounds(vendorId_, productId_, FromRECT(r));
     ui::DrawPictureStretched(item.hDC, *picture_, bounds.left, bounds.top, bounds.Width(), bounds.Height(), true);
   }
-  HDC dc = GetDC(hwnd_);
-  ui::OwnedPen red(CreatePen(PS_SOLID, 1, RGB(255, 0, 0)));
-  tracker_.Draw(dc, red.Get());
-  ReleaseDC(hwnd_, dc);
+  DrawTracker(hwnd_, tracker_);
 }
 
 bool CWorkAreaSettingDlg::PreTranslateMessage(MSG& message) {
@@ -229,7 +182,9 @@ LRESULT CWorkAreaSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lPara
       const int id = LOWORD(wParam);
       const int code = HIWORD(wParam);
       if (code == EN_CHANGE) {
-        OnEdgeTyped(id);
+        const uint32_t maxX = maxX_, maxY = maxY_;
+        if (edits_.Typed(hwnd_, id, area_, [&](AreaEdge e, int32_t v) { return ClampTabletEdge(e, v, maxX, maxY); }))
+          PlaceTracker();
         return 0;
       }
       if (code != BN_CLICKED) break;
@@ -261,15 +216,8 @@ LRESULT CWorkAreaSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lPara
     case WM_SETCURSOR:
       if (reinterpret_cast<HWND>(wParam) == hwnd_ && tracker_.SetCursor(hwnd_, LOWORD(lParam))) return TRUE;
       break;
-    case WM_NCHITTEST: {
-      const LRESULT hit = DefWindowProcW(hwnd_, message, wParam, lParam);
-      if (hit != HTCLIENT) return hit;
-      POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-      ScreenToClient(hwnd_, &p);
-      const Rect area = ChildRect(hwnd_, kActiveArea);
-      const bool onArea = p.x >= area.left && p.x < area.right && p.y >= area.top && p.y < area.bottom;
-      return onArea ? HTCLIENT : HTCAPTION;
-    }
+    case WM_NCHITTEST:
+      return DragSurfaceHitTest(hwnd_, wParam, lParam, kActiveArea);
     default:
       break;
   }

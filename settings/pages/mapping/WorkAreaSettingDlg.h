@@ -11,6 +11,7 @@
 #include <memory>
 
 #include "settings/core/Geometry.h"
+#include "settings/pages/mapping/AreaDialogParts.h"
 #include "settings/pages/mapping/MappingHost.h"
 #include "settings/pages/mapping/core/WorkAreaCapture.h"
 #include "settings/ui/skin/CustomRectTracker.h"
@@ -45,10 +46,8 @@ class CWorkAreaSettingDlg : public ui::Dialog {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void WriteEdits();
   void PlaceTracker();
   void SetStatus(CaptureStatusLine line);
-  void OnEdgeTyped(int editId);
   void OnDrag(Point point);
   void EndCapture();
   void Finish(INT_PTR result);
@@ -63,7 +62,7 @@ class CWorkAreaSettingDlg : public ui::Dialog {
   uint16_t productId_ = 0;
   bool leftHanded_ = false;
   Rect area_;
-  bool updating_ = false;
+  AreaEdits edits_;
   WorkAreaCapture capture_;
   ui::CCustomRectTracker tracker_;
   std::unique_ptr<Gdiplus::Bitmap> picture_;

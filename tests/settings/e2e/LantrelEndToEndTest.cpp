@@ -447,6 +447,17 @@ BOOL CALLBACK FindMappingPage(HWND child, LPARAM result) {
   return TRUE;
 }
 
+// The mapping page, shown by its button; null when it does not come.
+HWND OpenMappingPage(HWND main) {
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(1048, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, 1048)));
+  HWND page = nullptr;
+  WaitUntil([&] {
+    EnumChildWindows(main, FindMappingPage, reinterpret_cast<LPARAM>(&page));
+    return page && IsWindowVisible(page);
+  }, 5000);
+  return page && IsWindowVisible(page) ? page : nullptr;
+}
+
 // The element's text in the user file as the service last saved it.
 std::string SavedValue(const std::string& file, const std::string& element) {
   const std::string open = "<" + element + ">";
@@ -461,12 +472,8 @@ TEST_F(LantrelWithModeSwitchKey, MappingPageChoicesAreSentAndSaved) {
   ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
   const std::vector<testing::ListedTablet> listed = service.List();
   ASSERT_EQ(listed.size(), 1u);
-  PostMessageW(main, WM_COMMAND, MAKEWPARAM(1048, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, 1048)));
-  HWND page = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    EnumChildWindows(main, FindMappingPage, reinterpret_cast<LPARAM>(&page));
-    return page && IsWindowVisible(page);
-  }, 5000));
+  const HWND page = OpenMappingPage(main);
+  ASSERT_NE(page, nullptr);
   const std::wstring userFile = appData.File(L"Ostvale\\config_user.xml");
   auto saved = [&](const std::string& element) { return SavedValue(test::ReadFileBytes(userFile), element); };
 
@@ -538,12 +545,8 @@ std::wstring DialogItemText(HWND dialog, int id) {
 TEST_F(LantrelWithModeSwitchKey, TwoPenTapsSetTheTabletArea) {
   ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
   ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
-  PostMessageW(main, WM_COMMAND, MAKEWPARAM(1048, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, 1048)));
-  HWND page = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    EnumChildWindows(main, FindMappingPage, reinterpret_cast<LPARAM>(&page));
-    return page && IsWindowVisible(page);
-  }, 5000));
+  const HWND page = OpenMappingPage(main);
+  ASSERT_NE(page, nullptr);
   PostMessageW(GetDlgItem(page, 1072), WM_COMMAND, 32817, 0);  // part of the tablet
   HWND dialog = nullptr;
   DWORD lantrelThread = GetWindowThreadProcessId(main, nullptr);
@@ -623,16 +626,20 @@ BOOL CALLBACK FindCalibrationWindow(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
+void MouseTo(POINT p, DWORD buttons) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  SendInput(1, &input, sizeof input);
+  Sleep(120);
+}
+
 void ClickAt(int x, int y) {
-  INPUT inputs[3] = {};
-  for (INPUT& input : inputs) input.type = INPUT_MOUSE;
-  inputs[0].mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  inputs[0].mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  inputs[0].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
-  inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-  inputs[2].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-  SendInput(3, inputs, sizeof(INPUT));
-  Sleep(150);
+  MouseTo({x, y}, 0);
+  MouseTo({x, y}, MOUSEEVENTF_LEFTDOWN);
+  MouseTo({x, y}, MOUSEEVENTF_LEFTUP);
 }
 
 TEST_F(LantrelWithPenDisplay, CalibrationTakesFiveClicksAndTheServiceKeepsTheFactors) {
@@ -641,12 +648,9 @@ TEST_F(LantrelWithPenDisplay, CalibrationTakesFiveClicksAndTheServiceKeepsTheFac
   display.Description.ProductId = 0x1002;
   ASSERT_TRUE(service.Plug(display));
   ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
-  PostMessageW(main, WM_COMMAND, MAKEWPARAM(1048, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, 1048)));
-  HWND page = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    EnumChildWindows(main, FindMappingPage, reinterpret_cast<LPARAM>(&page));
-    return page && IsWindowVisible(page) && IsWindowVisible(GetDlgItem(page, 1218));
-  }, 5000));
+  const HWND page = OpenMappingPage(main);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(page, 1218)); }, 5000));
   PostMessageW(GetDlgItem(page, 1218), BM_CLICK, 0, 0);
   CalibrationSearch search;
   const DWORD lantrelThread = GetWindowThreadProcessId(main, nullptr);
@@ -679,27 +683,13 @@ BOOL CALLBACK FindScreenAreaDialog(HWND hwnd, LPARAM result) {
   return TRUE;
 }
 
-void MouseTo(POINT p, DWORD buttons) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
-  SendInput(1, &input, sizeof input);
-  Sleep(120);
-}
-
 TEST_F(LantrelWithModeSwitchKey, RectangleDraggedOnTheScreenThumbnailMapsThePenThere) {
   ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
   ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
   const std::vector<testing::ListedTablet> listed = service.List();
   ASSERT_EQ(listed.size(), 1u);
-  PostMessageW(main, WM_COMMAND, MAKEWPARAM(1048, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, 1048)));
-  HWND page = nullptr;
-  ASSERT_TRUE(WaitUntil([&] {
-    EnumChildWindows(main, FindMappingPage, reinterpret_cast<LPARAM>(&page));
-    return page && IsWindowVisible(page);
-  }, 5000));
+  const HWND page = OpenMappingPage(main);
+  ASSERT_NE(page, nullptr);
   PostMessageW(GetDlgItem(page, 1071), WM_COMMAND, 32800, 0);  // part of the desktop
   HWND dialog = nullptr;
   const DWORD lantrelThread = GetWindowThreadProcessId(main, nullptr);

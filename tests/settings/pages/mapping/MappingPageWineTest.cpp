@@ -285,8 +285,10 @@ class Calibration : public ::testing::Test {
  protected:
   void SetUp() override {
     host.TwoMonitors();
-    // The pen display is the Xvfb screen here, so the window can be seen.
+    // The pen display is a part of the Xvfb screen here, so the window can
+    // be seen.
     std::swap(host.tables.PhysicalMonitorTable[1].MonitorId, host.tables.PhysicalMonitorTable[2].MonitorId);
+    host.tables.LogicalMonitorTable[1].Rect = {0, 0, 960, 540};
     device = &host.Add(kPenDisplay, true);
   }
   void TapAt(Point p) {
@@ -320,12 +322,12 @@ TEST_F(Calibration, FiveTapsSendTheFactors) {
   EXPECT_EQ(host.Commands(), std::vector<SettingsCommand>{SettingsCommand::BeginCalibration});
   RECT r{};
   GetWindowRect(window.Handle(), &r);
-  EXPECT_EQ(r.right - r.left, 1920);
+  EXPECT_EQ(r.right - r.left, 960);
   test::Pump(300);
   EXPECT_TRUE(SavePng(window.Handle(), L"mapping-calibration.png"));
   const auto targets = window.Targets().Targets();
   for (int i = 0; i < 4; ++i) TapAt(targets[i]);
-  TapAt({800, 540});
+  TapAt({400, 270});
   EXPECT_FALSE(window.Running());
   EXPECT_FALSE(IsWindowVisible(window.Handle()));
   const wire::CalibrationRecord sent = LastCalibration();
@@ -343,7 +345,10 @@ TEST_F(Calibration, EscapeCloseRemovalAndExitEndTheSuspension) {
   device->Calibration = {kPenDisplay, 1, 1.1f, 0.9f, 1.0f, 1.0f};
   ASSERT_TRUE(window.Begin(kPenDisplay));
   for (int i = 0; i < 3; ++i) TapAt(window.Targets().Targets()[i]);
-  MSG escape{window.Handle(), WM_KEYDOWN, VK_ESCAPE, 0};
+  MSG escape{};
+  escape.hwnd = window.Handle();
+  escape.message = WM_KEYDOWN;
+  escape.wParam = VK_ESCAPE;
   EXPECT_TRUE(window.PreTranslateMessage(escape));
   EXPECT_FALSE(window.Running());
   wire::CalibrationRecord sent = LastCalibration();
