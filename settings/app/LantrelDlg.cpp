@@ -3,6 +3,8 @@
 #include "settings/core/DeviceView.h"
 #include "settings/res/ResourceIds.h"
 #include "settings/ui/BitmapImage.h"
+#include "settings/ui/CaptionDrag.h"
+#include "settings/ui/PopupMenu.h"
 #include "settings/ui/skin/PngResource.h"
 #include "settings/ui/Screen.h"
 #include "settings/ui/UiText.h"
@@ -422,19 +424,13 @@ void CLantrelDlg::OnTrayNotify(UINT mouseMessage) {
     return;
   }
   if (mouseMessage != WM_RBUTTONUP) return;
-  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDM_TRAY));
-  if (!menu) return;
-  HMENU popup = GetSubMenu(menu, 0);
-  ModifyMenuW(popup, 0, MF_BYPOSITION | MF_STRING, ID_TRAY_SHOW,
-              ui::LoadUiText(L"MENU", L"displaywindow").c_str());
-  ModifyMenuW(popup, 1, MF_BYPOSITION | MF_STRING, ID_TRAY_EXIT,
-              ui::LoadUiText(L"MENU", L"exit").c_str());
+  ui::PopupMenu menu;
+  if (!menu.Load(IDM_TRAY)) return;
+  menu.SetItem(0, ID_TRAY_SHOW, ui::LoadUiText(L"MENU", L"displaywindow"));
+  menu.SetItem(1, ID_TRAY_EXIT, ui::LoadUiText(L"MENU", L"exit"));
   POINT cursor{};
   GetCursorPos(&cursor);
-  SetForegroundWindow(hwnd_);
-  const UINT command = static_cast<UINT>(TrackPopupMenu(
-      popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd_, nullptr));
-  DestroyMenu(menu);
+  const uint32_t command = menu.Track(hwnd_, cursor, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON);
   if (command == ID_TRAY_SHOW) ShowMainWindow();
   if (command == ID_TRAY_EXIT) EndDialog(IDCANCEL);
 }
@@ -585,10 +581,8 @@ LRESULT CLantrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TRAY_NOTIFY:
       OnTrayNotify(static_cast<UINT>(lParam));
       return 0;
-    case WM_NCHITTEST: {
-      const LRESULT hit = DefWindowProcW(hwnd_, message, wParam, lParam);
-      return hit == HTCLIENT ? HTCAPTION : hit;
-    }
+    case WM_NCHITTEST:
+      return ui::HitTestDraggingClientArea(hwnd_, lParam);
     case WM_SIZE:
       if (wParam == SIZE_MINIMIZED) ShowWindow(hwnd_, SW_HIDE);
       return DefaultHandling(message, wParam, lParam);

@@ -1,10 +1,9 @@
 #include "settings/pages/mapping/AreaDialogParts.h"
 
-#include <windowsx.h>
-
 #include <string>
 
 #include "settings/pages/mapping/DesktopLayout.h"
+#include "settings/ui/CaptionDrag.h"
 #include "settings/ui/GdiObject.h"
 #include "settings/ui/UiText.h"
 #include "shared/win/WideText.h"
@@ -64,12 +63,9 @@ void DrawTracker(HWND dialog, const ui::CCustomRectTracker& tracker) {
   ReleaseDC(dialog, dc);
 }
 
-LRESULT DragSurfaceHitTest(HWND dialog, WPARAM wParam, LPARAM lParam, int areaId) {
-  const LRESULT hit = DefWindowProcW(dialog, WM_NCHITTEST, wParam, lParam);
-  if (hit != HTCLIENT) return hit;
-  POINT p{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
-  ScreenToClient(dialog, &p);
-  return Inside(ChildRect(dialog, areaId), {p.x, p.y}) ? HTCLIENT : HTCAPTION;
+LRESULT DragSurfaceHitTest(HWND dialog, LPARAM lParam, int areaId) {
+  return ui::HitTestDraggingClientArea(dialog, lParam,
+                                       [&](POINT p) { return Inside(ChildRect(dialog, areaId), {p.x, p.y}); });
 }
 
 }  // namespace corv

@@ -39,6 +39,6 @@ bool DragTracker(HWND dialog, ui::CCustomRectTracker& tracker, Point point);
 void DrawTracker(HWND dialog, const ui::CCustomRectTracker& tracker);
 // WM_NCHITTEST of a dialog without a title bar: any free point outside the
 // area control drags the dialog.
-LRESULT DragSurfaceHitTest(HWND dialog, WPARAM wParam, LPARAM lParam, int areaId);
+LRESULT DragSurfaceHitTest(HWND dialog, LPARAM lParam, int areaId);
 
 }  // namespace corv

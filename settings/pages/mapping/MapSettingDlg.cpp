@@ -86,8 +86,10 @@ bool CMapSettingDlg::OnInitDialog() {
   screenPreview_ = ChildRect(hwnd_, kThumbnail);
   areaPreview_ = ChildRect(hwnd_, kActiveArea);
   ShowSpeed(false);
-  SendDlgItemMessageW(hwnd_, kSpeed, TBM_SETRANGE, TRUE, MAKELPARAM(1, 10));
-  SendDlgItemMessageW(hwnd_, kSpeed, TBM_SETTICFREQ, 1, 0);
+  speed_.Attach(hwnd_, kSpeed);
+  speed_.SetRange(1, 10);
+  speed_.SetTickFrequency(1);
+  speed_.onPosChanged = [this](int position) { OnSpeed(position); };
   return true;
 }
 
@@ -141,7 +143,7 @@ void CMapSettingDlg::ShowDevice(DeviceMirror& shown) {
   if (device->IsPenDisplay()) {
     ShowSpeed(false);
   } else {
-    SendDlgItemMessageW(hwnd_, kSpeed, TBM_SETPOS, TRUE, w.MouseRate);
+    speed_.SetPos(w.MouseRate);
     ShowSpeed(w.TabletWorkMode == 0);
   }
   UpdateScreenMapView();
@@ -311,6 +313,15 @@ void CMapSettingDlg::OnButton(int id) {
   }
 }
 
+void CMapSettingDlg::OnSpeed(int position) {
+  DeviceMirror* device = host_.FindDevice(tabletHandle_);
+  const auto rate = static_cast<uint8_t>(position & 0xFF);
+  if (!device || rate == device->WorkArea.MouseRate) return;
+  mouseRate_ = rate;
+  device->WorkArea.MouseRate = rate;
+  SendWorkArea();
+}
+
 HBITMAP CMapSettingDlg::CaptureDesktop() {
   if (!hwnd_) return nullptr;
   CaptureDesktopInto(desktopBitmap_, Item(kThumbnail), FromRECT(host_.Monitors().PhysicalMonitorTable[0].Rect));
@@ -381,16 +392,6 @@ LRESULT CMapSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         return 0;
       }
       break;
-    case WM_HSCROLL: {
-      DeviceMirror* device = host_.FindDevice(tabletHandle_);
-      const auto position = static_cast<uint8_t>(SendDlgItemMessageW(hwnd_, kSpeed, TBM_GETPOS, 0, 0) & 0xFF);
-      if (device && position != device->WorkArea.MouseRate) {
-        mouseRate_ = position;
-        device->WorkArea.MouseRate = position;
-        SendWorkArea();
-      }
-      break;
-    }
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item.CtlID != kFrame) break;

@@ -18,6 +18,7 @@
 #include "settings/pages/mapping/TabletCalibrationDlg.h"
 #include "settings/pages/mapping/WorkAreaSettingDlg.h"
 #include "settings/ui/skin/ComboCommandTarget.h"
+#include "settings/ui/Trackbar.h"
 #include "settings/ui/skin/CustomComboBox.h"
 
 namespace Gdiplus {
@@ -61,6 +62,7 @@ class CMapSettingDlg : public SettingsPage, public ui::ComboCommandTarget {
 
  private:
   void OnButton(int id);
+  void OnSpeed(int position);
   void SendWorkArea();
   void SendScreenMap();
   void ShowModeControls(bool penDisplay);
@@ -80,6 +82,7 @@ class CMapSettingDlg : public SettingsPage, public ui::ComboCommandTarget {
   HBITMAP desktopBitmap_ = nullptr;
   std::unique_ptr<Gdiplus::Bitmap> devicePicture_;
   uint32_t pictureId_ = 0;
+  ui::Trackbar speed_;
   ui::CCustomComboBox screenCombo_;
   ui::CCustomComboBox areaCombo_;
   ui::CCustomComboBox rotationCombo_;

@@ -7,6 +7,7 @@
 #include "settings/pages/mapping/AreaDialogParts.h"
 #include "settings/pages/mapping/core/MonitorPicture.h"
 #include "settings/res/MappingResourceIds.h"
+#include "settings/ui/CaptionDrag.h"
 #include "settings/ui/UiText.h"
 
 namespace corv {
@@ -20,7 +21,7 @@ constexpr int kLastPreset = 1237;
 constexpr int kSixFiveHundred = 1234;
 
 // Red, green, blue gains, brightness, contrast.
-constexpr int kRed = 0, kGreen = 1, kBlue = 2, kBrightness = 3, kContrast = 4;
+constexpr int kRed = 0, kBlue = 2, kBrightness = 3, kContrast = 4;
 constexpr uint8_t kGainCodes[3] = {0x16, 0x18, 0x1A};
 constexpr uint8_t kStoreSettingsCode = 0xB0;
 
@@ -30,7 +31,7 @@ CMonitorSettingDlg::CMonitorSettingDlg(MappingHost& host, MonitorControl& contro
     : Dialog(IDD_MONITOR_SETTING),
       host_(host),
       control_(control),
-      sliders_{{1243, 1230, {}}, {1217, 1231, {}}, {1244, 1238, {}}, {1245, 1239, {}}, {1246, 1240, {}}} {}
+      sliders_{{1243, 1230, {}, {}}, {1217, 1231, {}, {}}, {1244, 1238, {}, {}}, {1245, 1239, {}, {}}, {1246, 1240, {}, {}}} {}
 
 bool CMonitorSettingDlg::SelectPenDisplay(uint64_t tabletHandle) {
   DeviceMirror* device = host_.FindDevice(tabletHandle);
@@ -73,7 +74,13 @@ bool CMonitorSettingDlg::OnInitDialog() {
                          {1228, L"monitor_setting", L"constrast:"},
                          {1262, L"monitor_setting", L"save"},
                          {1261, L"main_window", L"setdefault"}});
-  for (Slider& s : sliders_) SendDlgItemMessageW(hwnd_, s.sliderId, TBM_SETRANGE, TRUE, MAKELPARAM(0, 100));
+  for (int i = kRed; i <= kContrast; ++i) {
+    Slider& s = sliders_[i];
+    s.control.Attach(hwnd_, s.sliderId);
+    s.control.SetRange(0, 100);
+    // Every move sends, dragging included.
+    s.control.onPosChanged = [this, i](int position) { OnSlider(i, position); };
+  }
   if (!control_.HasPhysicalMonitor()) return true;
   uint32_t temperature = 0;
   const int radio = control_.GetColorTemperature(temperature) ? PresetRadioForTemperature(temperature) : 0;
@@ -92,9 +99,9 @@ void CMonitorSettingDlg::ReadGains() {
   }
 }
 
-void CMonitorSettingDlg::ShowRange(const Slider& s) {
-  SendDlgItemMessageW(hwnd_, s.sliderId, TBM_SETPOS, TRUE,
-                      SliderPosition(s.range.minimum, s.range.current, s.range.maximum));
+void CMonitorSettingDlg::ShowRange(Slider& s) {
+  s.control.SetPos(
+      static_cast<int>(SliderPosition(s.range.minimum, s.range.current, s.range.maximum)));
   ShowValue(s, s.range.current);
 }
 
@@ -114,21 +121,17 @@ void CMonitorSettingDlg::OnPreset(int radioId) {
   ReadGains();
 }
 
-void CMonitorSettingDlg::OnSlider(HWND slider) {
+void CMonitorSettingDlg::OnSlider(int i, int position) {
   if (!control_.HasPhysicalMonitor()) return;
-  for (int i = kRed; i <= kContrast; ++i) {
-    Slider& s = sliders_[i];
-    if (Item(s.sliderId) != slider) continue;
-    const auto position = static_cast<uint32_t>(SendMessageW(slider, TBM_GETPOS, 0, 0));
-    const bool ranged = s.range.maximum > s.range.minimum;
-    const uint32_t value = ranged ? SliderValue(s.range.minimum, position, s.range.maximum) : position;
-    if (i <= kBlue) control_.SetVcpFeature(kGainCodes[i], value);
-    if (i == kBrightness) control_.SetBrightness(value);
-    if (i == kContrast) control_.SetContrast(value);
-    ShowValue(s, value);
-    control_.Pause(100);
-    return;
-  }
+  Slider& s = sliders_[i];
+  const bool ranged = s.range.maximum > s.range.minimum;
+  const auto pos = static_cast<uint32_t>(position);
+  const uint32_t value = ranged ? SliderValue(s.range.minimum, pos, s.range.maximum) : pos;
+  if (i <= kBlue) control_.SetVcpFeature(kGainCodes[i], value);
+  if (i == kBrightness) control_.SetBrightness(value);
+  if (i == kContrast) control_.SetContrast(value);
+  ShowValue(s, value);
+  control_.Pause(100);
 }
 
 void CMonitorSettingDlg::OnFactoryDefaults() {
@@ -143,7 +146,7 @@ void CMonitorSettingDlg::OnFactoryDefaults() {
   EnableGains(false);
   for (int i = kRed; i <= kContrast; ++i) {
     Slider& s = sliders_[i];
-    SendDlgItemMessageW(hwnd_, s.sliderId, TBM_SETPOS, TRUE, 50);
+    s.control.SetPos(50);
     const bool ranged = s.range.maximum > s.range.minimum;
     const uint32_t value = ranged ? SliderValue(s.range.minimum, 50, s.range.maximum) : 50;
     ShowValue(s, value);
@@ -183,14 +186,9 @@ LRESULT CMonitorSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam
       }
       break;
     }
-    case WM_HSCROLL:
-      OnSlider(reinterpret_cast<HWND>(lParam));
-      return 0;
-    case WM_NCHITTEST: {
+    case WM_NCHITTEST:
       // No title bar: any free point of the surface drags the dialog.
-      const LRESULT hit = DefWindowProcW(hwnd_, message, wParam, lParam);
-      return hit == HTCLIENT ? HTCAPTION : hit;
-    }
+      return ui::HitTestDraggingClientArea(hwnd_, lParam);
     default:
       break;
   }

@@ -12,6 +12,7 @@
 #include "settings/pages/mapping/MappingHost.h"
 #include "settings/pages/mapping/MonitorControl.h"
 #include "settings/ui/Dialog.h"
+#include "settings/ui/Trackbar.h"
 
 namespace corv {
 
@@ -39,11 +40,12 @@ class CMonitorSettingDlg : public ui::Dialog {
     int sliderId;
     int textId;
     MonitorRange range;
+    ui::Trackbar control;
   };
   void ReadGains();
-  void ShowRange(const Slider& slider);
+  void ShowRange(Slider& slider);
   void OnPreset(int radioId);
-  void OnSlider(HWND slider);
+  void OnSlider(int index, int position);
   void OnFactoryDefaults();
   void OnStore();
   void EnableGains(bool enabled);

@@ -205,7 +205,7 @@ LRESULT CScreenSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
       if (reinterpret_cast<HWND>(wParam) == hwnd_ && tracker_.SetCursor(hwnd_, LOWORD(lParam))) return TRUE;
       break;
     case WM_NCHITTEST:
-      return DragSurfaceHitTest(hwnd_, wParam, lParam, kThumbnail);
+      return DragSurfaceHitTest(hwnd_, lParam, kThumbnail);
     case WM_DESTROY:
       KillTimer(hwnd_, kThumbnailTimer);
       break;

@@ -217,7 +217,7 @@ LRESULT CWorkAreaSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lPara
       if (reinterpret_cast<HWND>(wParam) == hwnd_ && tracker_.SetCursor(hwnd_, LOWORD(lParam))) return TRUE;
       break;
     case WM_NCHITTEST:
-      return DragSurfaceHitTest(hwnd_, wParam, lParam, kActiveArea);
+      return DragSurfaceHitTest(hwnd_, lParam, kActiveArea);
     default:
       break;
   }
