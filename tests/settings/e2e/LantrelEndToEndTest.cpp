@@ -458,6 +458,33 @@ HWND OpenMappingPage(HWND main) {
   return page && IsWindowVisible(page) ? page : nullptr;
 }
 
+// The user file as the service last saved it. The file is read only after
+// its write time changed: an open handle would make the service's next save
+// (a new file swapped in) fail.
+class SavedFile {
+ public:
+  // Made before the test changes anything, while no save runs.
+  explicit SavedFile(std::wstring path) : path_(std::move(path)) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)) seen_ = data.ftLastWriteTime;
+    content_ = test::ReadFileBytes(path_);
+  }
+  const std::string& Now() {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)) return content_;
+    if (CompareFileTime(&data.ftLastWriteTime, &seen_) == 0) return content_;
+    Sleep(100);  // let the save finish before the one read
+    seen_ = data.ftLastWriteTime;
+    content_ = test::ReadFileBytes(path_);
+    return content_;
+  }
+
+ private:
+  std::wstring path_;
+  FILETIME seen_{};
+  std::string content_;
+};
+
 // The element's text in the user file as the service last saved it.
 std::string SavedValue(const std::string& file, const std::string& element) {
   const std::string open = "<" + element + ">";
@@ -474,8 +501,8 @@ TEST_F(LantrelWithModeSwitchKey, MappingPageChoicesAreSentAndSaved) {
   ASSERT_EQ(listed.size(), 1u);
   const HWND page = OpenMappingPage(main);
   ASSERT_NE(page, nullptr);
-  const std::wstring userFile = appData.File(L"Ostvale\\config_user.xml");
-  auto saved = [&](const std::string& element) { return SavedValue(test::ReadFileBytes(userFile), element); };
+  SavedFile userFile(appData.File(L"Ostvale\\config_user.xml"));
+  auto saved = [&](const std::string& element) { return SavedValue(userFile.Now(), element); };
 
   // Mouse mode, then a faster mouse.
   PostMessageW(GetDlgItem(page, 1070), BM_CLICK, 0, 0);
@@ -520,10 +547,10 @@ TEST_F(LantrelWithModeSwitchKey, MappingPageChoicesAreSentAndSaved) {
   EXPECT_TRUE(WaitUntil([&] {
     const std::string area = saved("WorkArea");
     return SavedValue(area, "right") == std::to_string(listed[0].Number("maxx")) && SavedValue(area, "bottom") == maxY;
-  }, 5000)) << test::ReadFileBytes(userFile);
+  }, 5000)) << userFile.Now();
   PostMessageW(GetDlgItem(page, 1071), WM_COMMAND, 32801, 0);  // Display1
   EXPECT_TRUE(WaitUntil([&] { return saved("ScreenId") != "0" && !saved("ScreenId").empty(); }, 5000))
-      << test::ReadFileBytes(userFile);
+      << userFile.Now();
   PumpUntil([] { return false; }, 500);
   SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_mapping_page.bmp");
 }
@@ -572,11 +599,11 @@ TEST_F(LantrelWithModeSwitchKey, TwoPenTapsSetTheTabletArea) {
   EXPECT_EQ(DialogItemText(dialog, 1171), L"6000");
   SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_part_of_tablet.bmp");
   PostMessageW(GetDlgItem(dialog, 1161), BM_CLICK, 0, 0);
-  const std::wstring userFile = appData.File(L"Ostvale\\config_user.xml");
+  SavedFile userFile(appData.File(L"Ostvale\\config_user.xml"));
   EXPECT_TRUE(WaitUntil([&] {
-    const std::string area = SavedValue(test::ReadFileBytes(userFile), "WorkArea");
+    const std::string area = SavedValue(userFile.Now(), "WorkArea");
     return SavedValue(area, "left") == "1000" && SavedValue(area, "bottom") == "6000";
-  }, 5000)) << test::ReadFileBytes(userFile);
+  }, 5000)) << userFile.Now();
 }
 
 // The id the service and Lantrel give the first monitor (the Xvfb screen).
@@ -668,11 +695,11 @@ TEST_F(LantrelWithPenDisplay, CalibrationTakesFiveClicksAndTheServiceKeepsTheFac
 
   // The factors reach the user file with the tablet's next save.
   PostMessageW(GetDlgItem(page, 1071), WM_COMMAND, 32801, 0);
-  const std::wstring userFile = appData.File(L"Ostvale\\config_user.xml");
+  SavedFile userFile(appData.File(L"Ostvale\\config_user.xml"));
   EXPECT_TRUE(WaitUntil([&] {
-    const std::string calibration = SavedValue(test::ReadFileBytes(userFile), "Calibration");
+    const std::string calibration = SavedValue(userFile.Now(), "Calibration");
     return SavedValue(calibration, "bCalibrated") == "1" && SavedValue(calibration, "kcLX").rfind("1", 0) == 0;
-  }, 5000)) << test::ReadFileBytes(userFile);
+  }, 5000)) << userFile.Now();
 }
 
 BOOL CALLBACK FindScreenAreaDialog(HWND hwnd, LPARAM result) {
@@ -715,9 +742,9 @@ TEST_F(LantrelWithModeSwitchKey, RectangleDraggedOnTheScreenThumbnailMapsThePenT
   EXPECT_NEAR(bottom, 540, 20);
   SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_part_of_screen.bmp");
   PostMessageW(GetDlgItem(dialog, 1157), BM_CLICK, 0, 0);
-  const std::wstring userFile = appData.File(L"Ostvale\\config_user.xml");
-  ASSERT_TRUE(WaitUntil([&] { return SavedValue(test::ReadFileBytes(userFile), "ScreenId") == "1"; }, 5000))
-      << test::ReadFileBytes(userFile);
+  SavedFile userFile(appData.File(L"Ostvale\\config_user.xml"));
+  ASSERT_TRUE(WaitUntil([&] { return SavedValue(userFile.Now(), "ScreenId") == "1"; }, 5000))
+      << userFile.Now();
 
   // The pen at the tablet's middle lands at the area's middle (the first
   // report brings the pen into proximity).
