@@ -334,9 +334,7 @@ void CLantrelDlg::FocusMouseSpeedIfMouseMode() {
 }
 
 void CLantrelDlg::RefreshDesktopPreview() {
-  // The mapping page captures the desktop into its preview once it has one;
-  // the frame only repaints.
-  if (mapPage_.Handle()) InvalidateRect(mapPage_.Handle(), nullptr, FALSE);
+  if (mapPage_.Handle()) mapPage_.CaptureDesktop();
 }
 
 void CLantrelDlg::ShowDevicePicture() {
@@ -434,7 +432,11 @@ void CLantrelDlg::OnServiceMessage(WPARAM code, LPARAM value) {
       // The service switched the monitor itself; nothing goes back to it.
       if (current && monitors_.FindPhysicalMonitor(static_cast<uint32_t>(value)) != 0) {
         current->ScreenMap.ScreenId = static_cast<uint32_t>(value);
+        mapPage_.UpdateScreenMapView();
       }
+      break;
+    case CapturePointTaken:
+      mapPage_.OnCapturePointTaken();
       break;
     case TabletAdded:
       OnTabletAdded(static_cast<uint64_t>(value));
@@ -454,8 +456,8 @@ void CLantrelDlg::OnServiceMessage(WPARAM code, LPARAM value) {
       ShowFineModeOverlay(value);
       break;
     default:
-      // Capture points and the reopened pen-data section concern pages that
-      // take them once they are built; a reload needs nothing here.
+      // The reopened pen-data section concerns a page that takes it once it
+      // is built; a reload needs nothing here.
       break;
   }
 }
@@ -472,6 +474,7 @@ void CLantrelDlg::OnTabletAdded(uint64_t tabletHandle) {
 void CLantrelDlg::OnTabletRemoved(uint64_t tabletHandle) {
   // A menu or dialog of ours may be working on the removed tablet: end it.
   CloseOwnMenusAndDialogs();
+  mapPage_.OnTabletRemoved(tabletHandle);
   std::unique_ptr<DeviceMirror> removed = devices_.Remove(tabletHandle);
   FillChooser();
   UpdateDeviceView();

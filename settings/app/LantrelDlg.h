@@ -18,6 +18,9 @@
 #include "settings/pages/PageFrame.h"
 #include "settings/link/SettingsLinkClient.h"
 #include "settings/app/XmlPanelLayout.h"
+#include "settings/pages/mapping/MapSettingDlg.h"
+#include "settings/pages/mapping/MappingHost.h"
+#include "settings/pages/mapping/MonitorControl.h"
 #include "settings/core/DeviceList.h"
 #include "settings/ui/skin/Caption.h"
 #include "settings/ui/skin/CustomButton.h"
@@ -34,7 +37,7 @@ namespace corv {
 
 inline constexpr UINT WM_TRAY_NOTIFY = 0x0465;
 
-class CLantrelDlg : public ui::Dialog, public PageHost {
+class CLantrelDlg : public ui::Dialog, public MappingHost {
  public:
   static constexpr UINT kPreviewTimer = 1570;
   // Frees removed mirrors once no dialog or menu of ours runs its own loop.
@@ -54,6 +57,8 @@ class CLantrelDlg : public ui::Dialog, public PageHost {
   SettingsLinkCalls& Link() override { return linkClient_; }
   MonitorTables& Monitors() override { return monitors_; }
   DeviceMirror* CurrentDevice() override { return devices_.Current(); }
+  DeviceMirror* FindDevice(uint64_t tabletHandle) override { return devices_.Find(tabletHandle); }
+  HWND HostWindow() override { return hwnd_; }
 
  protected:
   bool OnInitDialog() override;
@@ -102,8 +107,9 @@ class CLantrelDlg : public ui::Dialog, public PageHost {
   UINT taskbarCreatedMessage_ = 0;
 
   // The page slots, in the order the pages are made.
+  SystemMonitorControl monitorControl_;
   CPenPageFrame penPage_{*this};
-  CMapPageFrame mapPage_{*this};
+  CMapSettingDlg mapPage_{*this, monitorControl_};
   CFunctionPageFrame functionPage_{*this};
   CAboutPageFrame aboutPage_{*this};
   ui::PageSwitcher pages_;  // by dialog id

@@ -50,6 +50,7 @@ void MonitorTables::EnumerateDisplayDevices(MonitorSource& source) {
     physical.HardwareId = ToWide(MonitorHardwareId(deviceId, deviceIdUnits));
     physical.MonitorId = ComputeMonitorId(deviceId, deviceIdUnits);
     physical.DisplayMode = mode;
+    physical.AdapterName = adapter.DeviceName;
     LogicalMonitorTable[a].HardwareId = physical.HardwareId;
     LogicalMonitorTable[a].MonitorId = physical.MonitorId;
     ++a;

@@ -21,6 +21,7 @@ struct MonitorEntry {
   uint32_t MonitorId = 0;
   std::wstring HardwareId;
   DEVMODEW DisplayMode{};  // physical table only
+  std::wstring AdapterName;  // physical table only: the display adapter's device name
 };
 
 // Entry 0 and at most nine monitors.

@@ -14,11 +14,6 @@ class CPenPageFrame : public SettingsPage {
   explicit CPenPageFrame(PageHost& host);
 };
 
-class CMapPageFrame : public SettingsPage {
- public:
-  explicit CMapPageFrame(PageHost& host);
-};
-
 class CFunctionPageFrame : public SettingsPage {
  public:
   explicit CFunctionPageFrame(PageHost& host);

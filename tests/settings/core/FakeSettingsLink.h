@@ -99,7 +99,8 @@ class FakeSettingsLink : public SettingsLinkCalls {
     return !broken;
   }
   bool SendSetUserSettingCalibration(const wire::CalibrationRecord& r) override {
-    Record(SettingsCommand::SetUserSettingCalibration, r.TabletHandle);
+    const auto* bytes = reinterpret_cast<const uint8_t*>(&r);
+    Record(SettingsCommand::SetUserSettingCalibration, r.TabletHandle).body.assign(bytes, bytes + sizeof r);
     return !broken;
   }
 
@@ -174,8 +175,14 @@ class FakeSettingsLink : public SettingsLinkCalls {
 
   bool SendGetCapturedWorkArea(wire::CapturedAreaRecord& r) override {
     Record(SettingsCommand::GetCapturedWorkArea, r.TabletHandle);
-    return !broken;
+    if (broken) return false;
+    r.FirstPoint = capturedFirst;
+    r.SecondPoint = capturedSecond;
+    return true;
   }
+  // The two points the next GetCapturedWorkArea answers.
+  wire::TabletPoint capturedFirst{};
+  wire::TabletPoint capturedSecond{};
   bool SendSaveUserSetting(uint64_t handle) override {
     Record(SettingsCommand::SaveUserSetting, handle);
     return !broken;

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 #include <shellapi.h>
+#include <commctrl.h>
 
 #include <cstdint>
 #include <cstring>
@@ -12,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/MonitorId.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/xml/TempFolder.h"
 
@@ -433,6 +435,331 @@ TEST_F(LantrelWithScriptedService, SecondCopyShowsTheFirstAndTrayExitEnds) {
   PressKey(VK_RETURN);
   EXPECT_TRUE(lantrel.Ended(10000));
   EXPECT_EQ(MainWindow(), nullptr);
+}
+
+// ---------------------------------------------------------------- mapping page
+
+BOOL CALLBACK FindMappingPage(HWND child, LPARAM result) {
+  if (GetDlgItem(child, 1071) && GetDlgItem(child, 1066)) {
+    *reinterpret_cast<HWND*>(result) = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The mapping page, shown by its button; null when it does not come.
+HWND OpenMappingPage(HWND main) {
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(1048, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, 1048)));
+  HWND page = nullptr;
+  WaitUntil([&] {
+    EnumChildWindows(main, FindMappingPage, reinterpret_cast<LPARAM>(&page));
+    return page && IsWindowVisible(page);
+  }, 5000);
+  return page && IsWindowVisible(page) ? page : nullptr;
+}
+
+// The user file as the service last saved it. The file is read only after
+// its write time changed: an open handle would make the service's next save
+// (a new file swapped in) fail.
+class SavedFile {
+ public:
+  // Made before the test changes anything, while no save runs.
+  explicit SavedFile(std::wstring path) : path_(std::move(path)) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)) seen_ = data.ftLastWriteTime;
+    content_ = test::ReadFileBytes(path_);
+  }
+  const std::string& Now() {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)) return content_;
+    if (CompareFileTime(&data.ftLastWriteTime, &seen_) == 0) return content_;
+    Sleep(100);  // let the save finish before the one read
+    seen_ = data.ftLastWriteTime;
+    content_ = test::ReadFileBytes(path_);
+    return content_;
+  }
+
+ private:
+  std::wstring path_;
+  FILETIME seen_{};
+  std::string content_;
+};
+
+// The element's text in the user file as the service last saved it.
+std::string SavedValue(const std::string& file, const std::string& element) {
+  const std::string open = "<" + element + ">";
+  const size_t start = file.find(open);
+  if (start == std::string::npos) return {};
+  const size_t end = file.find("</" + element + ">", start);
+  return end == std::string::npos ? std::string() : file.substr(start + open.size(), end - start - open.size());
+}
+
+TEST_F(LantrelWithModeSwitchKey, MappingPageChoicesAreSentAndSaved) {
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  const std::vector<testing::ListedTablet> listed = service.List();
+  ASSERT_EQ(listed.size(), 1u);
+  const HWND page = OpenMappingPage(main);
+  ASSERT_NE(page, nullptr);
+  SavedFile userFile(appData.File(L"Ostvale\\config_user.xml"));
+  auto saved = [&](const std::string& element) { return SavedValue(userFile.Now(), element); };
+
+  // Mouse mode, then a faster mouse.
+  PostMessageW(GetDlgItem(page, 1070), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return saved("TabletWorkMode") == "0"; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(page, 1278)); }, 2000));
+  SendMessageW(GetDlgItem(page, 1278), TBM_SETPOS, TRUE, 9);
+  PostMessageW(page, WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(GetDlgItem(page, 1278)));
+  EXPECT_TRUE(WaitUntil([&] { return saved("MouseRate") == "9"; }, 5000));
+
+  // In mouse mode the pen moves the pointer by its own motion, farther at a
+  // higher speed.
+  auto pen = [&](uint8_t status, uint16_t x, uint16_t y) {
+    ASSERT_TRUE(service.Play("t1", {0x02, status, static_cast<uint8_t>(x & 0xFF), static_cast<uint8_t>(x >> 8),
+                                    static_cast<uint8_t>(y & 0xFF), static_cast<uint8_t>(y >> 8), 0, 0, 0, 0, 0, 0}));
+  };
+  auto stroke = [&]() -> LONG {
+    SetCursorPos(800, 500);
+    pen(0xA0, 10000, 10000);
+    pen(0xA0, 10000, 10000);
+    pen(0xA0, 10400, 10000);
+    POINT at{800, 500};
+    WaitUntil([&] { return GetCursorPos(&at) && at.x != 800; }, 3000);
+    pen(0xC0, 10400, 10000);
+    EXPECT_NEAR(at.y, 500, 2);  // relative: no jump to where the pen is on the tablet
+    return at.x - 800;
+  };
+  const LONG fast = stroke();
+  EXPECT_GT(fast, 0);
+  SendMessageW(GetDlgItem(page, 1278), TBM_SETPOS, TRUE, 2);
+  PostMessageW(page, WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(GetDlgItem(page, 1278)));
+  EXPECT_TRUE(WaitUntil([&] { return saved("MouseRate") == "2"; }, 5000));
+  const LONG slow = stroke();
+  EXPECT_GT(slow, 0);
+  EXPECT_LT(slow, fast);
+  // Windows Ink.
+  PostMessageW(GetDlgItem(page, 1045), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return saved("WindowsInk") == "1"; }, 5000));
+
+  // The drop-downs: a choice arrives at the drop-down as its menu command.
+  PostMessageW(GetDlgItem(page, 1072), WM_COMMAND, 32816, 0);  // the whole tablet
+  const std::string maxY = std::to_string(listed[0].Number("maxy"));
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string area = saved("WorkArea");
+    return SavedValue(area, "right") == std::to_string(listed[0].Number("maxx")) && SavedValue(area, "bottom") == maxY;
+  }, 5000)) << userFile.Now();
+  PostMessageW(GetDlgItem(page, 1071), WM_COMMAND, 32801, 0);  // Display1
+  EXPECT_TRUE(WaitUntil([&] { return saved("ScreenId") != "0" && !saved("ScreenId").empty(); }, 5000))
+      << userFile.Now();
+  PumpUntil([] { return false; }, 500);
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_mapping_page.bmp");
+}
+
+BOOL CALLBACK FindWorkAreaDialog(HWND hwnd, LPARAM result) {
+  if (IsWindowVisible(hwnd) && GetDlgItem(hwnd, 1158) && GetDlgItem(hwnd, 1135)) {
+    *reinterpret_cast<HWND*>(result) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::wstring DialogItemText(HWND dialog, int id) {
+  wchar_t text[64] = {};
+  GetDlgItemTextW(dialog, id, text, 64);
+  return text;
+}
+
+TEST_F(LantrelWithModeSwitchKey, TwoPenTapsSetTheTabletArea) {
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  const HWND page = OpenMappingPage(main);
+  ASSERT_NE(page, nullptr);
+  PostMessageW(GetDlgItem(page, 1072), WM_COMMAND, 32817, 0);  // part of the tablet
+  HWND dialog = nullptr;
+  DWORD lantrelThread = GetWindowThreadProcessId(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumThreadWindows(lantrelThread, FindWorkAreaDialog, reinterpret_cast<LPARAM>(&dialog));
+    return dialog != nullptr;
+  }, 5000));
+  PostMessageW(GetDlgItem(dialog, 1158), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !DialogItemText(dialog, 1159).empty(); }, 5000));
+  // A tap is the tip going down and up again in range.
+  auto tap = [&](uint16_t x, uint16_t y) {
+    const uint8_t xl = x & 0xFF, xh = x >> 8, yl = y & 0xFF, yh = y >> 8;
+    ASSERT_TRUE(service.Play("t1", {0x02, 0xA1, xl, xh, yl, yh, 0x00, 0x04, 0, 0, 0, 0}));
+    ASSERT_TRUE(service.Play("t1", {0x02, 0xA0, xl, xh, yl, yh, 0x00, 0x00, 0, 0, 0, 0}));
+  };
+  tap(1000, 800);
+  ASSERT_TRUE(WaitUntil([&] { return DialogItemText(dialog, 1159) == LanguageText(L"workarea", L"right_bottom_area"); },
+                        5000));
+  tap(9000, 6000);
+  ASSERT_TRUE(WaitUntil([&] { return DialogItemText(dialog, 1170) == L"1000"; }, 5000));
+  EXPECT_EQ(DialogItemText(dialog, 1117), L"800");
+  EXPECT_EQ(DialogItemText(dialog, 1172), L"9000");
+  EXPECT_EQ(DialogItemText(dialog, 1171), L"6000");
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_part_of_tablet.bmp");
+  PostMessageW(GetDlgItem(dialog, 1161), BM_CLICK, 0, 0);
+  SavedFile userFile(appData.File(L"Ostvale\\config_user.xml"));
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string area = SavedValue(userFile.Now(), "WorkArea");
+    return SavedValue(area, "left") == "1000" && SavedValue(area, "bottom") == "6000";
+  }, 5000)) << userFile.Now();
+}
+
+// The id the service and Lantrel give the first monitor (the Xvfb screen).
+uint32_t FirstMonitorId() {
+  DISPLAY_DEVICEW adapter{};
+  adapter.cb = sizeof adapter;
+  if (!EnumDisplayDevicesW(nullptr, 0, &adapter, 0)) return 0;
+  DISPLAY_DEVICEW monitor{};
+  monitor.cb = sizeof monitor;
+  if (!EnumDisplayDevicesW(adapter.DeviceName, 0, &monitor, 0)) return 0;
+  return ComputeMonitorId(reinterpret_cast<const char16_t*>(monitor.DeviceID), 128);
+}
+
+// A pen display (the hid2 controller with a pen display's product id) whose
+// user settings map it to its own monitor, the Xvfb screen.
+class LantrelWithPenDisplay : public LantrelWithScriptedService {
+ protected:
+  void BeforeServiceStarts() override {
+    SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", appData.Path().c_str());
+    CreateDirectoryW(appData.File(L"Ostvale").c_str(), nullptr);
+    const std::string id = std::to_string(FirstMonitorId());
+    test::WriteFileBytes(
+        appData.File(L"Ostvale\\config_user.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config><QZ_6A1D_1002>"
+        "<WindowsInk>0</WindowsInk><ScreenId>" + id + "</ScreenId><TabletMonitorNumber>" + id +
+            "</TabletMonitorNumber><WorkOrientation>0</WorkOrientation><TabletWorkMode>1</TabletWorkMode>"
+            "<MouseRate>4</MouseRate><AntiAliasing>0</AntiAliasing>"
+            "<ScreenMap><left>0</left><top>0</top><right>1920</right><bottom>1080</bottom></ScreenMap>"
+            "<WorkArea><left>0</left><top>0</top><right>32767</right><bottom>20000</bottom></WorkArea>"
+            "</QZ_6A1D_1002></Config>\n");
+  }
+  void TearDown() override { SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr); }
+};
+
+struct CalibrationSearch {
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindCalibrationWindow(HWND hwnd, LPARAM param) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  if (IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_CHILD) && r.right - r.left == GetSystemMetrics(SM_CXSCREEN) &&
+      r.bottom - r.top == GetSystemMetrics(SM_CYSCREEN)) {
+    reinterpret_cast<CalibrationSearch*>(param)->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void MouseTo(POINT p, DWORD buttons) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  SendInput(1, &input, sizeof input);
+  Sleep(120);
+}
+
+void ClickAt(int x, int y) {
+  MouseTo({x, y}, 0);
+  MouseTo({x, y}, MOUSEEVENTF_LEFTDOWN);
+  MouseTo({x, y}, MOUSEEVENTF_LEFTUP);
+}
+
+TEST_F(LantrelWithPenDisplay, CalibrationTakesFiveClicksAndTheServiceKeepsTheFactors) {
+  ASSERT_NE(FirstMonitorId(), 0u);
+  ScriptedTablet display = ScriptedTablet::Family("d1", "hid2");
+  display.Description.ProductId = 0x1002;
+  ASSERT_TRUE(service.Plug(display));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  const HWND page = OpenMappingPage(main);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(page, 1218)); }, 5000));
+  PostMessageW(GetDlgItem(page, 1218), BM_CLICK, 0, 0);
+  CalibrationSearch search;
+  const DWORD lantrelThread = GetWindowThreadProcessId(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumThreadWindows(lantrelThread, FindCalibrationWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found != nullptr;
+  }, 5000));
+  PumpUntil([] { return false; }, 300);
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_calibration.bmp");
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  const int e = w / 10, g = h / 10;
+  const POINT crosses[5] = {{e, g}, {e, h - g}, {w - e, h - g}, {w - e, g}, {w / 2, h / 2}};
+  for (const POINT& p : crosses) ClickAt(p.x, p.y);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(search.found); }, 5000));
+
+  // The factors reach the user file with the tablet's next save.
+  PostMessageW(GetDlgItem(page, 1071), WM_COMMAND, 32801, 0);
+  SavedFile userFile(appData.File(L"Ostvale\\config_user.xml"));
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string calibration = SavedValue(userFile.Now(), "Calibration");
+    return SavedValue(calibration, "bCalibrated") == "1" && SavedValue(calibration, "kcLX").rfind("1", 0) == 0;
+  }, 5000)) << userFile.Now();
+}
+
+BOOL CALLBACK FindScreenAreaDialog(HWND hwnd, LPARAM result) {
+  if (IsWindowVisible(hwnd) && GetDlgItem(hwnd, 1086) && GetDlgItem(hwnd, 1146)) {
+    *reinterpret_cast<HWND*>(result) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+TEST_F(LantrelWithModeSwitchKey, RectangleDraggedOnTheScreenThumbnailMapsThePenThere) {
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  const std::vector<testing::ListedTablet> listed = service.List();
+  ASSERT_EQ(listed.size(), 1u);
+  const HWND page = OpenMappingPage(main);
+  ASSERT_NE(page, nullptr);
+  PostMessageW(GetDlgItem(page, 1071), WM_COMMAND, 32800, 0);  // part of the desktop
+  HWND dialog = nullptr;
+  const DWORD lantrelThread = GetWindowThreadProcessId(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumThreadWindows(lantrelThread, FindScreenAreaDialog, reinterpret_cast<LPARAM>(&dialog));
+    return dialog != nullptr;
+  }, 5000));
+  PumpUntil([] { return false; }, 500);
+  // The whole desktop is mapped: the tracker covers the thumbnail. Its
+  // bottom-right handle goes to the thumbnail's middle.
+  RECT thumb{};
+  GetWindowRect(GetDlgItem(dialog, 1086), &thumb);
+  MouseTo({thumb.right - 3, thumb.bottom - 3}, 0);
+  MouseTo({thumb.right - 3, thumb.bottom - 3}, MOUSEEVENTF_LEFTDOWN);
+  const POINT middle{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+  MouseTo({middle.x + 10, middle.y + 10}, 0);
+  MouseTo(middle, 0);
+  MouseTo(middle, MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(WaitUntil([&] { return DialogItemText(dialog, 1154) != L"1920"; }, 5000));
+  const int right = std::stoi(DialogItemText(dialog, 1154));
+  const int bottom = std::stoi(DialogItemText(dialog, 1150));
+  EXPECT_NEAR(right, 960, 20);
+  EXPECT_NEAR(bottom, 540, 20);
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_part_of_screen.bmp");
+  PostMessageW(GetDlgItem(dialog, 1157), BM_CLICK, 0, 0);
+  SavedFile userFile(appData.File(L"Ostvale\\config_user.xml"));
+  ASSERT_TRUE(WaitUntil([&] { return SavedValue(userFile.Now(), "ScreenId") == "1"; }, 5000))
+      << userFile.Now();
+
+  // The pen at the tablet's middle lands at the area's middle (the first
+  // report brings the pen into proximity).
+  const uint16_t x = static_cast<uint16_t>(listed[0].Number("maxx") / 2);
+  const uint16_t y = static_cast<uint16_t>(listed[0].Number("maxy") / 2);
+  const std::vector<uint8_t> report{0x02, 0xA0, static_cast<uint8_t>(x & 0xFF), static_cast<uint8_t>(x >> 8),
+                                    static_cast<uint8_t>(y & 0xFF), static_cast<uint8_t>(y >> 8), 0, 0, 0, 0, 0, 0};
+  SetCursorPos(5, 5);
+  ASSERT_TRUE(service.Play("t1", report));
+  ASSERT_TRUE(service.Play("t1", report));
+  POINT cursor{};
+  EXPECT_TRUE(WaitUntil([&] {
+    GetCursorPos(&cursor);
+    return std::abs(cursor.x - right / 2) <= 3 && std::abs(cursor.y - bottom / 2) <= 3;
+  }, 5000)) << cursor.x << "," << cursor.y;
 }
 
 }  // namespace

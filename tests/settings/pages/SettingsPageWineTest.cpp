@@ -78,12 +78,6 @@ TEST_F(SettingsPageTest, TextsComeFromTheLanguageFileAndTheBackgroundFromItsPict
   EXPECT_EQ(TextOf(pen.Item(1098)), tip);
   EXPECT_EQ(TextOf(pen.Item(1063)), ui::LoadUiText(L"main_window", L"setdefault"));
 
-  CMapPageFrame map(host_);
-  ASSERT_TRUE(map.CreateModeless(parent_));
-  EXPECT_EQ(map.BackgroundId(), 194u);
-  EXPECT_EQ(TextOf(map.Item(1069)), ui::LoadUiText(L"map_window", L"pen"));
-  EXPECT_EQ(TextOf(map.Item(1045)), ui::LoadUiText(L"map_window", L"enable_tabletpc"));
-
   CFunctionPageFrame function(host_);
   ASSERT_TRUE(function.CreateModeless(parent_));
   EXPECT_EQ(function.BackgroundId(), 188u);
