@@ -3,7 +3,8 @@
 #include "settings/core/DeviceView.h"
 #include "settings/res/ResourceIds.h"
 #include "settings/ui/BitmapImage.h"
-#include "settings/ui/PngResource.h"
+#include "settings/ui/ParentBackground.h"
+#include "settings/ui/PictureCache.h"
 #include "settings/ui/Screen.h"
 #include "settings/ui/UiText.h"
 #include "shared/core/ServiceMessages.h"
@@ -83,7 +84,6 @@ CLantrelDlg::CLantrelDlg(bool startHidden)
 
 CLantrelDlg::~CLantrelDlg() {
   RemoveTrayIcon();
-  devicePicture_.reset();
   for (std::unique_ptr<DeviceMirror>& mirror : devices_.TakeAll()) mirror.reset();
   retiredDevices_.clear();
   layout_.reset();
@@ -122,21 +122,10 @@ void CLantrelDlg::BuildMainBackground() {
   const int32_t height = ScaleDesignY(570, screen);
   MoveWindow(hwnd_, 0, 0, width, height, TRUE);
   mainRect_ = RECT{0, 0, width, height};
-  ui::BitmapImage picture;
-  if (ui::LoadPngImage(picture, IDP_MAIN_BACKGROUND) != ui::kPngLoaded) return;
-  ui::BitmapImage canvas;
-  if (!canvas.Create(width, height)) return;
-  {
-    ui::MemoryDC dc(nullptr);
-    ui::SelectedObject selected(dc.Get(), canvas.Handle());
-    SetStretchBltMode(dc.Get(), HALFTONE);
-    SetBrushOrgEx(dc.Get(), 0, 0, nullptr);
-    ui::MemoryDC source(nullptr);
-    ui::SelectedObject sourceSelected(source.Get(), picture.Handle());
-    StretchBlt(dc.Get(), 0, 0, width, height, source.Get(), 0, 0, picture.Width(), picture.Height(),
-               SRCCOPY);
-  }
-  backgroundBrush_.Reset(CreatePatternBrush(canvas.Handle()));
+  // The same rendering is the buttons' backdrop, so the two match to the
+  // pixel and the picture is stretched once.
+  const std::shared_ptr<const ui::BitmapImage> picture = ui::RenderedPicture(IDP_MAIN_BACKGROUND, width, height);
+  if (picture) backgroundBrush_.Reset(CreatePatternBrush(picture->Handle()));
 }
 
 void CLantrelDlg::SkinButton(ui::CCustomButton& button, int id, uint32_t normal,
@@ -300,7 +289,7 @@ void CLantrelDlg::UpdateDeviceView() {
   functionPage_.SetDevice(nullptr);
   ShowPage(IDD_ABOUT_PAGE);
   ShowWindow(Item(IDC_DEVICE_PICTURE), SW_HIDE);
-  devicePicture_.reset();
+  devicePicture_ = 0;
 }
 
 CPageFrame* CLantrelDlg::PageById(int pageId) {
@@ -355,15 +344,30 @@ void CLantrelDlg::RefreshDesktopPreview() {
 }
 
 void CLantrelDlg::ShowDevicePicture() {
-  devicePicture_.reset();
-  DeviceMirror* current = devices_.Current();
-  if (current) {
-    const uint32_t resource = DevicePictureResource(current->Info.VendorId, current->Info.ProductId);
-    if (resource != 0 && ui::LoadPngResource(resource, devicePicture_) != ui::kPngLoaded) {
-      devicePicture_.reset();
-    }
+  devicePicture_ = 0;
+  if (DeviceMirror* current = devices_.Current()) {
+    devicePicture_ = DevicePictureResource(current->Info.VendorId, current->Info.ProductId);
   }
   InvalidateRect(Item(IDC_DEVICE_PICTURE), nullptr, FALSE);
+}
+
+void CLantrelDlg::DrawDevicePicture(HWND control, HDC dc) {
+  RECT client{};
+  GetClientRect(control, &client);
+  if (client.right <= 0 || client.bottom <= 0) return;
+  ui::MemoryDC memory(dc);
+  ui::OwnedBitmap bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
+  if (!memory || !bitmap) return;
+  ui::SelectedObject selected(memory.Get(), bitmap.Get());
+  // The picture's rounded corners are transparent: the window's background
+  // shows there.
+  ui::PaintParentBackground(control, memory.Get(), client);
+  if (devicePicture_ != 0) {
+    if (const auto picture = ui::RenderedPicture(devicePicture_, client.right, client.bottom)) {
+      picture->AlphaBlendTo(memory.Get(), 0, 0, client.right, client.bottom);
+    }
+  }
+  BitBlt(dc, 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
 }
 
 void CLantrelDlg::ShowMainWindow() {
@@ -412,11 +416,7 @@ bool CLantrelDlg::PreTranslateMessage(MSG& message) {
 HBRUSH CLantrelDlg::OnCtlColor(HDC dc, HWND control, UINT message) {
   if (message == WM_CTLCOLORDLG || control == hwnd_) return backgroundBrush_.Get();
   if (control && control == Item(IDC_DEVICE_PICTURE)) {
-    if (devicePicture_) {
-      RECT client{};
-      GetClientRect(control, &client);
-      ui::DrawPictureStretched(dc, *devicePicture_, 0, 0, client.right, client.bottom, true);
-    }
+    DrawDevicePicture(control, dc);
     return static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
   }
   return Dialog::OnCtlColor(dc, control, message);

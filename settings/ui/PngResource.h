@@ -35,6 +35,9 @@ int LoadPngImage(BitmapImage& image, UINT resourceId);
 // Draws a picture stretched over (x, y, width, height) of dc with GDI+.
 bool DrawPictureStretched(HDC dc, Gdiplus::Image& picture, int32_t x, int32_t y, int32_t width,
                           int32_t height, bool antiAlias);
+// The same for a premultiplied image, blended over what dc shows.
+bool DrawPictureStretched(HDC dc, const BitmapImage& picture, int32_t x, int32_t y, int32_t width,
+                          int32_t height, bool antiAlias);
 
 // Starts GDI+ for the lifetime of the object (the application's own token).
 class GdiplusSession {
