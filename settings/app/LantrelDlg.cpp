@@ -253,6 +253,11 @@ void CLantrelDlg::FillChooser() {
   if (const std::optional<size_t> current = devices_.CurrentIndex()) {
     SendMessageW(chooser, CB_SETCURSEL, *current, 0);
   }
+  // An empty chooser offers nothing to choose; disabled it draws no
+  // selection bar even when it had the focus.
+  const bool empty = devices_.Count() == 0;
+  if (empty && GetFocus() == chooser) SetFocus(aboutButton_.Handle());
+  EnableWindow(chooser, empty ? FALSE : TRUE);
 }
 
 void CLantrelDlg::UpdateDeviceView() {

@@ -9,6 +9,7 @@
 
 #include "settings/ui/BitmapImage.h"
 #include "settings/ui/Control.h"
+#include "settings/ui/FittedText.h"
 
 namespace corv::ui {
 
@@ -51,6 +52,7 @@ class CCustomComboBox : public Control {
   HMENU menu_ = nullptr;
   uint32_t checkedCommand_ = 0;
   uint32_t ownerDialogId_ = 0;
+  FittedText text_;
 };
 
 }  // namespace corv::ui

@@ -92,12 +92,14 @@ HBRUSH CCustomDialogEx::OnCtlColor(HDC dc, HWND control, UINT message) {
   }
   const int id = GetDlgCtrlID(control);
   if (id == 1141) return base;
+  // A control of ours that answered for itself (a caption) keeps its answer.
+  if (base) return base;
   // A hollow brush under an edit or a list leaves the old text behind when
   // the text changes; these keep an opaque window-coloured background.
   if (IsEditOrList(control, message)) {
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    return base ? base : GetSysColorBrush(COLOR_WINDOW);
+    return GetSysColorBrush(COLOR_WINDOW);
   }
   SetBkMode(dc, TRANSPARENT);
   const Rect r = ChildRectInParent(control);
