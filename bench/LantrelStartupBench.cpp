@@ -72,6 +72,18 @@ StartTimes TimeStart(const std::wstring& program, const wchar_t* windowClass) {
   }
   TerminateProcess(process.hProcess, 0);
   WaitForSingleObject(process.hProcess, 10000);
+  // The desktop shell tidies up after an ended program (its tray icon) and
+  // holds up the next program's first window meanwhile: wait until it
+  // answers, so each start meets a quiet system.
+  for (const wchar_t* shellWindow : {L"Shell_TrayWnd", L"Progman"}) {
+    if (HWND shell = FindWindowW(shellWindow, nullptr)) {
+      DWORD_PTR answer = 0;
+      SendMessageTimeoutW(shell, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
+    }
+  }
+  DWORD_PTR answer = 0;
+  SendMessageTimeoutW(GetDesktopWindow(), WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer);
+
   CloseHandle(process.hThread);
   CloseHandle(process.hProcess);
   return times;
@@ -114,8 +126,8 @@ int wmain(int argc, wchar_t** argv) {
 
   std::vector<double> referenceVisible, referenceReady, lantrelVisible, lantrelReady;
   for (int run = 0; run < runs; ++run) {
-    const StartTimes one = TimeStart(L"one_window_bench.exe", L"OneWindowBench");
     const StartTimes settings = TimeStart(L"Lantrel.exe", L"Lantrel");
+    const StartTimes one = TimeStart(L"one_window_bench.exe", L"OneWindowBench");
     if (one.ready < 0 || settings.ready < 0) {
       std::fprintf(stderr, "run %d: a window did not show\n", run + 1);
       return 1;

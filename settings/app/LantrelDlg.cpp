@@ -122,9 +122,13 @@ void CLantrelDlg::BuildMainBackground() {
   const int32_t height = ScaleDesignY(570, screen);
   MoveWindow(hwnd_, 0, 0, width, height, TRUE);
   mainRect_ = RECT{0, 0, width, height};
-  // The same rendering is the buttons' backdrop, so the two match to the
-  // pixel and the picture is stretched once.
-  const std::shared_ptr<const ui::BitmapImage> picture = ui::RenderedPicture(IDP_MAIN_BACKGROUND, width, height);
+  // Rendered at the client size, the part of the window that shows it: the
+  // same rendering is the buttons' backdrop, so the two match to the pixel
+  // and the picture is stretched once.
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const std::shared_ptr<const ui::BitmapImage> picture =
+      ui::RenderedPicture(IDP_MAIN_BACKGROUND, client.right, client.bottom);
   if (picture) backgroundBrush_.Reset(CreatePatternBrush(picture->Handle()));
 }
 

@@ -9,14 +9,15 @@ namespace corv {
 namespace {
 
 constexpr int32_t kMaxSide = 16384;
+constexpr int32_t kOne = 1 << 14;  // weight of a whole pixel (fixed point)
 
 // The source pixels that make one target pixel along one axis, with their
-// weights (summing to 1).
+// weights in fixed point (summing to kOne).
 struct Taps {
-  std::vector<int32_t> first;    // per target pixel: index into index/weight
+  std::vector<int32_t> first;  // per target pixel: index into index/weight
   std::vector<int32_t> count;
   std::vector<int32_t> index;
-  std::vector<float> weight;
+  std::vector<int32_t> weight;
 };
 
 Taps MakeTaps(int32_t sourceSize, int32_t targetSize) {
@@ -25,27 +26,33 @@ Taps MakeTaps(int32_t sourceSize, int32_t targetSize) {
   taps.count.resize(static_cast<size_t>(targetSize));
   const double step = static_cast<double>(sourceSize) / targetSize;  // source pixels per target pixel
   const double radius = std::max(1.0, step);
+  std::vector<double> raw;
   for (int32_t t = 0; t < targetSize; ++t) {
     const double centre = (t + 0.5) * step - 0.5;
     const int32_t from = static_cast<int32_t>(std::floor(centre - radius)) + 1;
     const int32_t to = static_cast<int32_t>(std::floor(centre + radius));
     taps.first[static_cast<size_t>(t)] = static_cast<int32_t>(taps.index.size());
+    raw.clear();
     double sum = 0;
-    const size_t start = taps.weight.size();
     for (int32_t s = from; s <= to; ++s) {
       const double w = 1.0 - std::abs(s - centre) / radius;
       if (w <= 0) continue;
       taps.index.push_back(std::clamp(s, 0, sourceSize - 1));
-      taps.weight.push_back(static_cast<float>(w));
+      raw.push_back(w);
       sum += w;
     }
-    if (taps.weight.size() == start) {  // cannot happen with radius >= 1; kept safe
-      taps.index.push_back(std::clamp(static_cast<int32_t>(std::lround(centre)), 0, sourceSize - 1));
-      taps.weight.push_back(1.0f);
-      sum = 1.0;
+    // Whole weights that sum to exactly one pixel: the largest takes the
+    // rounding rest, so an even colour stays even.
+    int32_t given = 0;
+    size_t largest = 0;
+    for (size_t i = 0; i < raw.size(); ++i) {
+      const int32_t w = static_cast<int32_t>(std::lround(raw[i] / sum * kOne));
+      taps.weight.push_back(w);
+      given += w;
+      if (raw[i] > raw[largest]) largest = i;
     }
-    for (size_t i = start; i < taps.weight.size(); ++i) taps.weight[i] = static_cast<float>(taps.weight[i] / sum);
-    taps.count[static_cast<size_t>(t)] = static_cast<int32_t>(taps.weight.size() - start);
+    taps.weight[taps.weight.size() - raw.size() + largest] += kOne - given;
+    taps.count[static_cast<size_t>(t)] = static_cast<int32_t>(raw.size());
   }
   return taps;
 }
@@ -62,41 +69,55 @@ bool ScalePicture(const uint8_t* source, int32_t sourceWidth, int32_t sourceHeig
   const Taps across = MakeTaps(sourceWidth, targetWidth);
   const Taps down = MakeTaps(sourceHeight, targetHeight);
 
-  // Rows first: each source row stretched to the target width.
-  const size_t rowFloats = static_cast<size_t>(targetWidth) * 4;
-  std::vector<float> rows(rowFloats * static_cast<size_t>(sourceHeight));
+  // Rows first: each source row stretched to the target width, kept with 8
+  // bits below the colour step (at most 255 << 8, so 16 bits hold it).
+  const size_t rowValues = static_cast<size_t>(targetWidth) * 4;
+  std::vector<uint16_t> rows(rowValues * static_cast<size_t>(sourceHeight));
   for (int32_t y = 0; y < sourceHeight; ++y) {
     const uint8_t* in = source + static_cast<size_t>(y) * sourceWidth * 4;
-    float* out = rows.data() + static_cast<size_t>(y) * rowFloats;
+    uint16_t* out = rows.data() + static_cast<size_t>(y) * rowValues;
     for (int32_t x = 0; x < targetWidth; ++x) {
-      float sum[4] = {0, 0, 0, 0};
+      int32_t b = 0, g = 0, r = 0, a = 0;
       const int32_t first = across.first[static_cast<size_t>(x)];
-      for (int32_t k = 0; k < across.count[static_cast<size_t>(x)]; ++k) {
-        const uint8_t* p = in + static_cast<size_t>(across.index[static_cast<size_t>(first + k)]) * 4;
-        const float w = across.weight[static_cast<size_t>(first + k)];
-        for (int c = 0; c < 4; ++c) sum[c] += w * p[c];
+      const int32_t count = across.count[static_cast<size_t>(x)];
+      for (int32_t k = first; k < first + count; ++k) {
+        const uint8_t* p = in + static_cast<size_t>(across.index[static_cast<size_t>(k)]) * 4;
+        const int32_t w = across.weight[static_cast<size_t>(k)];
+        b += w * p[0];
+        g += w * p[1];
+        r += w * p[2];
+        a += w * p[3];
       }
-      for (int c = 0; c < 4; ++c) out[static_cast<size_t>(x) * 4 + c] = sum[c];
+      constexpr int32_t kShift = 14 - 8;
+      constexpr int32_t kRound = 1 << (kShift - 1);
+      uint16_t* o = out + static_cast<size_t>(x) * 4;
+      o[0] = static_cast<uint16_t>((b + kRound) >> kShift);
+      o[1] = static_cast<uint16_t>((g + kRound) >> kShift);
+      o[2] = static_cast<uint16_t>((r + kRound) >> kShift);
+      o[3] = static_cast<uint16_t>((a + kRound) >> kShift);
     }
   }
-  // Then columns.
+  // Then columns: each target row a weighted sum of whole stretched rows
+  // (at most (255 << 8) x kOne, inside 31 bits).
+  std::vector<int32_t> sum(rowValues);
   for (int32_t y = 0; y < targetHeight; ++y) {
-    uint8_t* out = target + static_cast<size_t>(y) * targetWidth * 4;
+    std::fill(sum.begin(), sum.end(), 0);
     const int32_t first = down.first[static_cast<size_t>(y)];
     const int32_t count = down.count[static_cast<size_t>(y)];
-    for (int32_t x = 0; x < targetWidth; ++x) {
-      float sum[4] = {0, 0, 0, 0};
-      for (int32_t k = 0; k < count; ++k) {
-        const float* p = rows.data() + static_cast<size_t>(down.index[static_cast<size_t>(first + k)]) * rowFloats +
-                         static_cast<size_t>(x) * 4;
-        const float w = down.weight[static_cast<size_t>(first + k)];
-        for (int c = 0; c < 4; ++c) sum[c] += w * p[c];
-      }
-      uint8_t pixel[4];
-      for (int c = 0; c < 4; ++c) pixel[c] = static_cast<uint8_t>(std::clamp(std::lround(sum[c]), 0L, 255L));
+    for (int32_t k = first; k < first + count; ++k) {
+      const uint16_t* row = rows.data() + static_cast<size_t>(down.index[static_cast<size_t>(k)]) * rowValues;
+      const int32_t w = down.weight[static_cast<size_t>(k)];
+      int32_t* total = sum.data();
+      for (size_t i = 0; i < rowValues; ++i) total[i] += w * row[i];
+    }
+    uint8_t* out = target + static_cast<size_t>(y) * targetWidth * 4;
+    constexpr int32_t kShift = 14 + 8;
+    constexpr int32_t kRound = 1 << (kShift - 1);
+    for (size_t i = 0; i < rowValues; i += 4) {
+      const int32_t alpha = std::min((sum[i + 3] + kRound) >> kShift, 255);
+      out[i + 3] = static_cast<uint8_t>(alpha);
       // Premultiplied: no colour above its alpha, whatever the rounding.
-      for (int c = 0; c < 3; ++c) pixel[c] = std::min(pixel[c], pixel[3]);
-      std::copy(pixel, pixel + 4, out + static_cast<size_t>(x) * 4);
+      for (int c = 0; c < 3; ++c) out[i + c] = static_cast<uint8_t>(std::min((sum[i + c] + kRound) >> kShift, alpha));
     }
   }
   return true;

@@ -70,6 +70,7 @@ bool CCustomDialogEx::BuildBackground() {
 bool CCustomDialogEx::RenderBackground() {
   backgroundDue_ = false;
   patternBrush_.Reset();
+  if (backgroundId_ == 0) return false;
   const ScreenSize screen = PrimaryScreenSize();
   const int32_t width = ScaleDesignX(static_cast<int32_t>(designWidth_), screen);
   const int32_t height = ScaleDesignY(static_cast<int32_t>(designHeight_), screen);
