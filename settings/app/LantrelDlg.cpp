@@ -147,6 +147,9 @@ void CLantrelDlg::SkinButton(ui::CCustomButton& button, int id, uint32_t normal,
     button.skin.normalTextColor = RGB(0, 0, 0);
     button.skin.highlightedTextColor = RGB(255, 255, 255);
     button.skin.textOffset = ScaleDesignX(66, screen);
+    // A long translation stays on the highlight picture, which ends 6
+    // design pixels before the button does.
+    button.skin.textRightMargin = ScaleDesignX(8, screen);
   }
   button.LoadSkin(true, textKey != nullptr);
 }

@@ -150,7 +150,7 @@ void CCustomButton::Render(HDC dc, int32_t width, int32_t height) {
     SetTextColor(dc, highlightedNow ? skin.highlightedTextColor : skin.normalTextColor);
     // A translation longer than the design's text gets a smaller font or a
     // second line, never a cut word.
-    const RECT box{skin.textOffset, 0, width, height};
+    const RECT box{skin.textOffset, 0, width - skin.textRightMargin, height};
     text_.Draw(dc, skin.text, box, static_cast<int32_t>(s * skin.fontSize), kUiFaceName,
                id == kCentredTextButton ? DT_CENTER : DT_LEFT);
   }

@@ -23,6 +23,7 @@ class CCustomButton : public Control {
     uint32_t backgroundId = 0;        // the parent's background picture
     std::wstring text;
     int32_t textOffset = 0;           // pixels added to the text's left edge
+    int32_t textRightMargin = 0;      // pixels kept free at the right edge
     COLORREF normalTextColor = 0;
     COLORREF highlightedTextColor = 0;
     float fontSize = 20.0f;           // design units
