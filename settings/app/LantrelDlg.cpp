@@ -3,7 +3,9 @@
 #include "settings/core/DeviceView.h"
 #include "settings/res/ResourceIds.h"
 #include "settings/ui/BitmapImage.h"
+#include "settings/ui/CaptionDrag.h"
 #include "settings/ui/ParentBackground.h"
+#include "settings/ui/PopupMenu.h"
 #include "settings/ui/skin/PictureCache.h"
 #include "settings/ui/Screen.h"
 #include "settings/ui/UiText.h"
@@ -71,11 +73,7 @@ BOOL CALLBACK VisitOwnWindow(HWND hwnd, LPARAM context) {
 }  // namespace
 
 CLantrelDlg::CLantrelDlg(bool startHidden)
-    : Dialog(IDD_LANTREL_DIALOG),
-      startHidden_(startHidden),
-      penPage_(IDD_PEN_PAGE),
-      mapPage_(IDD_MAP_PAGE),
-      functionPage_(IDD_FUNCTION_PAGE) {
+    : Dialog(IDD_LANTREL_DIALOG), startHidden_(startHidden) {
   icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
   // The layout file is read through COM.
   comStarted_ = SUCCEEDED(CoInitialize(nullptr));
@@ -193,7 +191,7 @@ void CLantrelDlg::CreatePages() {
   const ScreenSize screen = ui::PrimaryScreenSize();
   const int x = ScaleDesignX(156, screen);
   const int y = ScaleDesignY(38, screen);
-  for (CPageFrame* page : {&penPage_, &mapPage_, &functionPage_, static_cast<CPageFrame*>(&aboutPage_)}) {
+  for (SettingsPage* page : std::initializer_list<SettingsPage*>{&penPage_, &mapPage_, &functionPage_, &aboutPage_}) {
     if (!page->CreateModeless(hwnd_)) continue;
     SetWindowPos(page->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -304,7 +302,7 @@ void CLantrelDlg::UpdateDeviceView() {
   devicePicture_ = 0;
 }
 
-CPageFrame* CLantrelDlg::PageById(int pageId) {
+SettingsPage* CLantrelDlg::PageById(int pageId) {
   switch (pageId) {
     case IDD_PEN_PAGE: return &penPage_;
     case IDD_MAP_PAGE: return &mapPage_;
@@ -326,10 +324,10 @@ ui::CCustomButton* CLantrelDlg::ButtonOfPage(int pageId) {
 
 void CLantrelDlg::ShowPage(int pageId) {
   if (pageId == currentPage_) return;
-  CPageFrame* page = PageById(pageId);
+  SettingsPage* page = PageById(pageId);
   if (!page) return;
   KillTimer(hwnd_, kPreviewTimer);
-  if (CPageFrame* shown = PageById(currentPage_)) ShowWindow(shown->Handle(), SW_HIDE);
+  if (SettingsPage* shown = PageById(currentPage_)) ShowWindow(shown->Handle(), SW_HIDE);
   if (ui::CCustomButton* button = ButtonOfPage(currentPage_)) button->SetHighlighted(false);
   if (pageId == IDD_MAP_PAGE) {
     RefreshDesktopPreview();
@@ -440,19 +438,13 @@ void CLantrelDlg::OnTrayNotify(UINT mouseMessage) {
     return;
   }
   if (mouseMessage != WM_RBUTTONUP) return;
-  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDM_TRAY));
-  if (!menu) return;
-  HMENU popup = GetSubMenu(menu, 0);
-  ModifyMenuW(popup, 0, MF_BYPOSITION | MF_STRING, ID_TRAY_SHOW,
-              ui::LoadUiText(L"MENU", L"displaywindow").c_str());
-  ModifyMenuW(popup, 1, MF_BYPOSITION | MF_STRING, ID_TRAY_EXIT,
-              ui::LoadUiText(L"MENU", L"exit").c_str());
+  ui::PopupMenu menu;
+  if (!menu.Load(IDM_TRAY)) return;
+  menu.SetItem(0, ID_TRAY_SHOW, ui::LoadUiText(L"MENU", L"displaywindow"));
+  menu.SetItem(1, ID_TRAY_EXIT, ui::LoadUiText(L"MENU", L"exit"));
   POINT cursor{};
   GetCursorPos(&cursor);
-  SetForegroundWindow(hwnd_);
-  const UINT command = static_cast<UINT>(TrackPopupMenu(
-      popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd_, nullptr));
-  DestroyMenu(menu);
+  const uint32_t command = menu.Track(hwnd_, cursor, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON);
   if (command == ID_TRAY_SHOW) ShowMainWindow();
   if (command == ID_TRAY_EXIT) EndDialog(IDCANCEL);
 }
@@ -598,10 +590,8 @@ LRESULT CLantrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TRAY_NOTIFY:
       OnTrayNotify(static_cast<UINT>(lParam));
       return 0;
-    case WM_NCHITTEST: {
-      const LRESULT hit = DefWindowProcW(hwnd_, message, wParam, lParam);
-      return hit == HTCLIENT ? HTCAPTION : hit;
-    }
+    case WM_NCHITTEST:
+      return ui::HitTestDraggingClientArea(hwnd_, lParam);
     case WM_SIZE:
       if (wParam == SIZE_MINIMIZED) ShowWindow(hwnd_, SW_HIDE);
       return DefaultHandling(message, wParam, lParam);

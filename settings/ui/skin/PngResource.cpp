@@ -120,24 +120,4 @@ bool DrawPictureStretched(HDC dc, Gdiplus::Image& picture, int32_t x, int32_t y,
   return graphics.DrawImage(&picture, x, y, width, height) == Gdiplus::Ok;
 }
 
-bool DrawPictureStretched(HDC dc, const BitmapImage& picture, int32_t x, int32_t y, int32_t width,
-                          int32_t height, bool antiAlias) {
-  if (picture.IsNull() || !picture.IsPremultiplied()) return false;
-  GdiFlush();
-  // A view of the image's own pixels: nothing is decoded or copied.
-  Gdiplus::Bitmap view(picture.Width(), picture.Height(), picture.Width() * 4, PixelFormat32bppPARGB,
-                       picture.Bits());
-  if (view.GetLastStatus() != Gdiplus::Ok) return false;
-  return DrawPictureStretched(dc, view, x, y, width, height, antiAlias);
-}
-
-GdiplusSession::GdiplusSession() {
-  Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback
-  if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok) token_ = 0;
-}
-
-GdiplusSession::~GdiplusSession() {
-  if (token_) Gdiplus::GdiplusShutdown(token_);
-}
-
 }  // namespace corv::ui
