@@ -23,10 +23,10 @@ class CCustomButton : public Button {
     uint32_t backgroundId = 0;        // the parent's background picture
     std::wstring text;
     int32_t textOffset = 0;           // pixels added to the text's left edge
-    int32_t textRightMargin = 0;      // pixels kept free at the right edge
     COLORREF normalTextColor = 0;
     COLORREF highlightedTextColor = 0;
     float fontSize = 20.0f;           // design units
+    int32_t textRightMargin = 0;      // pixels kept free at the right edge
   };
   Skin skin;
 
