@@ -1,10 +1,12 @@
-// Run by hand under Wine (build/win64/bin/lantrel_startup_bench.exe [--runs N] [--no-tablet]):
+// Run by hand under Wine
+// (build/win64/bin/lantrel_startup_bench.exe [--runs N] [--no-tablet] [--also Other.exe]):
 // how long Lantrel.exe takes from CreateProcess until its window is shown,
 // answers messages and has nothing left to paint, beside a program that
 // shows one window (one_window_bench.exe) started the same way. The two are
 // started in turn in the same run, against the scripted-tablet service with
 // one tablet plugged in (none with --no-tablet); medians, fastest and slowest
-// runs and the ratio of the medians are printed.
+// runs and the ratio of the medians are printed. --also times another build
+// of Lantrel placed beside it (an older one, say) in the same run.
 #include <windows.h>
 
 #include <algorithm>
@@ -106,10 +108,12 @@ Summary Summarise(std::vector<double> times) {
 int wmain(int argc, wchar_t** argv) {
   int runs = 10;
   bool withTablet = true;
+  std::wstring also;
   for (int i = 1; i < argc; ++i) {
     const std::wstring arg = argv[i];
     if (arg == L"--runs" && i + 1 < argc) runs = std::max(1, _wtoi(argv[++i]));
     if (arg == L"--no-tablet") withTablet = false;
+    if (arg == L"--also" && i + 1 < argc) also = argv[++i];
   }
   ScriptedService service;
   if (!service.Start()) {
@@ -124,8 +128,13 @@ int wmain(int argc, wchar_t** argv) {
   TimeStart(L"one_window_bench.exe", L"OneWindowBench");
   TimeStart(L"Lantrel.exe", L"Lantrel");
 
-  std::vector<double> referenceVisible, referenceReady, lantrelVisible, lantrelReady;
+  std::vector<double> referenceVisible, referenceReady, lantrelVisible, lantrelReady, alsoVisible, alsoReady;
   for (int run = 0; run < runs; ++run) {
+    if (!also.empty()) {
+      const StartTimes other = TimeStart(also, L"Lantrel");
+      alsoVisible.push_back(other.visible);
+      alsoReady.push_back(other.ready);
+    }
     const StartTimes settings = TimeStart(L"Lantrel.exe", L"Lantrel");
     const StartTimes one = TimeStart(L"one_window_bench.exe", L"OneWindowBench");
     if (one.ready < 0 || settings.ready < 0) {
@@ -148,5 +157,12 @@ int wmain(int argc, wchar_t** argv) {
   const double c = line("one_window_bench ready", referenceReady);
   const double d = line("Lantrel ready (painted)", lantrelReady);
   std::printf("ratio of medians: visible %.2f, ready %.2f\n", a > 0 ? b / a : 0.0, c > 0 ? d / c : 0.0);
+  if (!also.empty()) {
+    const std::string name(also.begin(), also.end());
+    const double e = line((name + " visible").c_str(), alsoVisible);
+    const double f = line((name + " ready (painted)").c_str(), alsoReady);
+    std::printf("ratio of medians for %s: visible %.2f, ready %.2f\n", name.c_str(), a > 0 ? e / a : 0.0,
+                c > 0 ? f / c : 0.0);
+  }
   return 0;
 }
