@@ -136,6 +136,31 @@ TEST_F(SkinnedControls, ButtonBackdropIsTheParentsBackgroundAtItsRealSize) {
   EXPECT_EQ(RenderedPixel(button, 5, 5), button.Backdrop().PixelAt(place.left + 5, place.top + 5) & 0xFFFFFF);
 }
 
+TEST_F(SkinnedControls, PicturesAreDecodedOnceAndButtonsOnOnePageShareOneBackdrop) {
+  CCustomButton first, second;
+  ASSERT_TRUE(first.Attach(page.Handle(), 2001));
+  ASSERT_TRUE(second.Attach(page.Handle(), 2002));
+  for (CCustomButton* button : {&first, &second}) {
+    button->skin.normalImageId = 60002;
+    button->skin.highlightedImageId = 60003;
+    button->skin.backgroundId = 194;
+  }
+  ASSERT_TRUE(first.LoadSkin(true, false));
+  const size_t decoded = DecodedPictureCount();
+  ASSERT_TRUE(second.LoadSkin(true, false));
+  EXPECT_EQ(DecodedPictureCount(), decoded);
+  EXPECT_EQ(&first.Backdrop(), &second.Backdrop());
+  EXPECT_EQ(&first.NormalImage(), &second.NormalImage());
+
+  // The highlighted picture is decoded when first drawn, once for both.
+  const size_t beforeHighlight = DecodedPictureCount();
+  first.SetHighlighted(true);
+  second.SetHighlighted(true);
+  EXPECT_EQ(RenderedPixel(first, 20, 10), 0x0000FFu);
+  EXPECT_EQ(RenderedPixel(second, 20, 10), 0x0000FFu);
+  EXPECT_LE(DecodedPictureCount(), beforeHighlight + 1);
+}
+
 TEST_F(SkinnedControls, DropDownShowsTranslatedItemsAndRoutesCommandsToItsPage) {
   CCustomComboBox combo;
   ASSERT_TRUE(combo.Attach(page.Handle(), 2002));
