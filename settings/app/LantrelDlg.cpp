@@ -228,10 +228,10 @@ void CLantrelDlg::RemoveTrayIcon() {
 void CLantrelDlg::LoadDevices() {
   for (std::unique_ptr<DeviceMirror>& mirror : devices_.TakeAll()) retiredDevices_.push_back(std::move(mirror));
   SendDlgItemMessageW(hwnd_, IDC_DEVICE_CHOOSER, CB_RESETCONTENT, 0, 0);
-  const uint32_t count = std::min(calls_.SendGetTabletCount(), kMaxTablets);
+  const uint32_t count = std::min(linkClient_.SendGetTabletCount(), kMaxTablets);
   for (uint32_t i = 0; i < count; ++i) {
     uint64_t handle = 0;
-    if (!calls_.SendGetTabletHandle(i, handle) || !devices_.CanAdd(handle)) continue;
+    if (!linkClient_.SendGetTabletHandle(i, handle) || !devices_.CanAdd(handle)) continue;
     devices_.Add(BuildMirror(handle));
   }
   if (devices_.Count() > 0) devices_.Select(0);
@@ -241,7 +241,7 @@ void CLantrelDlg::LoadDevices() {
 }
 
 std::unique_ptr<DeviceMirror> CLantrelDlg::BuildMirror(uint64_t tabletHandle) {
-  auto mirror = std::make_unique<DeviceMirror>(tabletHandle, calls_);
+  auto mirror = std::make_unique<DeviceMirror>(tabletHandle, linkClient_);
   // A tablet whose settings could not all be read still gets its mirror: the
   // service announces its removal like any other.
   mirror->LoadDeviceSettings(layout_.get(), GetUserDefaultUILanguage());
@@ -408,7 +408,7 @@ void CLantrelDlg::ShowFineModeOverlay(LPARAM state) {
     return;
   }
   wire::FineModeRects rects{};
-  if (!calls_.SendGetFineModeRect(rects)) {
+  if (!linkClient_.SendGetFineModeRect(rects)) {
     fineMode_.HideOverlay();
     return;
   }
@@ -471,7 +471,7 @@ void CLantrelDlg::OnServiceMessage(WPARAM code, LPARAM value) {
       if (current) {
         monitors_.EnumerateMonitors(monitorSource_);
         current->ScreenMap.TabletHandle = current->TabletHandle;
-        calls_.SendGetUserSettingScreenMapInfo(current->ScreenMap);
+        linkClient_.SendGetUserSettingScreenMapInfo(current->ScreenMap);
         mapPage_.SetDevice(current);
       }
       break;
@@ -553,7 +553,7 @@ void CLantrelDlg::OnCommand(WORD id, WORD code) {
       CloseWindow(hwnd_);
       break;
     case IDC_CLOSE:
-      if (DeviceMirror* current = devices_.Current()) calls_.SendSaveUserSetting(current->TabletHandle);
+      if (DeviceMirror* current = devices_.Current()) linkClient_.SendSaveUserSetting(current->TabletHandle);
       CloseWindow(hwnd_);
       break;
     case IDC_PEN_BUTTON:

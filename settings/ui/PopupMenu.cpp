@@ -39,7 +39,7 @@ uint32_t PopupMenu::Track(HWND owner, POINT at, UINT flags) {
   // in front.
   SetForegroundWindow(owner);
   const auto command = static_cast<uint32_t>(
-      TrackPopupMenu(list, flags | TPM_RETURNCMD | TPM_NONOTIFY, at.x, at.y, 0, owner, nullptr));
+      TrackPopupMenu(list, flags | TPM_RETURNCMD, at.x, at.y, 0, owner, nullptr));
   if (command != 0 && onCommand) onCommand(command);
   return command;
 }

@@ -1,7 +1,7 @@
 // A pop-up menu loaded from the program's resources; its first popup is the
 // list shown. Track hands the chosen command to this menu's onCommand and
 // sends nothing to the owner window, so two menus may use the same command
-// ids without one taking the other's choice.
+// ids without one taking the other's choice (TPM_RETURNCMD: no WM_COMMAND).
 #pragma once
 
 #include <windows.h>
