@@ -4,8 +4,9 @@
 #include "settings/res/ResourceIds.h"
 #include "settings/ui/BitmapImage.h"
 #include "settings/ui/CaptionDrag.h"
+#include "settings/ui/ParentBackground.h"
 #include "settings/ui/PopupMenu.h"
-#include "settings/ui/skin/PngResource.h"
+#include "settings/ui/skin/PictureCache.h"
 #include "settings/ui/Screen.h"
 #include "settings/ui/UiText.h"
 #include "shared/core/ServiceMessages.h"
@@ -81,7 +82,6 @@ CLantrelDlg::CLantrelDlg(bool startHidden)
 
 CLantrelDlg::~CLantrelDlg() {
   RemoveTrayIcon();
-  devicePicture_.reset();
   for (std::unique_ptr<DeviceMirror>& mirror : devices_.TakeAll()) mirror.reset();
   retiredDevices_.clear();
   layout_.reset();
@@ -120,21 +120,14 @@ void CLantrelDlg::BuildMainBackground() {
   const int32_t height = ScaleDesignY(570, screen);
   MoveWindow(hwnd_, 0, 0, width, height, TRUE);
   mainRect_ = RECT{0, 0, width, height};
-  ui::BitmapImage picture;
-  if (ui::LoadPngImage(picture, IDP_MAIN_BACKGROUND) != ui::kPngLoaded) return;
-  ui::BitmapImage canvas;
-  if (!canvas.Create(width, height)) return;
-  {
-    ui::MemoryDC dc(nullptr);
-    ui::SelectedObject selected(dc.Get(), canvas.Handle());
-    SetStretchBltMode(dc.Get(), HALFTONE);
-    SetBrushOrgEx(dc.Get(), 0, 0, nullptr);
-    ui::MemoryDC source(nullptr);
-    ui::SelectedObject sourceSelected(source.Get(), picture.Handle());
-    StretchBlt(dc.Get(), 0, 0, width, height, source.Get(), 0, 0, picture.Width(), picture.Height(),
-               SRCCOPY);
-  }
-  backgroundBrush_.Reset(CreatePatternBrush(canvas.Handle()));
+  // Rendered at the client size, the part of the window that shows it: the
+  // same rendering is the buttons' backdrop, so the two match to the pixel
+  // and the picture is stretched once.
+  RECT client{};
+  GetClientRect(hwnd_, &client);
+  const std::shared_ptr<const ui::BitmapImage> picture =
+      ui::RenderedPicture(IDP_MAIN_BACKGROUND, client.right, client.bottom);
+  if (picture) backgroundBrush_.Reset(CreatePatternBrush(picture->Handle()));
 }
 
 void CLantrelDlg::SkinButton(ui::CCustomButton& button, int id, uint32_t normal,
@@ -152,6 +145,9 @@ void CLantrelDlg::SkinButton(ui::CCustomButton& button, int id, uint32_t normal,
     button.skin.normalTextColor = RGB(0, 0, 0);
     button.skin.highlightedTextColor = RGB(255, 255, 255);
     button.skin.textOffset = ScaleDesignX(66, screen);
+    // A long translation stays on the highlight picture, which ends 6
+    // design pixels before the button does.
+    button.skin.textRightMargin = ScaleDesignX(8, screen);
   }
   button.LoadSkin(true, textKey != nullptr);
 }
@@ -263,6 +259,11 @@ void CLantrelDlg::FillChooser() {
   if (const std::optional<size_t> current = devices_.CurrentIndex()) {
     SendMessageW(chooser, CB_SETCURSEL, *current, 0);
   }
+  // An empty chooser offers nothing to choose; disabled it draws no
+  // selection bar even when it had the focus.
+  const bool empty = devices_.Count() == 0;
+  if (empty && GetFocus() == chooser) SetFocus(aboutButton_.Handle());
+  EnableWindow(chooser, empty ? FALSE : TRUE);
 }
 
 void CLantrelDlg::UpdateDeviceView() {
@@ -299,7 +300,7 @@ void CLantrelDlg::UpdateDeviceView() {
   functionPage_.SetDevice(nullptr);
   ShowPage(IDD_ABOUT_PAGE);
   ShowWindow(Item(IDC_DEVICE_PICTURE), SW_HIDE);
-  devicePicture_.reset();
+  devicePicture_ = 0;
 }
 
 ui::CCustomButton* CLantrelDlg::ButtonOfPage(int pageId) {
@@ -338,15 +339,30 @@ void CLantrelDlg::RefreshDesktopPreview() {
 }
 
 void CLantrelDlg::ShowDevicePicture() {
-  devicePicture_.reset();
-  DeviceMirror* current = devices_.Current();
-  if (current) {
-    const uint32_t resource = DevicePictureResource(current->Info.VendorId, current->Info.ProductId);
-    if (resource != 0 && ui::LoadPngResource(resource, devicePicture_) != ui::kPngLoaded) {
-      devicePicture_.reset();
-    }
+  devicePicture_ = 0;
+  if (DeviceMirror* current = devices_.Current()) {
+    devicePicture_ = DevicePictureResource(current->Info.VendorId, current->Info.ProductId);
   }
   InvalidateRect(Item(IDC_DEVICE_PICTURE), nullptr, FALSE);
+}
+
+void CLantrelDlg::DrawDevicePicture(HWND control, HDC dc) {
+  RECT client{};
+  GetClientRect(control, &client);
+  if (client.right <= 0 || client.bottom <= 0) return;
+  ui::MemoryDC memory(dc);
+  ui::OwnedBitmap bitmap(CreateCompatibleBitmap(dc, client.right, client.bottom));
+  if (!memory || !bitmap) return;
+  ui::SelectedObject selected(memory.Get(), bitmap.Get());
+  // The picture's rounded corners are transparent: the window's background
+  // shows there.
+  ui::PaintParentBackground(control, memory.Get(), client);
+  if (devicePicture_ != 0) {
+    if (const auto picture = ui::RenderedPicture(devicePicture_, client.right, client.bottom)) {
+      picture->AlphaBlendTo(memory.Get(), 0, 0, client.right, client.bottom);
+    }
+  }
+  BitBlt(dc, 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
 }
 
 void CLantrelDlg::ShowMainWindow() {
@@ -395,11 +411,7 @@ bool CLantrelDlg::PreTranslateMessage(MSG& message) {
 HBRUSH CLantrelDlg::OnCtlColor(HDC dc, HWND control, UINT message) {
   if (message == WM_CTLCOLORDLG || control == hwnd_) return backgroundBrush_.Get();
   if (control && control == Item(IDC_DEVICE_PICTURE)) {
-    if (devicePicture_) {
-      RECT client{};
-      GetClientRect(control, &client);
-      ui::DrawPictureStretched(dc, *devicePicture_, 0, 0, client.right, client.bottom, true);
-    }
+    DrawDevicePicture(control, dc);
     return static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
   }
   return Dialog::OnCtlColor(dc, control, message);

@@ -29,10 +29,6 @@
 #include "settings/ui/PageSwitcher.h"
 #include "shared/win/XmlFile.h"
 
-namespace Gdiplus {
-class Bitmap;
-}
-
 namespace corv {
 
 inline constexpr UINT WM_TRAY_NOTIFY = 0x0465;
@@ -77,6 +73,7 @@ class CLantrelDlg : public ui::Dialog, public MappingHost {
   std::unique_ptr<DeviceMirror> BuildMirror(uint64_t tabletHandle);
   void FillChooser();
   void ShowDevicePicture();
+  void DrawDevicePicture(HWND control, HDC dc);
   void RefreshDesktopPreview();
   void FocusMouseSpeedIfMouseMode();
   void OnCommand(WORD id, WORD code);
@@ -123,7 +120,7 @@ class CLantrelDlg : public ui::Dialog, public MappingHost {
   std::unique_ptr<XmlPanelLayout> layout_;
   DeviceList devices_;
   std::vector<std::unique_ptr<DeviceMirror>> retiredDevices_;
-  std::unique_ptr<Gdiplus::Bitmap> devicePicture_;
+  uint32_t devicePicture_ = 0;  // PNG id of the current tablet's picture; 0 = none
   bool comStarted_ = false;
 };
 

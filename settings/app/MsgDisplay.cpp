@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "settings/ui/FontFace.h"
 #include "shared/core/ServiceMessages.h"
 #include "shared/win/WideText.h"
 
@@ -65,13 +66,30 @@ void CMsgDisplay::SetTextFont(const wchar_t* face, float sizePixels) {
   fontFamily_ = FamilyFor(face);
   emSize_ = sizePixels;
   fontStyle_ = Gdiplus::FontStyleBold;
+  textFace_ = FamilyName();
   if (fontFamily_) {
     font_ = std::make_unique<Gdiplus::Font>(fontFamily_.get(), emSize_, fontStyle_, Gdiplus::UnitPixel);
   }
 }
 
+std::wstring CMsgDisplay::FamilyName() const {
+  wchar_t name[LF_FACESIZE] = {};
+  if (fontFamily_) fontFamily_->GetFamilyName(name);
+  return name;
+}
+
+void CMsgDisplay::UseFamily(const std::wstring& name) {
+  if (!fontFamily_ || name == FamilyName()) return;
+  auto family = std::make_unique<Gdiplus::FontFamily>(name.c_str());
+  if (!family->IsAvailable()) return;
+  fontFamily_ = std::move(family);
+  font_ = std::make_unique<Gdiplus::Font>(fontFamily_.get(), emSize_, fontStyle_, Gdiplus::UnitPixel);
+}
+
 void CMsgDisplay::ShowText(const std::wstring& text) {
   text_ = text;
+  // The face of SetTextFont whenever it has the letters; else one that has.
+  if (!textFace_.empty()) UseFamily(ui::FaceShowing(textFace_.c_str(), text_));
   // The window text lets other programs (and tests) read what the bar shows.
   if (hwnd_) SetWindowTextW(hwnd_, text_.c_str());
   Render();

@@ -31,8 +31,12 @@ class CMsgDisplay : public ui::Window {
 
   // Creates the (hidden) window; false when it could not be made.
   bool CreateBar();
-  // Bold, in pixels; an unknown face falls back to the system's GUI face.
+  // Bold, in pixels; an unknown face falls back to the system's GUI face. A
+  // text whose letters that face lacks (Chinese on a Latin face) is drawn in
+  // an installed face that has them.
   void SetTextFont(const wchar_t* face, float sizePixels);
+  // The family the current text is drawn in.
+  std::wstring FamilyName() const;
   void SetFillColor(Gdiplus::ARGB color) { fillColor_ = color; }
   // The language file whose "MENU" section translates the service's texts;
   // without one a text shows as it came.
@@ -51,6 +55,7 @@ class CMsgDisplay : public ui::Window {
 
  private:
   void OnCopyData(const COPYDATASTRUCT* data);
+  void UseFamily(const std::wstring& name);
   std::wstring Translate(const std::wstring& text) const;
 
   HDC memoryDc_ = nullptr;
@@ -58,6 +63,7 @@ class CMsgDisplay : public ui::Window {
   std::wstring languageFile_;
   int width_ = 0;
   int height_ = 0;
+  std::wstring textFace_;  // the family SetTextFont chose
   std::unique_ptr<Gdiplus::FontFamily> fontFamily_;
   std::unique_ptr<Gdiplus::Font> font_;
   float emSize_ = 25.0f;

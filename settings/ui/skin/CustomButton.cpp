@@ -5,6 +5,7 @@
 
 #include "settings/ui/FontFace.h"
 #include "settings/ui/GdiObject.h"
+#include "settings/ui/skin/PictureCache.h"
 #include "settings/ui/Screen.h"
 
 namespace corv::ui {
@@ -18,15 +19,11 @@ constexpr int kCentredTextButton = 1036;
 bool CCustomButton::LoadSkin(bool stateImagesOn, bool textShown) {
   stateImagesOn_ = stateImagesOn;
   textShown_ = textShown;
-  normalImage_.Destroy();
-  highlightedImage_.Destroy();
-  if (skin.normalImageId) LoadPngImage(normalImage_, skin.normalImageId);
-  if (skin.highlightedImageId) LoadPngImage(highlightedImage_, skin.highlightedImageId);
-  normalImage_.Premultiply();
-  highlightedImage_.Premultiply();
+  normalImage_ = skin.normalImageId ? CachedPicture(skin.normalImageId) : nullptr;
+  highlightedImage_.reset();
 
-  backdrop_.Destroy();
-  if (skin.backgroundId && LoadPngResource(skin.backgroundId, backgroundPicture_) == kPngLoaded) {
+  backdrop_.reset();
+  if (skin.backgroundId) {
     // The backdrop is the parent's background at the parent's real size, so
     // the part behind the button matches the page it sits on.
     RECT parent{};
@@ -38,16 +35,20 @@ bool CCustomButton::LoadSkin(bool stateImagesOn, bool textShown) {
       width = ScaleDesignX(756, screen);
       height = ScaleDesignY(569, screen);
     }
-    if (backdrop_.Create(width, height)) {
-      MemoryDC dc(nullptr);
-      if (dc) {
-        SelectedObject selected(dc.Get(), backdrop_.Handle());
-        DrawPictureStretched(dc.Get(), *backgroundPicture_, 0, 0, width, height, true);
-      }
-    }
+    backdrop_ = RenderedPicture(skin.backgroundId, width, height);
   }
   Redraw();
   return true;
+}
+
+const BitmapImage& CCustomButton::NormalImage() const {
+  static const BitmapImage none;
+  return normalImage_ ? *normalImage_ : none;
+}
+
+const BitmapImage& CCustomButton::Backdrop() const {
+  static const BitmapImage none;
+  return backdrop_ ? *backdrop_ : none;
 }
 
 void CCustomButton::SetHighlighted(bool highlighted) {
@@ -123,35 +124,35 @@ void CCustomButton::Render(HDC dc, int32_t width, int32_t height) {
 
   RECT inParent{0, 0, width, height};
   MapWindowPoints(hwnd_, GetParent(hwnd_), reinterpret_cast<POINT*>(&inParent), 2);
-  if (!backdrop_.IsNull()) backdrop_.CopyTo(dc, 0, 0, width, height, inParent.left, inParent.top);
+  if (backdrop_) backdrop_->CopyTo(dc, 0, 0, width, height, inParent.left, inParent.top);
 
   int32_t x = 0, y = 0, w = width, h = height;
   const int id = Id();
   if (id == kCloseButton || id == kMinimiseButton) {
+    const BitmapImage& normal = NormalImage();
     if (s > 1.0f) {
-      w = normalImage_.Width();
-      h = normalImage_.Height();
+      w = normal.Width();
+      h = normal.Height();
     } else {
       w = h = static_cast<int32_t>(static_cast<float>(height) * s);
     }
-    y = static_cast<int32_t>(static_cast<float>(std::abs(height - normalImage_.Height())) * s * 0.5f);
+    y = static_cast<int32_t>(static_cast<float>(std::abs(height - normal.Height())) * s * 0.5f);
   }
   const bool highlightedNow = ShowsHighlight();
   if (stateImagesOn_ && highlightedNow) {
-    if (skin.highlightedImageId) highlightedImage_.AlphaBlendTo(dc, x, y, w, h);
-  } else if (skin.normalImageId) {
-    normalImage_.AlphaBlendTo(dc, x, y, w, h);
+    if (skin.highlightedImageId && !highlightedImage_) highlightedImage_ = CachedPicture(skin.highlightedImageId);
+    if (highlightedImage_) highlightedImage_->AlphaBlendTo(dc, x, y, w, h);
+  } else if (normalImage_) {
+    normalImage_->AlphaBlendTo(dc, x, y, w, h);
   }
 
   if (textShown_) {
-    SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, highlightedNow ? skin.highlightedTextColor : skin.normalTextColor);
-    OwnedFont font(CreateFaceFont(static_cast<int32_t>(s * skin.fontSize), kUiFaceName));
-    SelectedObject selected(dc, font.Get());
-    RECT text{skin.textOffset, 0, width, height};
-    UINT format = DT_SINGLELINE | DT_VCENTER;
-    if (id == kCentredTextButton) format |= DT_CENTER;
-    DrawTextW(dc, skin.text.c_str(), -1, &text, format);
+    // A translation longer than the design's text gets a smaller font or a
+    // second line, never a cut word.
+    const RECT box{skin.textOffset, 0, width - skin.textRightMargin, height};
+    text_.Draw(dc, skin.text, box, static_cast<int32_t>(s * skin.fontSize), kUiFaceName,
+               id == kCentredTextButton ? DT_CENTER : DT_LEFT);
   }
 }
 

@@ -10,7 +10,7 @@
 
 #include "settings/ui/BitmapImage.h"
 #include "settings/ui/Button.h"
-#include "settings/ui/skin/PngResource.h"
+#include "settings/ui/FittedText.h"
 
 namespace corv::ui {
 
@@ -26,11 +26,14 @@ class CCustomButton : public Button {
     COLORREF normalTextColor = 0;
     COLORREF highlightedTextColor = 0;
     float fontSize = 20.0f;           // design units
+    int32_t textRightMargin = 0;      // pixels kept free at the right edge
   };
   Skin skin;
 
-  // Loads the pictures (premultiplied) and renders the backdrop at the
-  // parent's client size. Returns true.
+  // Takes the pictures (premultiplied, decoded once for the program; the
+  // highlighted one when first drawn) and the backdrop: the parent's
+  // background at the parent's client size, shared by the buttons on it.
+  // Returns true.
   bool LoadSkin(bool stateImagesOn, bool textShown);
 
   // The owner's mark, e.g. the button of the page shown.
@@ -39,8 +42,10 @@ class CCustomButton : public Button {
   // True while drawn in the highlighted state (owner's mark or pointer).
   bool ShowsHighlight() const { return highlighted_ || pointerHighlight_; }
 
-  const BitmapImage& NormalImage() const { return normalImage_; }
-  const BitmapImage& Backdrop() const { return backdrop_; }
+  const BitmapImage& NormalImage() const;
+  const BitmapImage& Backdrop() const;
+  // The layout of the text at the last drawing: its font height and lines.
+  const TextFit& TextLayout() const { return text_.Fit(); }
 
   // Draws the button into dc as it appears, at width x height.
   void Render(HDC dc, int32_t width, int32_t height);
@@ -53,10 +58,10 @@ class CCustomButton : public Button {
   void DrawItem(const DRAWITEMSTRUCT& item);
   void TrackLeave();
 
-  BitmapImage backdrop_;
-  BitmapImage normalImage_;
-  BitmapImage highlightedImage_;
-  std::unique_ptr<Gdiplus::Bitmap> backgroundPicture_;
+  std::shared_ptr<const BitmapImage> backdrop_;
+  std::shared_ptr<const BitmapImage> normalImage_;
+  std::shared_ptr<const BitmapImage> highlightedImage_;  // null until first drawn
+  FittedText text_;
   bool stateImagesOn_ = false;
   bool textShown_ = false;
   bool highlighted_ = false;

@@ -116,12 +116,11 @@ void CCustomComboBox::Render(HDC dc, int32_t width, int32_t height) {
   if (!iconImage.IsNull())
     iconImage.AlphaBlendTo(dc, width - iconImage.Width(), (height - iconImage.Height()) / 2,
                            iconImage.Width(), iconImage.Height());
-  SetBkMode(dc, TRANSPARENT);
   SetTextColor(dc, textColor);
-  OwnedFont font(CreateFaceFont(ScaledFontHeight(16.4f, PrimaryScreenSize()), kUiFaceName));
-  SelectedObject selected(dc, font.Get());
-  RECT text{4, 0, width, height};
-  DrawTextW(dc, caption_.c_str(), -1, &text, DT_SINGLELINE | DT_VCENTER);
+  // The caption stops where the arrow starts, in a smaller font when a
+  // translation is longer than the box.
+  const RECT text{4, 0, width - (iconImage.IsNull() ? 0 : iconImage.Width()), height};
+  text_.Draw(dc, caption_, text, ScaledFontHeight(16.4f, PrimaryScreenSize()), kUiFaceName, DT_LEFT);
 }
 
 }  // namespace corv::ui

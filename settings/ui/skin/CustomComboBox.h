@@ -10,6 +10,7 @@
 
 #include "settings/ui/BitmapImage.h"
 #include "settings/ui/Button.h"
+#include "settings/ui/FittedText.h"
 
 namespace corv::ui {
 
@@ -55,6 +56,7 @@ class CCustomComboBox : public Button {
   HMENU menu_ = nullptr;
   uint32_t checkedCommand_ = 0;
   uint32_t ownerDialogId_ = 0;
+  FittedText text_;
 };
 
 }  // namespace corv::ui

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "settings/ui/BitmapImage.h"
-#include "settings/ui/skin/PngResource.h"
+#include "settings/ui/skin/PictureCache.h"
 #include "settings/ui/Screen.h"
 
 namespace corv::ui {
@@ -43,7 +43,8 @@ void CCustomDialogEx::ScaleToScreen() {
   MoveWindow(hwnd_, 0, 0, ScaleDesignX(static_cast<int32_t>(designWidth_), screen),
              ScaleDesignY(static_cast<int32_t>(designHeight_), screen), TRUE);
   ScaleChildren();
-  BuildBackground();
+  backgroundDue_ = true;
+  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void CCustomDialogEx::ScaleChildren() {
@@ -61,42 +62,58 @@ void CCustomDialogEx::ScaleChildren() {
 }
 
 bool CCustomDialogEx::BuildBackground() {
+  const bool built = RenderBackground();
+  InvalidateRect(hwnd_, nullptr, TRUE);
+  return built;
+}
+
+bool CCustomDialogEx::RenderBackground() {
+  backgroundDue_ = false;
   patternBrush_.Reset();
+  if (backgroundId_ == 0) return false;
   const ScreenSize screen = PrimaryScreenSize();
   const int32_t width = ScaleDesignX(static_cast<int32_t>(designWidth_), screen);
   const int32_t height = ScaleDesignY(static_cast<int32_t>(designHeight_), screen);
-  std::unique_ptr<Gdiplus::Bitmap> picture;
-  if (LoadPngResource(backgroundId_, picture) != kPngLoaded) return false;
-  BitmapImage canvas;
-  if (!canvas.Create(width, height)) return false;
-  {
-    MemoryDC dc(nullptr);
-    if (!dc) return false;
-    SelectedObject selected(dc.Get(), canvas.Handle());
-    DrawPictureStretched(dc.Get(), *picture, 0, 0, width, height, true);
-  }
-  patternBrush_.Reset(CreatePatternBrush(canvas.Handle()));
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  const std::shared_ptr<const BitmapImage> picture = RenderedPicture(backgroundId_, width, height);
+  if (!picture) return false;
+  patternBrush_.Reset(CreatePatternBrush(picture->Handle()));
   return static_cast<bool>(patternBrush_);
+}
+
+HBRUSH CCustomDialogEx::PatternBrush() {
+  if (backgroundDue_) RenderBackground();
+  return patternBrush_.Get();
 }
 
 HBRUSH CCustomDialogEx::OnCtlColor(HDC dc, HWND control, UINT message) {
   HBRUSH base = Dialog::OnCtlColor(dc, control, message);
-  if (message == WM_CTLCOLORDLG || control == hwnd_) return patternBrush_ ? patternBrush_.Get() : base;
+  if (message == WM_CTLCOLORDLG || control == hwnd_) {
+    HBRUSH background = PatternBrush();
+    return background ? background : base;
+  }
   const int id = GetDlgCtrlID(control);
   if (id == 1141) return base;
+  // A control of ours that answered for itself (a caption) keeps its answer.
+  if (base) return base;
   // A hollow brush under an edit or a list leaves the old text behind when
   // the text changes; these keep an opaque window-coloured background.
   if (IsEditOrList(control, message)) {
     SetBkMode(dc, OPAQUE);
     SetBkColor(dc, GetSysColor(COLOR_WINDOW));
-    return base ? base : GetSysColorBrush(COLOR_WINDOW);
+    return GetSysColorBrush(COLOR_WINDOW);
   }
   SetBkMode(dc, TRANSPARENT);
+  const Rect r = ChildRectInParent(control);
   if (TakesPageImage(id)) {
-    const Rect r = ChildRectInParent(control);
     WindowDC page(hwnd_);
     if (page) BitBlt(dc, 0, 0, r.Width(), r.Height(), page.Get(), r.left, r.top, SRCCOPY);
+  }
+  // The page's picture lined up under the control rather than a hollow
+  // brush: a control that repaints alone (a new text) then covers its old
+  // text, and nothing unpainted shows through where the page clips it.
+  if (HBRUSH background = PatternBrush()) {
+    SetBrushOrgEx(dc, -r.left, -r.top, nullptr);
+    return background;
   }
   return static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));
 }

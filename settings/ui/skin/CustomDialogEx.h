@@ -18,21 +18,26 @@ class CCustomDialogEx : public Dialog {
 
   // Takes the current client size as reference, moves the page to (0, 0) of
   // its parent at the design size scaled to the screen, re-places the
-  // children and builds the background.
+  // children and asks for the background (built when first painted).
   void ScaleToScreen();
   void ScaleChildren();
   // Renders the background picture at the page's scaled size into the
   // pattern brush; false when there is no picture to show.
   bool BuildBackground();
 
-  HBRUSH PatternBrush() const { return patternBrush_.Get(); }
+  // The background brush, built first when it is due: a page that is never
+  // shown never renders its picture.
+  HBRUSH PatternBrush();
   uint32_t BackgroundId() const { return backgroundId_; }
 
  protected:
   bool OnInitDialog() override;
   HBRUSH OnCtlColor(HDC dc, HWND control, UINT message) override;
 
+  bool RenderBackground();
+
   OwnedBrush patternBrush_;
+  bool backgroundDue_ = false;
   uint32_t backgroundId_ = 0;
   int32_t referenceWidth_ = 0;
   int32_t referenceHeight_ = 0;

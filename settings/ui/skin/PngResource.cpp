@@ -77,25 +77,38 @@ int LoadPngResource(UINT resourceId, std::unique_ptr<Gdiplus::Bitmap>& image) {
 
 int LoadPngImage(BitmapImage& image, UINT resourceId) {
   image.Destroy();
-  std::unique_ptr<Gdiplus::Bitmap> picture;
-  const int result = LoadPngResource(resourceId, picture);
-  if (result != kPngLoaded) return result;
-  const INT width = static_cast<INT>(picture->GetWidth());
-  const INT height = static_cast<INT>(picture->GetHeight());
-  if (!image.Create(width, height)) return kPngMissing;
-  Gdiplus::Rect all(0, 0, width, height);
-  Gdiplus::BitmapData data{};
-  if (picture->LockBits(&all, Gdiplus::ImageLockModeRead, PixelFormat32bppARGB, &data) != Gdiplus::Ok) {
-    image.Destroy();
-    return kPngUndecodable;
+  IStream* stream = OpenResourceStream(resourceId);
+  if (!stream) return kPngMissing;
+  int result = kPngUndecodable;
+  {
+    std::unique_ptr<Gdiplus::Bitmap> decoded(Gdiplus::Bitmap::FromStream(stream));
+    const UINT width = decoded && decoded->GetLastStatus() == Gdiplus::Ok ? decoded->GetWidth() : 0;
+    const UINT height = decoded && decoded->GetLastStatus() == Gdiplus::Ok ? decoded->GetHeight() : 0;
+    if (width > 0 && height > 0 && width <= 16384 && height <= 16384) {
+      if (!image.Create(static_cast<int32_t>(width), static_cast<int32_t>(height))) {
+        result = kPngMissing;
+      } else {
+        // The pixels go straight into the image's own memory: one pass.
+        Gdiplus::Rect all(0, 0, static_cast<INT>(width), static_cast<INT>(height));
+        Gdiplus::BitmapData data{};
+        data.Width = width;
+        data.Height = height;
+        data.Stride = static_cast<INT>(width * 4);
+        data.PixelFormat = PixelFormat32bppARGB;
+        data.Scan0 = image.Bits();
+        if (decoded->LockBits(&all, Gdiplus::ImageLockModeRead | Gdiplus::ImageLockModeUserInputBuf,
+                              PixelFormat32bppARGB, &data) == Gdiplus::Ok) {
+          decoded->UnlockBits(&data);
+          image.Premultiply();
+          result = kPngLoaded;
+        } else {
+          image.Destroy();
+        }
+      }
+    }
   }
-  for (INT y = 0; y < height; ++y)
-    std::memcpy(image.Bits() + static_cast<size_t>(y) * width * 4,
-                static_cast<const uint8_t*>(data.Scan0) + static_cast<ptrdiff_t>(y) * data.Stride,
-                static_cast<size_t>(width) * 4);
-  picture->UnlockBits(&data);
-  image.Premultiply();
-  return kPngLoaded;
+  stream->Release();
+  return result;
 }
 
 bool DrawPictureStretched(HDC dc, Gdiplus::Image& picture, int32_t x, int32_t y, int32_t width,

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "settings/app/MsgDisplay.h"
+#include "settings/ui/FontFace.h"
 #include "tests/settings/app/MessagePump.h"
 #include "tests/xml/TempFolder.h"
 
@@ -150,6 +151,24 @@ TEST(MsgDisplayFontTest, UnknownFaceStillDrawsAndABarWithoutLanguageFileShowsThe
   }
   ReleaseDC(nullptr, screen);
   EXPECT_TRUE(drawn);
+}
+
+TEST(MsgDisplayFontTest, TextWhoseLettersTheFaceLacksIsDrawnInAFaceThatHasThem) {
+  CMsgDisplay bar;
+  ASSERT_TRUE(bar.CreateBar());
+  bar.SetTextFont(L"Arial", 25);
+  const std::wstring latinFace = bar.FamilyName();
+  const std::wstring chinese = L"\u6A61\u76AE\u64E6";  // eraser
+  if (ui::FaceHasGlyphs(latinFace.c_str(), chinese)) GTEST_SKIP() << latinFace << " has Chinese letters itself";
+  if (!ui::FaceHasGlyphs(ui::FaceShowing(latinFace.c_str(), chinese).c_str(), chinese))
+    GTEST_SKIP() << "no face with Chinese letters is installed";
+
+  SendText(bar.Handle(), chinese);
+  EXPECT_EQ(bar.Text(), chinese);
+  EXPECT_TRUE(ui::FaceHasGlyphs(bar.FamilyName().c_str(), chinese)) << bar.FamilyName();
+  // A Latin text again: the face that was asked for.
+  SendText(bar.Handle(), L"erasemode");
+  EXPECT_EQ(bar.FamilyName(), latinFace);
 }
 
 }  // namespace

@@ -14,19 +14,25 @@
 #include <vector>
 
 #include "shared/core/MonitorId.h"
+#include "tests/settings/e2e/WindowShot.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/xml/TempFolder.h"
 
 namespace corv {
 namespace {
 
+using testing::IsBlack;
+using testing::IsNear;
 using testing::ScriptedService;
 using testing::ScriptedTablet;
+using testing::WindowShot;
 
 constexpr UINT kTrayNotify = 0x0465;
 constexpr int kChooser = 1176;
 constexpr int kPenButton = 1047;
 constexpr int kStatusLine = 1285;
+constexpr int kTitle = 1050;
+constexpr int kDevicePicture = 1283;
 
 bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
   const ULONGLONG end = GetTickCount64() + timeoutMs;
@@ -56,14 +62,16 @@ std::wstring WindowText(HWND hwnd) {
 // A Lantrel process, ended when the test is over if it still runs.
 class LantrelProcess {
  public:
-  bool Start(const std::wstring& arguments = L"") {
-    std::wstring command = L"\"" + ScriptedService::ProgramFolder() + L"Lantrel.exe\"";
+  // Lantrel.exe of folder (with a trailing backslash), by default the one
+  // beside this test.
+  bool Start(const std::wstring& arguments = L"", const std::wstring& folder = ScriptedService::ProgramFolder()) {
+    std::wstring command = L"\"" + folder + L"Lantrel.exe\"";
     if (!arguments.empty()) command += L" " + arguments;
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        ScriptedService::ProgramFolder().c_str(), &startup, &info)) {
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
+                        &info)) {
       return false;
     }
     CloseHandle(info.hThread);
@@ -766,6 +774,145 @@ TEST_F(LantrelWithModeSwitchKey, RectangleDraggedOnTheScreenThumbnailMapsThePenT
     GetCursorPos(&cursor);
     return std::abs(cursor.x - right / 2) <= 3 && std::abs(cursor.y - bottom / 2) <= 3;
   }, 5000)) << cursor.x << "," << cursor.y;
+// The window as a user sees it in three languages, each saved as
+// lantrel_look_<language>.png beside the test: the title and the device
+// picture sit on the window's own picture (no black boxes or corners), and
+// the texts of each language fit. Wine takes the user-interface language from
+// the locale of the first process only, so each language runs from a program
+// folder of its own whose language files all hold that language.
+struct LookLanguage {
+  const wchar_t* name;
+  const wchar_t* file;
+};
+
+const wchar_t* const kLanguageFiles[] = {
+    L"Chinesesimplified.ini", L"ChineseTranditional.ini", L"English.ini", L"Japanese.ini", L"German.ini",
+    L"French.ini",            L"Korean.ini",              L"Russian.ini", L"Spanish.ini",  L"Italian.ini"};
+
+// Lantrel.exe and its data files in folder, every language file a copy of
+// `language`.
+bool MakeProgramFolder(const std::wstring& folder, const wchar_t* language) {
+  const std::wstring from = ScriptedService::ProgramFolder();
+  if (!CopyFileW((from + L"Lantrel.exe").c_str(), (folder + L"\\Lantrel.exe").c_str(), FALSE)) return false;
+  CreateDirectoryW((folder + L"\\res").c_str(), nullptr);
+  CreateDirectoryW((folder + L"\\language").c_str(), nullptr);
+  if (!CopyFileW((from + L"res\\layout_panel.xml").c_str(), (folder + L"\\res\\layout_panel.xml").c_str(), FALSE))
+    return false;
+  for (const wchar_t* file : kLanguageFiles) {
+    if (!CopyFileW((from + L"language\\" + language).c_str(), (folder + L"\\language\\" + file).c_str(), FALSE))
+      return false;
+  }
+  return true;
+}
+
+std::wstring LanguageFileText(const wchar_t* file, const wchar_t* section, const wchar_t* key) {
+  const std::wstring path = ScriptedService::ProgramFolder() + L"language\\" + file;
+  wchar_t text[100] = {};
+  GetPrivateProfileStringW(section, key, L"", text, 100, path.c_str());
+  return text;
+}
+
+BOOL CALLBACK FindPendingPaint(HWND child, LPARAM pending) {
+  if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+    *reinterpret_cast<bool*>(pending) = true;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// Shown, answering, and nothing of it left to paint.
+bool Painted(HWND main) {
+  if (!main || !IsWindowVisible(main)) return false;
+  DWORD_PTR answer = 0;
+  if (!SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &answer)) return false;
+  bool pending = GetUpdateRect(main, nullptr, FALSE) != FALSE;
+  if (!pending) EnumChildWindows(main, FindPendingPaint, reinterpret_cast<LPARAM>(&pending));
+  return !pending;
+}
+
+// The four corner pixels of r (inset by `inset`) against the window's
+// background just outside r: same colour within the tolerance, never black.
+void ExpectCornersShowTheBackground(const WindowShot& shot, const RECT& r, int inset, const char* what) {
+  const int left = r.left + inset, right = r.right - 1 - inset;
+  const int top = r.top + inset, bottom = r.bottom - 1 - inset;
+  const struct {
+    int x, y, outsideX, outsideY;
+  } corners[] = {
+      {left, top, r.left - 3, top},
+      {right, top, r.right + 2, top},
+      {left, bottom, r.left - 3, bottom},
+      {right, bottom, r.right + 2, bottom},
+  };
+  for (const auto& c : corners) {
+    const uint32_t inside = shot.At(c.x, c.y);
+    const uint32_t outside = shot.At(c.outsideX, c.outsideY);
+    EXPECT_FALSE(IsBlack(inside)) << what << " corner (" << c.x << ", " << c.y << ")";
+    EXPECT_TRUE(IsNear(inside, outside, 24))
+        << what << " corner (" << c.x << ", " << c.y << ") " << std::hex << inside << " beside " << outside;
+  }
+}
+
+TEST(LantrelLook, TitleAndDevicePictureSitOnTheBackgroundInEnglishGermanAndChinese) {
+  ScriptedService service;
+  ASSERT_TRUE(service.Start());
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  const LookLanguage languages[] = {
+      {L"english", L"English.ini"},
+      {L"german", L"German.ini"},
+      {L"chinese", L"Chinesesimplified.ini"},
+  };
+  for (const LookLanguage& language : languages) {
+    SCOPED_TRACE(std::string(language.name, language.name + wcslen(language.name)));
+    test::TempFolder folder;
+    ASSERT_TRUE(MakeProgramFolder(folder.Path(), language.file));
+    LantrelProcess lantrel;
+    ASSERT_TRUE(lantrel.Start(L"", folder.Path() + L"\\"));
+    ASSERT_TRUE(WaitUntil([] { return MainWindow() != nullptr; }, 20000));
+    HWND main = MainWindow();
+    ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+    ASSERT_TRUE(WaitUntil([&] { return Painted(main); }, 10000));
+
+    HWND title = GetDlgItem(main, kTitle);
+    EXPECT_EQ(WindowText(title), LanguageFileText(language.file, L"main_window", L"title"));
+    const WindowShot shot(main);
+    EXPECT_TRUE(shot.SavePng(ScriptedService::ProgramFolder() + L"lantrel_look_" + language.name + L".png"));
+
+    // The title: not one black pixel in its box, and the title bar's colour
+    // at its corners.
+    const RECT titleBox = shot.PlaceOf(title);
+    int black = 0;
+    for (int y = titleBox.top; y < titleBox.bottom; ++y)
+      for (int x = titleBox.left; x < titleBox.right; ++x) black += IsBlack(shot.At(x, y));
+    EXPECT_EQ(black, 0) << "black pixels behind the title";
+    ExpectCornersShowTheBackground(shot, titleBox, 0, "title");
+
+    // The device picture's rounded corners show the panel it lies on.
+    HWND picture = GetDlgItem(main, kDevicePicture);
+    ASSERT_TRUE(IsWindowVisible(picture));
+    ExpectCornersShowTheBackground(shot, shot.PlaceOf(picture), 0, "device picture");
+
+    if (language.file == std::wstring(L"English.ini")) {
+      // Without a tablet the chooser is empty, and even with the focus on it
+      // no selection bar shows.
+      ASSERT_TRUE(service.Unplug("t1"));
+      ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).empty(); }, 10000));
+      HWND chooser = GetDlgItem(main, kChooser);
+      EXPECT_FALSE(IsWindowEnabled(chooser));
+      PostMessageW(main, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(chooser), TRUE);
+      ASSERT_TRUE(WaitUntil([&] { return Painted(main); }, 10000));
+      const WindowShot empty(main);
+      const RECT field = empty.PlaceOf(chooser);
+      const uint32_t highlight = GetSysColor(COLOR_HIGHLIGHT);
+      const uint32_t highlightRgb = (highlight & 0xFF) << 16 | (highlight & 0xFF00) | ((highlight >> 16) & 0xFF);
+      int selected = 0;
+      for (int y = field.top; y < field.bottom; ++y)
+        for (int x = field.left; x < field.right; ++x) selected += empty.At(x, y) == highlightRgb;
+      EXPECT_EQ(selected, 0) << "selection bar in the empty chooser";
+      EXPECT_TRUE(empty.SavePng(ScriptedService::ProgramFolder() + L"lantrel_look_no_tablet.png"));
+      ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+      ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+    }
+  }
 }
 
 }  // namespace

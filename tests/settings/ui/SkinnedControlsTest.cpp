@@ -1,19 +1,24 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "WineUiEnvironment.h"
 #include "settings/core/DesignScale.h"
 #include "settings/ui/BitmapImage.h"
+#include "settings/ui/FontFace.h"
 #include "settings/ui/skin/Caption.h"
 #include "settings/ui/skin/ComboCommandTarget.h"
 #include "settings/ui/skin/CustomButton.h"
 #include "settings/ui/skin/CustomComboBox.h"
 #include "settings/ui/skin/CustomDialogEx.h"
 #include "settings/ui/skin/CustomListBox.h"
+#include "settings/ui/skin/PictureCache.h"
 #include "settings/ui/GdiObject.h"
 #include "settings/ui/Screen.h"
 #include "settings/ui/UiText.h"
+#include "shared/win/WideText.h"
 
 using namespace corv;
 using namespace corv::ui;
@@ -129,6 +134,31 @@ TEST_F(SkinnedControls, ButtonBackdropIsTheParentsBackgroundAtItsRealSize) {
   // Without pictures the button shows the page's own pixels behind it.
   const Rect place = ChildRectInParent(button.Handle());
   EXPECT_EQ(RenderedPixel(button, 5, 5), button.Backdrop().PixelAt(place.left + 5, place.top + 5) & 0xFFFFFF);
+}
+
+TEST_F(SkinnedControls, PicturesAreDecodedOnceAndButtonsOnOnePageShareOneBackdrop) {
+  CCustomButton first, second;
+  ASSERT_TRUE(first.Attach(page.Handle(), 2001));
+  ASSERT_TRUE(second.Attach(page.Handle(), 2002));
+  for (CCustomButton* button : {&first, &second}) {
+    button->skin.normalImageId = 60002;
+    button->skin.highlightedImageId = 60003;
+    button->skin.backgroundId = 194;
+  }
+  ASSERT_TRUE(first.LoadSkin(true, false));
+  const size_t decoded = DecodedPictureCount();
+  ASSERT_TRUE(second.LoadSkin(true, false));
+  EXPECT_EQ(DecodedPictureCount(), decoded);
+  EXPECT_EQ(&first.Backdrop(), &second.Backdrop());
+  EXPECT_EQ(&first.NormalImage(), &second.NormalImage());
+
+  // The highlighted picture is decoded when first drawn, once for both.
+  const size_t beforeHighlight = DecodedPictureCount();
+  first.SetHighlighted(true);
+  second.SetHighlighted(true);
+  EXPECT_EQ(RenderedPixel(first, 20, 10), 0x0000FFu);
+  EXPECT_EQ(RenderedPixel(second, 20, 10), 0x0000FFu);
+  EXPECT_LE(DecodedPictureCount(), beforeHighlight + 1);
 }
 
 TEST_F(SkinnedControls, DropDownShowsTranslatedItemsAndRoutesCommandsToItsPage) {
@@ -264,6 +294,85 @@ TEST_F(SkinnedControls, CaptionAnswersItsOwnColourAndFont) {
   EXPECT_EQ(GetBkMode(dc.Get()), TRANSPARENT);
 }
 
+// Every word of a laid-out text is whole: the lines put together give the
+// text back, less the spaces at the breaks.
+std::u16string WithoutSpaces(std::u16string text) {
+  std::erase(text, u' ');
+  return text;
+}
+
+std::u16string Joined(const TextFit& fit) {
+  std::u16string all;
+  for (const std::u16string& line : fit.lines) all += line;
+  return all;
+}
+
+TEST_F(SkinnedControls, CaptionShowsThePageBehindItAndFitsItsText) {
+  CCaption caption;
+  ASSERT_TRUE(caption.Attach(page.Handle(), 2004));
+  caption.fontSize = 20.0f;
+  caption.SetCaptionColor(RGB(255, 255, 255));
+  RECT client{};
+  GetClientRect(caption.Handle(), &client);
+  const ScreenSize screen = PrimaryScreenSize();
+  const int32_t designHeight = ScaledFontHeight(20.0f, screen);
+
+  BitmapImage canvas;
+  ASSERT_TRUE(canvas.Create(client.right, client.bottom));
+  MemoryDC dc(nullptr);
+  SelectedObject selected(dc.Get(), canvas.Handle());
+  caption.SetCaptionText(L"Pen");
+  caption.Render(dc.Get(), client.right, client.bottom);
+  GdiFlush();
+  EXPECT_EQ(caption.TextLayout().fontHeight, designHeight);
+  // Where there is no text the page's own picture shows, not black.
+  const std::shared_ptr<const BitmapImage> background =
+      RenderedPicture(194, ScaleDesignX(600, screen), ScaleDesignY(534, screen));
+  ASSERT_NE(background, nullptr);
+  const Rect place = ChildRectInParent(caption.Handle());
+  for (const POINT corner : {POINT{0, 0}, POINT{client.right - 1, client.bottom - 1}}) {
+    EXPECT_EQ(canvas.PixelAt(corner.x, corner.y) & 0xFFFFFF,
+              background->PixelAt(place.left + corner.x, place.top + corner.y) & 0xFFFFFF);
+  }
+
+  // A text far wider than the box: a smaller font, lines inside the box,
+  // every word whole.
+  const std::wstring longText = L"Tablett-Einstellungen f\u00FCr alle Anwendungen";
+  caption.SetCaptionText(longText.c_str());
+  caption.Render(dc.Get(), client.right, client.bottom);
+  const TextFit& fit = caption.TextLayout();
+  EXPECT_TRUE(fit.fits);
+  EXPECT_TRUE(fit.lines.size() > 1 || fit.fontHeight < designHeight);
+  EXPECT_LE(static_cast<int32_t>(fit.lines.size()) * fit.fontHeight, client.bottom);
+  EXPECT_EQ(WithoutSpaces(Joined(fit)), WithoutSpaces(FromWide(longText)));
+}
+
+TEST_F(SkinnedControls, ButtonTextTooWideForItsButtonShrinks) {
+  CCustomButton button;
+  ASSERT_TRUE(button.Attach(page.Handle(), 2001));
+  RECT client{};
+  GetClientRect(button.Handle(), &client);
+  // About 1.3 times as wide as the button at the design height.
+  button.skin.text = std::wstring(static_cast<size_t>(client.right) * 2 / ScaledFontHeight(20.0f, PrimaryScreenSize()) + 2, L'n');
+  button.skin.textOffset = 0;
+  ASSERT_TRUE(button.LoadSkin(false, true));
+  BitmapImage canvas;
+  ASSERT_TRUE(canvas.Create(client.right, client.bottom));
+  MemoryDC dc(nullptr);
+  SelectedObject selected(dc.Get(), canvas.Handle());
+  button.Render(dc.Get(), client.right, client.bottom);
+  const TextFit& fit = button.TextLayout();
+  EXPECT_TRUE(fit.fits);
+  EXPECT_LT(fit.fontHeight, ScaledFontHeight(20.0f, PrimaryScreenSize()));
+  EXPECT_EQ(Joined(fit), FromWide(button.skin.text));
+  // Measured as drawn: the line ends inside the button.
+  OwnedFont font(CreateFaceFont(fit.fontHeight, kUiFaceName));
+  SelectedObject withFont(dc.Get(), font.Get());
+  SIZE size{};
+  GetTextExtentPoint32W(dc.Get(), button.skin.text.c_str(), static_cast<int>(button.skin.text.size()), &size);
+  EXPECT_LE(size.cx, client.right);
+}
+
 TEST_F(SkinnedControls, PageColoursKeepEditsOpaqueAndOtherControlsTransparent) {
   WindowDC dc(page.Handle());
   const auto answer = [&](UINT message, int id) {
@@ -274,8 +383,15 @@ TEST_F(SkinnedControls, PageColoursKeepEditsOpaqueAndOtherControlsTransparent) {
   EXPECT_EQ(answer(WM_CTLCOLOREDIT, 2005), GetSysColorBrush(COLOR_WINDOW));
   EXPECT_EQ(GetBkMode(dc.Get()), OPAQUE);
   EXPECT_EQ(answer(WM_CTLCOLORLISTBOX, 2003), GetSysColorBrush(COLOR_WINDOW));
-  EXPECT_EQ(answer(WM_CTLCOLORBTN, 2001), GetStockObject(HOLLOW_BRUSH));
+  // Other controls get the page's picture lined up under them, so they look
+  // transparent even when they repaint alone.
+  EXPECT_EQ(answer(WM_CTLCOLORBTN, 2001), page.PatternBrush());
   EXPECT_EQ(GetBkMode(dc.Get()), TRANSPARENT);
+  const Rect place = ChildRectInParent(GetDlgItem(page.Handle(), 2001));
+  POINT origin{};
+  GetBrushOrgEx(dc.Get(), &origin);
+  EXPECT_EQ(origin.x, -place.left);
+  EXPECT_EQ(origin.y, -place.top);
   const HBRUSH own = reinterpret_cast<HBRUSH>(SendMessageW(
       page.Handle(), WM_CTLCOLORDLG, reinterpret_cast<WPARAM>(dc.Get()), reinterpret_cast<LPARAM>(page.Handle())));
   EXPECT_EQ(own, page.PatternBrush());
