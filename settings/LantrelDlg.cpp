@@ -3,6 +3,7 @@
 #include "settings/core/DeviceView.h"
 #include "settings/res/ResourceIds.h"
 #include "settings/ui/BitmapImage.h"
+#include "settings/ui/CaptionHit.h"
 #include "settings/ui/PngResource.h"
 #include "settings/ui/Screen.h"
 #include "settings/ui/UiText.h"
@@ -72,7 +73,6 @@ BOOL CALLBACK VisitOwnWindow(HWND hwnd, LPARAM context) {
 CLantrelDlg::CLantrelDlg(bool startHidden)
     : Dialog(IDD_LANTREL_DIALOG),
       startHidden_(startHidden),
-      penPage_(IDD_PEN_PAGE),
       mapPage_(IDD_MAP_PAGE),
       functionPage_(IDD_FUNCTION_PAGE) {
   icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
@@ -197,7 +197,8 @@ void CLantrelDlg::CreatePages() {
   const ScreenSize screen = ui::PrimaryScreenSize();
   const int x = ScaleDesignX(156, screen);
   const int y = ScaleDesignY(38, screen);
-  for (CPageFrame* page : {&penPage_, &mapPage_, &functionPage_, static_cast<CPageFrame*>(&aboutPage_)}) {
+  for (CPageFrame* page : {static_cast<CPageFrame*>(&penPage_), &mapPage_, &functionPage_,
+                           static_cast<CPageFrame*>(&aboutPage_)}) {
     if (!page->CreateModeless(hwnd_)) continue;
     SetWindowPos(page->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -474,9 +475,13 @@ void CLantrelDlg::OnServiceMessage(WPARAM code, LPARAM value) {
     case FineModeChanged:
       ShowFineModeOverlay(value);
       break;
+    case DrawProtocolMapReopened:
+      // The pen page's Wintab context lived in the old section.
+      penPage_.ReloadWintab();
+      break;
     default:
-      // Capture points and the reopened pen-data section concern pages that
-      // take them once they are built; a reload needs nothing here.
+      // Capture points concern the mapping page's dialogs; a reload needs
+      // nothing here.
       break;
   }
 }
@@ -586,10 +591,8 @@ LRESULT CLantrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_TRAY_NOTIFY:
       OnTrayNotify(static_cast<UINT>(lParam));
       return 0;
-    case WM_NCHITTEST: {
-      const LRESULT hit = DefWindowProcW(hwnd_, message, wParam, lParam);
-      return hit == HTCLIENT ? HTCAPTION : hit;
-    }
+    case WM_NCHITTEST:
+      return ui::HitClientAsCaption(hwnd_, wParam, lParam);
     case WM_SIZE:
       if (wParam == SIZE_MINIMIZED) ShowWindow(hwnd_, SW_HIDE);
       return DefaultHandling(message, wParam, lParam);

@@ -19,6 +19,7 @@
 #include "settings/PageFrame.h"
 #include "settings/SettingsLinkClient.h"
 #include "settings/XmlPanelLayout.h"
+#include "settings/pages/pen/PenSettingDlg.h"
 #include "settings/core/DeviceList.h"
 #include "settings/ui/Caption.h"
 #include "settings/ui/CustomButton.h"
@@ -102,7 +103,7 @@ class CLantrelDlg : public ui::Dialog {
   bool trayIconAdded_ = false;
   UINT taskbarCreatedMessage_ = 0;
 
-  CPageFrame penPage_;
+  CPenSettingDlg penPage_;
   CPageFrame mapPage_;
   CPageFrame functionPage_;
   CAboutPageFrame aboutPage_;
