@@ -2,9 +2,9 @@
 
 #include "settings/core/KeyStrokeEditing.h"
 #include "settings/ui/CaptionHit.h"
-#include "settings/ui/PngResource.h"
 #include "settings/ui/UiText.h"
 #include "settings/ui/WindowText.h"
+#include "settings/ui/skin/PngResource.h"
 #include "shared/win/WideText.h"
 
 namespace corv {

@@ -7,9 +7,9 @@
 
 #include <string>
 
-#include "settings/ui/ComboCommandTarget.h"
-#include "settings/ui/CustomComboBox.h"
 #include "settings/ui/Dialog.h"
+#include "settings/ui/skin/ComboCommandTarget.h"
+#include "settings/ui/skin/CustomComboBox.h"
 
 namespace corv {
 

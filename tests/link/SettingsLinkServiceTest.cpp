@@ -12,7 +12,7 @@
 #include "service/MonitorSource.h"
 #include "service/core/MonitorTable.h"
 #include "service/core/PenMapping.h"
-#include "settings/SettingsLinkClient.h"
+#include "settings/link/SettingsLinkClient.h"
 #include "tests/keys/TestWindow.h"
 #include "tests/link/LinkMessages.h"
 #include "tests/support/ScriptedService.h"

@@ -13,7 +13,7 @@
 #include <thread>
 
 #include "service/SettingsPipeServer.h"
-#include "settings/SettingsLinkClient.h"
+#include "settings/link/SettingsLinkClient.h"
 #include "shared/core/ServiceMessages.h"
 #include "shared/win/UserObjectSecurity.h"
 #include "tests/link/FakeSettingsHost.h"

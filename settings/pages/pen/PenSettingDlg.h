@@ -10,11 +10,11 @@
 #include <functional>
 #include <memory>
 
-#include "settings/PageFrame.h"
 #include "settings/core/PressureCurveGeometry.h"
-#include "settings/ui/ComboCommandTarget.h"
+#include "settings/pages/PageFrame.h"
 #include "settings/ui/Control.h"
-#include "settings/ui/CustomComboBox.h"
+#include "settings/ui/skin/ComboCommandTarget.h"
+#include "settings/ui/skin/CustomComboBox.h"
 #include "shared/core/DrawProtocol.h"
 
 namespace Gdiplus {
