@@ -71,10 +71,7 @@ BOOL CALLBACK VisitOwnWindow(HWND hwnd, LPARAM context) {
 }  // namespace
 
 CLantrelDlg::CLantrelDlg(bool startHidden)
-    : Dialog(IDD_LANTREL_DIALOG),
-      startHidden_(startHidden),
-      mapPage_(IDD_MAP_PAGE),
-      functionPage_(IDD_FUNCTION_PAGE) {
+    : Dialog(IDD_LANTREL_DIALOG), startHidden_(startHidden) {
   icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
   // The layout file is read through COM.
   comStarted_ = SUCCEEDED(CoInitialize(nullptr));
@@ -197,8 +194,7 @@ void CLantrelDlg::CreatePages() {
   const ScreenSize screen = ui::PrimaryScreenSize();
   const int x = ScaleDesignX(156, screen);
   const int y = ScaleDesignY(38, screen);
-  for (CPageFrame* page : {static_cast<CPageFrame*>(&penPage_), &mapPage_, &functionPage_,
-                           static_cast<CPageFrame*>(&aboutPage_)}) {
+  for (SettingsPage* page : std::initializer_list<SettingsPage*>{&penPage_, &mapPage_, &functionPage_, &aboutPage_}) {
     if (!page->CreateModeless(hwnd_)) continue;
     SetWindowPos(page->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
   }
@@ -304,7 +300,7 @@ void CLantrelDlg::UpdateDeviceView() {
   devicePicture_.reset();
 }
 
-CPageFrame* CLantrelDlg::PageById(int pageId) {
+SettingsPage* CLantrelDlg::PageById(int pageId) {
   switch (pageId) {
     case IDD_PEN_PAGE: return &penPage_;
     case IDD_MAP_PAGE: return &mapPage_;
@@ -326,10 +322,10 @@ ui::CCustomButton* CLantrelDlg::ButtonOfPage(int pageId) {
 
 void CLantrelDlg::ShowPage(int pageId) {
   if (pageId == currentPage_) return;
-  CPageFrame* page = PageById(pageId);
+  SettingsPage* page = PageById(pageId);
   if (!page) return;
   KillTimer(hwnd_, kPreviewTimer);
-  if (CPageFrame* shown = PageById(currentPage_)) ShowWindow(shown->Handle(), SW_HIDE);
+  if (SettingsPage* shown = PageById(currentPage_)) ShowWindow(shown->Handle(), SW_HIDE);
   if (ui::CCustomButton* button = ButtonOfPage(currentPage_)) button->SetHighlighted(false);
   if (pageId == IDD_MAP_PAGE) {
     RefreshDesktopPreview();

@@ -35,7 +35,7 @@ namespace corv {
 
 inline constexpr UINT WM_TRAY_NOTIFY = 0x0465;
 
-class CLantrelDlg : public ui::Dialog {
+class CLantrelDlg : public ui::Dialog, public PageHost {
  public:
   static constexpr UINT kPreviewTimer = 1570;
   // Frees removed mirrors once no dialog or menu of ours runs its own loop.
@@ -52,9 +52,9 @@ class CLantrelDlg : public ui::Dialog {
   bool PreTranslateMessage(MSG& message) override;
 
   // What the pages reach through the main window.
-  SettingsLinkCalls& Link() { return calls_; }
-  MonitorTables& Monitors() { return monitors_; }
-  DeviceMirror* CurrentDevice() const { return devices_.Current(); }
+  SettingsLinkCalls& Link() override { return calls_; }
+  MonitorTables& Monitors() override { return monitors_; }
+  DeviceMirror* CurrentDevice() override { return devices_.Current(); }
 
  protected:
   bool OnInitDialog() override;
@@ -83,7 +83,7 @@ class CLantrelDlg : public ui::Dialog {
   void CloseOwnMenusAndDialogs();
   bool OwnLoopRunning() const;
   void ReleaseRetiredMirrors();
-  CPageFrame* PageById(int pageId);
+  SettingsPage* PageById(int pageId);
   ui::CCustomButton* ButtonOfPage(int pageId);
 
   bool startHidden_;
@@ -103,10 +103,11 @@ class CLantrelDlg : public ui::Dialog {
   bool trayIconAdded_ = false;
   UINT taskbarCreatedMessage_ = 0;
 
-  CPenSettingDlg penPage_;
-  CPageFrame mapPage_;
-  CPageFrame functionPage_;
-  CAboutPageFrame aboutPage_;
+  // The page slots, in the order the pages are made.
+  CPenSettingDlg penPage_{*this};
+  CMapPageFrame mapPage_{*this};
+  CFunctionPageFrame functionPage_{*this};
+  CAboutPageFrame aboutPage_{*this};
   int currentPage_ = 0;
   CMsgDisplay msgDisplay_;
   CFineModeDialog fineMode_;

@@ -1,33 +1,35 @@
-// A page of the main window that shows the current tablet. Until a page is
-// built it is this frame: its template, the device it was given and nothing
-// more.
+// The main window's pages until each is built: its template, its background
+// picture, its template texts from the language file and the tablet it was
+// given. A page's own class takes the place of its frame here.
 #pragma once
 
 #include <string>
 
-#include "settings/ui/skin/CustomDialogEx.h"
+#include "settings/pages/SettingsPage.h"
 
 namespace corv {
 
-class CPageFrame : public ui::CCustomDialogEx {
+class CMapPageFrame : public SettingsPage {
  public:
-  explicit CPageFrame(UINT templateId) : CCustomDialogEx(templateId) {}
-
-  // Null when no tablet is connected; the page keeps no other mirror.
-  void SetDevice(DeviceMirror* device) override { currentDevice_ = device; }
-  DeviceMirror* Device() const { return currentDevice_; }
+  explicit CMapPageFrame(PageHost& host);
 };
 
-// The about page: also shows whether a tablet is connected.
-class CAboutPageFrame : public CPageFrame {
+class CFunctionPageFrame : public SettingsPage {
+ public:
+  explicit CFunctionPageFrame(PageHost& host);
+};
+
+// The about page shows no tablet, only whether one is connected.
+class CAboutPageFrame : public SettingsPage {
  public:
   static constexpr int kStatusLine = 1285;
 
-  CAboutPageFrame();
+  explicit CAboutPageFrame(PageHost& host);
   void SetConnectionStatus(bool connected, const std::wstring& text);
   bool Connected() const { return connected_; }
 
  protected:
+  bool ShowsDevice() const override { return false; }
   HBRUSH OnCtlColor(HDC dc, HWND control, UINT message) override;
 
  private:

@@ -89,15 +89,19 @@ LRESULT PaintedStatic::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   }
 }
 
-CPenSettingDlg::CPenSettingDlg()
-    : CPageFrame(kPenPageTemplate), wintab_(std::make_unique<WintabEntryPoints>()) {
-  backgroundId_ = kDefaultBackground;
-}
+CPenSettingDlg::CPenSettingDlg(PageHost& host)
+    : SettingsPage(kPenPageTemplate, kDefaultBackground, host,
+                   {{1140, L"pen_window", L"current_pressue"},
+                    {1098, L"pen_window", L"tip_pressure"},
+                    {1062, L"pen_window", L"input"},
+                    {1061, L"pen_window", L"output"},
+                    {kRestore, L"main_window", L"setdefault"}}),
+      wintab_(std::make_unique<WintabEntryPoints>()) {}
 
 CPenSettingDlg::~CPenSettingDlg() { UnloadWintab(); }
 
 bool CPenSettingDlg::OnInitDialog() {
-  CPageFrame::OnInitDialog();
+  SettingsPage::OnInitDialog();
   const struct {
     ui::CCustomComboBox& comboBox;
     int id;
@@ -120,14 +124,6 @@ bool CPenSettingDlg::OnInitDialog() {
   // The box draws the handles; their controls only keep the positions.
   for (int id : {kLeftHandle, kMiddleHandle, kRightHandle}) ShowWindow(Item(id), SW_HIDE);
 
-  const struct {
-    int id;
-    const wchar_t* section;
-    const wchar_t* key;
-  } texts[] = {{1140, L"pen_window", L"current_pressue"}, {1098, L"pen_window", L"tip_pressure"},
-               {1062, L"pen_window", L"input"},           {1061, L"pen_window", L"output"},
-               {kRestore, L"main_window", L"setdefault"}};
-  for (const auto& text : texts) SetDlgItemTextW(hwnd_, text.id, ui::LoadUiText(text.section, text.key).c_str());
   ShowNothing();
   return true;
 }
@@ -139,8 +135,8 @@ Rect CPenSettingDlg::ChildRect(int id) const {
   return Rect{r.left, r.top, r.right, r.bottom};
 }
 
-bool CPenSettingDlg::ShowsDevice() const {
-  return currentDevice_ && PenPageBackground(currentDevice_->Info.VendorId, currentDevice_->Info.ProductId) != 0;
+bool CPenSettingDlg::ShowsPen() const {
+  return Device() && PenPageBackground(Device()->Info.VendorId, Device()->Info.ProductId) != 0;
 }
 
 // No tablet, or one of a vendor the page does not show: nothing of another
@@ -156,21 +152,21 @@ void CPenSettingDlg::ShowNothing() {
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
-void CPenSettingDlg::SetDevice(DeviceMirror* device) {
-  currentDevice_ = device;
-  if (!hwnd_) return;
-  if (!ShowsDevice()) {
+void CPenSettingDlg::ShowNoDevice() { ShowNothing(); }
+
+void CPenSettingDlg::ShowDevice(DeviceMirror& device) {
+  if (!ShowsPen()) {
     ShowNothing();
     return;
   }
-  const uint32_t background = PenPageBackground(device->Info.VendorId, device->Info.ProductId);
+  const uint32_t background = PenPageBackground(device.Info.VendorId, device.Info.ProductId);
   if (background != backgroundId_) {
     backgroundId_ = background;
     BuildBackground();
   }
   ShowKeyFunction(1);
   ShowKeyFunction(2);
-  const wire::PenInfoRecord& pen = device->PenInfo;
+  const wire::PenInfoRecord& pen = device.PenInfo;
   curve_ = CurveValues{pen.PressureLeft, pen.PressureMiddleX, pen.PressureMiddleY, pen.PressureRight};
   curveShown_ = true;
   EnableWindow(Item(kRestore), TRUE);
@@ -194,8 +190,8 @@ void CPenSettingDlg::ShowKeyFunction(int record) {
   ui::CCustomComboBox& button = ButtonOfRecord(record);
   const HWND text = Item(record == 1 ? kLowerText : kUpperText);
   std::optional<wire::KeyFunction> function;
-  if (currentDevice_ && !currentDevice_->Profiles.empty())
-    function = KeyFunctionOfKey(currentDevice_->Profiles[0]->PenButtonData, static_cast<size_t>(record));
+  if (ShowsPen() && !Device()->Profiles.empty())
+    function = KeyFunctionOfKey(Device()->Profiles[0]->PenButtonData, static_cast<size_t>(record));
   // A tablet whose block does not hold this button has no such button.
   button.Show(function.has_value());
   if (!function) {
@@ -215,8 +211,8 @@ void CPenSettingDlg::OnComboCommand(int controlId, uint32_t command) {
   int record = 0;
   if (controlId == kLowerButton) record = 1;
   if (controlId == kUpperButton) record = 2;
-  DeviceMirror* device = currentDevice_;
-  if (record == 0 || !ShowsDevice() || device->Profiles.empty()) return;
+  DeviceMirror* device = Device();
+  if (record == 0 || !ShowsPen() || device->Profiles.empty()) return;
   const HWND owner = GetAncestor(hwnd_, GA_ROOT);
   KeyChoiceDialogs dialogs;
   dialogs.keyStroke = [owner](std::u16string& text) {
@@ -231,17 +227,17 @@ void CPenSettingDlg::OnComboCommand(int controlId, uint32_t command) {
     path = dialog.Path();
     return true;
   };
-  ApplyKeyFunctionChoice(device->Link(), device->TabletHandle, device->Profiles[0]->PenButtonData,
+  ApplyKeyFunctionChoice(Host().Link(), device->TabletHandle, device->Profiles[0]->PenButtonData,
                          static_cast<size_t>(record), command, dialogs);
   // The device may have gone while a dialog was open; show what is current.
-  if (currentDevice_ == device) ShowKeyFunction(record);
+  if (Device() == device) ShowKeyFunction(record);
   RedrawWindow(hwnd_, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 void CPenSettingDlg::OnRestoreDefault() {
-  DeviceMirror* device = currentDevice_;
-  if (!ShowsDevice() || device->Profiles.empty()) return;
-  SettingsLinkCalls& link = device->Link();
+  DeviceMirror* device = Device();
+  if (!ShowsPen() || device->Profiles.empty()) return;
+  SettingsLinkCalls& link = Host().Link();
   device->PenInfo.TabletHandle = device->TabletHandle;
   link.SendResetUserSettingPenInfo(device->PenInfo);
   FunctionArrayBlock& buttons = device->Profiles[0]->PenButtonData;
@@ -273,19 +269,19 @@ void CPenSettingDlg::FinishDrag() {
   const bool dragging = dragged_ != CurveHandle::None;
   dragged_ = CurveHandle::None;
   if (GetCapture() == hwnd_) ReleaseCapture();
-  if (!dragging || !ShowsDevice()) return;
+  if (!dragging || !ShowsPen()) return;
   const std::optional<CurveValues> values = CurveValuesFromHandles(ChildRect(kCurveBox), handles_);
   if (!values) return;
   curve_ = *values;
-  DeviceMirror* device = currentDevice_;
+  DeviceMirror* device = Device();
   wire::PenInfoRecord& pen = device->PenInfo;
   pen.TabletHandle = device->TabletHandle;
   pen.PressureLeft = curve_.left;
   pen.PressureMiddleX = curve_.middleX;
   pen.PressureMiddleY = curve_.middleY;
   pen.PressureRight = curve_.right;
-  device->Link().SendSetUserSettingPenInfo(pen);
-  device->Link().SendSaveUserSetting(device->TabletHandle);
+  Host().Link().SendSetUserSettingPenInfo(pen);
+  Host().Link().SendSaveUserSetting(device->TabletHandle);
 }
 
 void CPenSettingDlg::DrawPressureCurve(HDC dc, const RECT& client) {
@@ -409,7 +405,7 @@ void CPenSettingDlg::OnWintabPacket(WPARAM serial) {
 }
 
 HBRUSH CPenSettingDlg::OnCtlColor(HDC dc, HWND control, UINT message) {
-  HBRUSH brush = CPageFrame::OnCtlColor(dc, control, message);
+  HBRUSH brush = SettingsPage::OnCtlColor(dc, control, message);
   if (control && GetDlgCtrlID(control) == kPressureValue) {
     SetBkMode(dc, TRANSPARENT);
     return static_cast<HBRUSH>(GetStockObject(HOLLOW_BRUSH));

@@ -11,7 +11,8 @@
 #include <memory>
 
 #include "settings/core/PressureCurveGeometry.h"
-#include "settings/pages/PageFrame.h"
+#include "settings/pages/PageHost.h"
+#include "settings/pages/SettingsPage.h"
 #include "settings/ui/Control.h"
 #include "settings/ui/skin/ComboCommandTarget.h"
 #include "settings/ui/skin/CustomComboBox.h"
@@ -32,7 +33,7 @@ class PaintedStatic : public ui::Control {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 };
 
-class CPenSettingDlg : public CPageFrame, public ui::ComboCommandTarget {
+class CPenSettingDlg : public SettingsPage, public ui::ComboCommandTarget {
  public:
   static constexpr int kCurveBox = 1060;
   static constexpr int kLeftHandle = 1093;
@@ -47,10 +48,9 @@ class CPenSettingDlg : public CPageFrame, public ui::ComboCommandTarget {
   static constexpr int kRestore = 1063;
   static constexpr UINT kShowPressureMessage = WM_USER + 102;
 
-  CPenSettingDlg();
+  explicit CPenSettingDlg(PageHost& host);
   ~CPenSettingDlg() override;
 
-  void SetDevice(DeviceMirror* device) override;
   void OnComboCommand(int controlId, uint32_t command) override;
   // Shows the stored function of pen-button record 1 or 2.
   void ShowKeyFunction(int record);
@@ -69,13 +69,16 @@ class CPenSettingDlg : public CPageFrame, public ui::ComboCommandTarget {
 
  protected:
   bool OnInitDialog() override;
+  void ShowDevice(DeviceMirror& device) override;
+  void ShowNoDevice() override;
   HBRUSH OnCtlColor(HDC dc, HWND control, UINT message) override;
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
   struct WintabEntryPoints;
 
-  bool ShowsDevice() const;
+  // A tablet of a vendor whose pens the page shows.
+  bool ShowsPen() const;
   void ShowNothing();
   void PlaceCurveHandles();
   Rect ChildRect(int id) const;

@@ -9,18 +9,12 @@
 #include "settings/ui/Dialog.h"
 #include "settings/ui/GdiObject.h"
 
-namespace corv {
-class DeviceMirror;
-}
-
 namespace corv::ui {
 
 class CCustomDialogEx : public Dialog {
  public:
-  explicit CCustomDialogEx(UINT templateId) : Dialog(templateId) {}
-
-  // Pages that show a tablet's settings take the current device here.
-  virtual void SetDevice(DeviceMirror* device) {}
+  CCustomDialogEx(UINT templateId, uint32_t backgroundId = 0)
+      : Dialog(templateId), backgroundId_(backgroundId) {}
 
   // Takes the current client size as reference, moves the page to (0, 0) of
   // its parent at the design size scaled to the screen, re-places the
@@ -42,7 +36,6 @@ class CCustomDialogEx : public Dialog {
   uint32_t backgroundId_ = 0;
   int32_t referenceWidth_ = 0;
   int32_t referenceHeight_ = 0;
-  DeviceMirror* currentDevice_ = nullptr;
   uint32_t designWidth_ = 600;
   uint32_t designHeight_ = 534;
 };

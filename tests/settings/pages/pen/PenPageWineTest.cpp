@@ -14,6 +14,7 @@
 #include "settings/core/DeviceMirror.h"
 #include "settings/core/FunctionCodeTable.h"
 #include "settings/core/KeyFunctionChoice.h"
+#include "settings/display/MonitorTables.h"
 #include "settings/pages/KeyboardSettingDlg.h"
 #include "settings/pages/pen/PenSettingDlg.h"
 #include "settings/ui/BitmapImage.h"
@@ -121,6 +122,18 @@ void CALLBACK AnswerKeyDialog(HWND, UINT, UINT_PTR timer, DWORD) {
   });
 }
 
+class TestHost : public PageHost {
+ public:
+  explicit TestHost(test::FakeSettingsLink& link) : link_(link) {}
+  SettingsLinkCalls& Link() override { return link_; }
+  MonitorTables& Monitors() override { return monitors_; }
+  DeviceMirror* CurrentDevice() override { return nullptr; }
+
+ private:
+  test::FakeSettingsLink& link_;
+  MonitorTables monitors_;
+};
+
 class PenPageTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -162,7 +175,8 @@ class PenPageTest : public ::testing::Test {
   test::FakeSettingsLink link;
   std::unique_ptr<DeviceMirror> device;
   HWND owner = nullptr;
-  CPenSettingDlg page;
+  TestHost host{link};
+  CPenSettingDlg page{host};
 };
 
 TEST_F(PenPageTest, ShowsTheCurveAndTheButtonsOfTheDevice) {
