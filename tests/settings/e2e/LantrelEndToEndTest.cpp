@@ -588,6 +588,15 @@ TEST_F(LantrelPenPage, CurveDragPressureAndKeyStrokeButtonWorkEndToEnd) {
   SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_pen_page.bmp");
   PlayPen(0xA0, x, y, 0);
   EXPECT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(page, kPressureValue)) == L"0"; }, 10000));
+  // The service reopened its pen-data section: the page opens a new context
+  // and still follows the pen.
+  PostMessageW(main, 0x0464, 8, 0);
+  // Answered once the reload is done.
+  ASSERT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 20000, nullptr), 0);
+  PlayPen(0xA1, x, y, 0x0600);
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(page, kPressureValue)) != L"0"; }, 10000));
+  PlayPen(0xA0, x, y, 0);
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(page, kPressureValue)) == L"0"; }, 10000));
 
   // "Key-stroke" on the lower pen button: the dialog records Ctrl (from its
   // drop-down) and a pressed F5; OK stores the chord.
