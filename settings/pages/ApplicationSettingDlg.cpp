@@ -5,7 +5,6 @@
 
 #include <vector>
 
-#include "settings/ui/CaptionHit.h"
 #include "settings/ui/UiText.h"
 #include "settings/ui/WindowText.h"
 #include "shared/win/WideText.h"
@@ -21,7 +20,7 @@ void SetItemText(HWND dialog, int id, const wchar_t* section, const wchar_t* key
 }  // namespace
 
 CApplicationSettingDlg::CApplicationSettingDlg(std::u16string path)
-    : Dialog(kTemplate), path_(std::move(path)) {}
+    : PopupDialog(kTemplate), path_(std::move(path)) {}
 
 CApplicationSettingDlg::~CApplicationSettingDlg() {
   if (icon_) DestroyIcon(icon_);
@@ -76,29 +75,21 @@ void CApplicationSettingDlg::Browse() {
   if (GetOpenFileNameW(&dialog)) TakeChosenPath(file.data());
 }
 
-LRESULT CApplicationSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_COMMAND:
-      switch (LOWORD(wParam)) {
-        case kBrowse:
-          Browse();
-          break;
-        case kOk:
-          path_ = FromWide(ui::WindowText(Item(kPathEdit)));
-          EndDialog(IDOK);
-          break;
-        case kCancel:
-        case IDCANCEL:
-          EndDialog(IDCANCEL);
-          break;
-        default:
-          break;
-      }
-      return 0;
-    case WM_NCHITTEST:
-      return ui::HitClientAsCaption(hwnd_, wParam, lParam);
+void CApplicationSettingDlg::OnCommand(int id, int) {
+  switch (id) {
+    case kBrowse:
+      Browse();
+      break;
+    case kOk:
+      path_ = FromWide(ui::WindowText(Item(kPathEdit)));
+      EndDialog(IDOK);
+      break;
+    case kCancel:
+    case IDCANCEL:
+      EndDialog(IDCANCEL);
+      break;
     default:
-      return DefaultHandling(message, wParam, lParam);
+      break;
   }
 }
 

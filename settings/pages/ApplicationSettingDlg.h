@@ -6,11 +6,11 @@
 
 #include <string>
 
-#include "settings/ui/Dialog.h"
+#include "settings/ui/PopupDialog.h"
 
 namespace corv {
 
-class CApplicationSettingDlg : public ui::Dialog {
+class CApplicationSettingDlg : public ui::PopupDialog {
  public:
   static constexpr UINT kTemplate = 146;
   static constexpr int kPathEdit = 1121;
@@ -33,7 +33,7 @@ class CApplicationSettingDlg : public ui::Dialog {
 
  protected:
   bool OnInitDialog() override;
-  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnCommand(int id, int code) override;
 
  private:
   void Browse();

@@ -2,7 +2,6 @@
 
 #include "settings/core/KeyStrokeEditing.h"
 #include "settings/pages/KeyboardSettingDlg.h"
-#include "settings/ui/CaptionHit.h"
 #include "settings/ui/UiText.h"
 #include "settings/ui/WindowText.h"
 #include "shared/win/WideText.h"
@@ -20,7 +19,7 @@ void SetItemText(HWND dialog, int id, const wchar_t* key, const wchar_t* section
 }  // namespace
 
 CDialKeyboardSettingDlg::CDialKeyboardSettingDlg(std::u16string joinedText)
-    : Dialog(kTemplate), joined_(std::move(joinedText)) {}
+    : PopupDialog(kTemplate), joined_(std::move(joinedText)) {}
 
 bool CDialKeyboardSettingDlg::OnInitDialog() {
   SetItemText(hwnd_, 1268, L"tipsinfo");
@@ -122,18 +121,6 @@ void CDialKeyboardSettingDlg::OnCommand(int id, int code) {
       break;
     default:
       break;
-  }
-}
-
-LRESULT CDialKeyboardSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_COMMAND:
-      OnCommand(LOWORD(wParam), HIWORD(wParam));
-      return 0;
-    case WM_NCHITTEST:
-      return ui::HitClientAsCaption(hwnd_, wParam, lParam);
-    default:
-      return DefaultHandling(message, wParam, lParam);
   }
 }
 

@@ -6,13 +6,13 @@
 
 #include <string>
 
-#include "settings/ui/Dialog.h"
+#include "settings/ui/PopupDialog.h"
 #include "settings/ui/skin/ComboCommandTarget.h"
 #include "settings/ui/skin/CustomComboBox.h"
 
 namespace corv {
 
-class CDialKeyboardSettingDlg : public ui::Dialog, public ui::ComboCommandTarget {
+class CDialKeyboardSettingDlg : public ui::PopupDialog, public ui::ComboCommandTarget {
  public:
   static constexpr UINT kTemplate = 152;
   static constexpr int kCounterClockwiseEdit = 1184;
@@ -36,10 +36,9 @@ class CDialKeyboardSettingDlg : public ui::Dialog, public ui::ComboCommandTarget
 
  protected:
   bool OnInitDialog() override;
-  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnCommand(int id, int code) override;
 
  private:
-  void OnCommand(int id, int code);
   std::u16string& TargetText();
   int TargetEdit() const;
   void ShowTarget();

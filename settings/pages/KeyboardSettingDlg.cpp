@@ -1,7 +1,6 @@
 #include "settings/pages/KeyboardSettingDlg.h"
 
 #include "settings/core/KeyStrokeEditing.h"
-#include "settings/ui/CaptionHit.h"
 #include "settings/ui/UiText.h"
 #include "settings/ui/WindowText.h"
 #include "settings/ui/skin/PngResource.h"
@@ -45,7 +44,7 @@ void CaretToEnd(HWND edit, bool focus) {
 }
 
 CKeyboardSettingDlg::CKeyboardSettingDlg(std::u16string text)
-    : Dialog(kTemplate), text_(std::move(text)) {}
+    : PopupDialog(kTemplate), text_(std::move(text)) {}
 
 bool CKeyboardSettingDlg::OnInitDialog() {
   SetItemText(hwnd_, 1269, L"keyboard_setting", L"tipsinfo");
@@ -118,18 +117,6 @@ void CKeyboardSettingDlg::OnCommand(int id, int code) {
       break;
     default:
       break;
-  }
-}
-
-LRESULT CKeyboardSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-  switch (message) {
-    case WM_COMMAND:
-      OnCommand(LOWORD(wParam), HIWORD(wParam));
-      return 0;
-    case WM_NCHITTEST:
-      return ui::HitClientAsCaption(hwnd_, wParam, lParam);
-    default:
-      return DefaultHandling(message, wParam, lParam);
   }
 }
 

@@ -7,13 +7,13 @@
 
 #include <string>
 
-#include "settings/ui/Dialog.h"
+#include "settings/ui/PopupDialog.h"
 #include "settings/ui/skin/ComboCommandTarget.h"
 #include "settings/ui/skin/CustomComboBox.h"
 
 namespace corv {
 
-class CKeyboardSettingDlg : public ui::Dialog, public ui::ComboCommandTarget {
+class CKeyboardSettingDlg : public ui::PopupDialog, public ui::ComboCommandTarget {
  public:
   static constexpr UINT kTemplate = 147;
   static constexpr int kTextEdit = 1129;
@@ -33,10 +33,9 @@ class CKeyboardSettingDlg : public ui::Dialog, public ui::ComboCommandTarget {
 
  protected:
   bool OnInitDialog() override;
-  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  void OnCommand(int id, int code) override;
 
  private:
-  void OnCommand(int id, int code);
   void ShowText();
 
   std::u16string text_;
