@@ -7,7 +7,7 @@
 #include "settings/core/StartArguments.h"
 #include "settings/res/ResourceIds.h"
 #include "settings/ui/FontFace.h"
-#include "settings/ui/skin/PngResource.h"
+#include "settings/ui/GdiplusSession.h"
 #include "settings/ui/Screen.h"
 #include "shared/core/ServiceMessages.h"
 
@@ -43,8 +43,9 @@ bool CLantrelApp::InitInstance(const wchar_t* commandLine) {
 
   if (!EnsureSingleInstance()) return false;
 
-  Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback, background thread on
-  if (Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr) != Gdiplus::Ok) gdiplusToken_ = 0;
+  // The program's one GDI+ session: every window that draws with GDI+ runs
+  // inside it.
+  gdiplus_ = std::make_unique<ui::GdiplusSession>();
 
   const bool startHidden =
       commandLine && IsHiddenStart(reinterpret_cast<const char16_t*>(commandLine));
@@ -56,8 +57,7 @@ bool CLantrelApp::InitInstance(const wchar_t* commandLine) {
 }
 
 int CLantrelApp::ExitInstance() {
-  if (gdiplusToken_) Gdiplus::GdiplusShutdown(gdiplusToken_);
-  gdiplusToken_ = 0;
+  gdiplus_.reset();
   if (singleInstanceMutex_) CloseHandle(singleInstanceMutex_);
   singleInstanceMutex_ = nullptr;
   mediumFont_.Reset();

@@ -4,9 +4,11 @@
 
 #include <windows.h>
 
+#include <memory>
 #include <string>
 
 #include "settings/ui/GdiObject.h"
+#include "settings/ui/GdiplusSession.h"
 
 namespace corv {
 
@@ -27,7 +29,7 @@ class CLantrelApp {
   HFONT LargeFont() const { return largeFont_.Get(); }
 
  private:
-  ULONG_PTR gdiplusToken_ = 0;
+  std::unique_ptr<ui::GdiplusSession> gdiplus_;
   ui::OwnedFont mediumFont_;
   ui::OwnedFont largeFont_;
   HANDLE singleInstanceMutex_ = nullptr;

@@ -3,7 +3,8 @@
 #include "settings/core/DeviceView.h"
 #include "settings/res/ResourceIds.h"
 #include "settings/ui/BitmapImage.h"
-#include "settings/ui/CaptionHit.h"
+#include "settings/ui/CaptionDrag.h"
+#include "settings/ui/PopupMenu.h"
 #include "settings/ui/skin/PngResource.h"
 #include "settings/ui/Screen.h"
 #include "settings/ui/UiText.h"
@@ -231,10 +232,10 @@ void CLantrelDlg::RemoveTrayIcon() {
 void CLantrelDlg::LoadDevices() {
   for (std::unique_ptr<DeviceMirror>& mirror : devices_.TakeAll()) retiredDevices_.push_back(std::move(mirror));
   SendDlgItemMessageW(hwnd_, IDC_DEVICE_CHOOSER, CB_RESETCONTENT, 0, 0);
-  const uint32_t count = std::min(calls_.SendGetTabletCount(), kMaxTablets);
+  const uint32_t count = std::min(linkClient_.SendGetTabletCount(), kMaxTablets);
   for (uint32_t i = 0; i < count; ++i) {
     uint64_t handle = 0;
-    if (!calls_.SendGetTabletHandle(i, handle) || !devices_.CanAdd(handle)) continue;
+    if (!linkClient_.SendGetTabletHandle(i, handle) || !devices_.CanAdd(handle)) continue;
     devices_.Add(BuildMirror(handle));
   }
   if (devices_.Count() > 0) devices_.Select(0);
@@ -244,7 +245,7 @@ void CLantrelDlg::LoadDevices() {
 }
 
 std::unique_ptr<DeviceMirror> CLantrelDlg::BuildMirror(uint64_t tabletHandle) {
-  auto mirror = std::make_unique<DeviceMirror>(tabletHandle, calls_);
+  auto mirror = std::make_unique<DeviceMirror>(tabletHandle, linkClient_);
   // A tablet whose settings could not all be read still gets its mirror: the
   // service announces its removal like any other.
   mirror->LoadDeviceSettings(layout_.get(), GetUserDefaultUILanguage());
@@ -391,7 +392,7 @@ void CLantrelDlg::ShowFineModeOverlay(LPARAM state) {
     return;
   }
   wire::FineModeRects rects{};
-  if (!calls_.SendGetFineModeRect(rects)) {
+  if (!linkClient_.SendGetFineModeRect(rects)) {
     fineMode_.HideOverlay();
     return;
   }
@@ -425,19 +426,13 @@ void CLantrelDlg::OnTrayNotify(UINT mouseMessage) {
     return;
   }
   if (mouseMessage != WM_RBUTTONUP) return;
-  HMENU menu = LoadMenuW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDM_TRAY));
-  if (!menu) return;
-  HMENU popup = GetSubMenu(menu, 0);
-  ModifyMenuW(popup, 0, MF_BYPOSITION | MF_STRING, ID_TRAY_SHOW,
-              ui::LoadUiText(L"MENU", L"displaywindow").c_str());
-  ModifyMenuW(popup, 1, MF_BYPOSITION | MF_STRING, ID_TRAY_EXIT,
-              ui::LoadUiText(L"MENU", L"exit").c_str());
+  ui::PopupMenu menu;
+  if (!menu.Load(IDM_TRAY)) return;
+  menu.SetItem(0, ID_TRAY_SHOW, ui::LoadUiText(L"MENU", L"displaywindow"));
+  menu.SetItem(1, ID_TRAY_EXIT, ui::LoadUiText(L"MENU", L"exit"));
   POINT cursor{};
   GetCursorPos(&cursor);
-  SetForegroundWindow(hwnd_);
-  const UINT command = static_cast<UINT>(TrackPopupMenu(
-      popup, TPM_RETURNCMD | TPM_RIGHTBUTTON, cursor.x, cursor.y, 0, hwnd_, nullptr));
-  DestroyMenu(menu);
+  const uint32_t command = menu.Track(hwnd_, cursor, TPM_LEFTALIGN | TPM_TOPALIGN | TPM_RIGHTBUTTON);
   if (command == ID_TRAY_SHOW) ShowMainWindow();
   if (command == ID_TRAY_EXIT) EndDialog(IDCANCEL);
 }
@@ -464,7 +459,7 @@ void CLantrelDlg::OnServiceMessage(WPARAM code, LPARAM value) {
       if (current) {
         monitors_.EnumerateMonitors(monitorSource_);
         current->ScreenMap.TabletHandle = current->TabletHandle;
-        calls_.SendGetUserSettingScreenMapInfo(current->ScreenMap);
+        linkClient_.SendGetUserSettingScreenMapInfo(current->ScreenMap);
         mapPage_.SetDevice(current);
       }
       break;
@@ -550,7 +545,7 @@ void CLantrelDlg::OnCommand(WORD id, WORD code) {
       CloseWindow(hwnd_);
       break;
     case IDC_CLOSE:
-      if (DeviceMirror* current = devices_.Current()) calls_.SendSaveUserSetting(current->TabletHandle);
+      if (DeviceMirror* current = devices_.Current()) linkClient_.SendSaveUserSetting(current->TabletHandle);
       CloseWindow(hwnd_);
       break;
     case IDC_PEN_BUTTON:
@@ -588,7 +583,7 @@ LRESULT CLantrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       OnTrayNotify(static_cast<UINT>(lParam));
       return 0;
     case WM_NCHITTEST:
-      return ui::HitClientAsCaption(hwnd_, wParam, lParam);
+      return ui::HitTestDraggingClientArea(hwnd_, lParam);
     case WM_SIZE:
       if (wParam == SIZE_MINIMIZED) ShowWindow(hwnd_, SW_HIDE);
       return DefaultHandling(message, wParam, lParam);

@@ -13,7 +13,6 @@
 #include <vector>
 
 #include "settings/app/FineModeDialog.h"
-#include "settings/link/LinkClientCalls.h"
 #include "settings/display/MonitorTables.h"
 #include "settings/app/MsgDisplay.h"
 #include "settings/pages/PageFrame.h"
@@ -52,7 +51,7 @@ class CLantrelDlg : public ui::Dialog, public PageHost {
   bool PreTranslateMessage(MSG& message) override;
 
   // What the pages reach through the main window.
-  SettingsLinkCalls& Link() override { return calls_; }
+  SettingsLinkCalls& Link() override { return linkClient_; }
   MonitorTables& Monitors() override { return monitors_; }
   DeviceMirror* CurrentDevice() override { return devices_.Current(); }
 
@@ -113,7 +112,6 @@ class CLantrelDlg : public ui::Dialog, public PageHost {
   CFineModeDialog fineMode_;
 
   CSettingsLinkClient linkClient_;
-  LinkClientCalls calls_{linkClient_};
   SystemMonitorSource monitorSource_;
   MonitorTables monitors_;
   std::unique_ptr<XmlFile> layoutFile_;

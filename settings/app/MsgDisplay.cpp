@@ -11,12 +11,6 @@ namespace {
 
 const wchar_t* ClassName() { return reinterpret_cast<const wchar_t*>(kMessageBarWindowClass); }
 
-bool ClassKnown(HINSTANCE instance) {
-  WNDCLASSEXW info{};
-  info.cbSize = sizeof info;
-  return GetClassInfoExW(instance, ClassName(), &info) || GetClassInfoExW(nullptr, ClassName(), &info);
-}
-
 // The family of `face`, else of the system's GUI font, else an installed
 // sans-serif family; null when GDI+ knows none of them.
 std::unique_ptr<Gdiplus::FontFamily> FamilyFor(const wchar_t* face) {
@@ -39,44 +33,30 @@ std::unique_ptr<Gdiplus::FontFamily> FamilyFor(const wchar_t* face) {
 
 }  // namespace
 
-CMsgDisplay::CMsgDisplay() {
-  Gdiplus::GdiplusStartupInput input;
-  Gdiplus::GdiplusStartup(&gdiplusToken_, &input, nullptr);
-  format_ = std::make_unique<Gdiplus::StringFormat>(Gdiplus::StringFormatFlagsNoWrap);
-  format_->SetAlignment(Gdiplus::StringAlignmentCenter);
-  format_->SetLineAlignment(Gdiplus::StringAlignmentNear);
-}
-
 CMsgDisplay::~CMsgDisplay() {
+  // The window goes before what its messages use.
   if (hwnd_) DestroyWindow(hwnd_);
   if (memoryDc_) DeleteDC(memoryDc_);
-  font_.reset();
-  fontFamily_.reset();
-  format_.reset();
-  if (gdiplusToken_) Gdiplus::GdiplusShutdown(gdiplusToken_);
 }
 
 bool CMsgDisplay::CreateBar() {
-  HINSTANCE instance = GetModuleHandleW(nullptr);
-  if (!ClassKnown(instance)) {
-    WNDCLASSEXW wc{};
-    wc.cbSize = sizeof wc;
-    wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
-    wc.lpfnWndProc = WindowProc;
-    wc.hInstance = instance;
-    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = ClassName();
-    if (!RegisterClassExW(&wc)) return false;
+  WNDCLASSEXW wc{};
+  wc.style = CS_DBLCLKS | CS_HREDRAW | CS_VREDRAW;
+  wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+  wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+  wc.lpszClassName = ClassName();
+  if (!ui::RegisterPlainWindowClass(wc)) return false;
+  if (!format_) {
+    format_ = std::make_unique<Gdiplus::StringFormat>(Gdiplus::StringFormatFlagsNoWrap);
+    format_->SetAlignment(Gdiplus::StringAlignmentCenter);
+    format_->SetLineAlignment(Gdiplus::StringAlignmentNear);
   }
   SystemParametersInfoW(SPI_GETWORKAREA, 0, &workArea_, 0);
   if (!memoryDc_) memoryDc_ = CreateCompatibleDC(nullptr);
   // Made hidden: shown only by a text, and then without activation.
-  hwnd_ = CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, ClassName(), L"",
-                          WS_POPUP, workArea_.left, workArea_.bottom - kBarHeight,
-                          workArea_.right - workArea_.left, kBarHeight, nullptr, nullptr, instance,
-                          this);
-  return hwnd_ != nullptr;
+  return CreateWindowExW(WS_EX_LAYERED | WS_EX_TOOLWINDOW | WS_EX_TOPMOST, ClassName(), L"", WS_POPUP,
+                         workArea_.left, workArea_.bottom - kBarHeight, workArea_.right - workArea_.left,
+                         kBarHeight, nullptr, nullptr, GetModuleHandleW(nullptr), this) != nullptr;
 }
 
 void CMsgDisplay::SetTextFont(const wchar_t* face, float sizePixels) {
@@ -201,23 +181,7 @@ LRESULT CMsgDisplay::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     default:
       break;
   }
-  return DefWindowProcW(hwnd_, message, wParam, lParam);
-}
-
-LRESULT CALLBACK CMsgDisplay::WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == WM_NCCREATE) {
-    auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-  }
-  auto* bar = reinterpret_cast<CMsgDisplay*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
-  if (!bar) return DefWindowProcW(hwnd, message, wParam, lParam);
-  if (message == WM_NCDESTROY) {
-    SetWindowLongPtrW(hwnd, GWLP_USERDATA, 0);
-    bar->hwnd_ = nullptr;
-    return DefWindowProcW(hwnd, message, wParam, lParam);
-  }
-  if (bar->hwnd_ == nullptr) bar->hwnd_ = hwnd;
-  return bar->OnMessage(message, wParam, lParam);
+  return DefaultHandling(message, wParam, lParam);
 }
 
 }  // namespace corv

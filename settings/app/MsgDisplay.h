@@ -13,9 +13,12 @@
 #include <memory>
 #include <string>
 
+#include "settings/ui/Window.h"
+
 namespace corv {
 
-class CMsgDisplay {
+// Draws with the program's GDI+ session, which must be running.
+class CMsgDisplay : public ui::Window {
  public:
   static constexpr UINT kHideTimer = 1;
   static constexpr UINT ShowDuration = 1000;  // ms
@@ -23,10 +26,8 @@ class CMsgDisplay {
   // Texts are looked up in a buffer of 100 units.
   static constexpr size_t kTextUnits = 100;
 
-  CMsgDisplay();
-  CMsgDisplay(const CMsgDisplay&) = delete;
-  CMsgDisplay& operator=(const CMsgDisplay&) = delete;
-  ~CMsgDisplay();
+  CMsgDisplay() = default;
+  ~CMsgDisplay() override;
 
   // Creates the (hidden) window; false when it could not be made.
   bool CreateBar();
@@ -41,19 +42,17 @@ class CMsgDisplay {
   void Render();
   void Hide();
 
-  HWND Handle() const { return hwnd_; }
   bool IsShowing() const { return showing_; }
   const std::wstring& Text() const { return text_; }
   const RECT& WorkArea() const { return workArea_; }
 
+ protected:
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
  private:
-  static LRESULT CALLBACK WindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam);
-  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam);
   void OnCopyData(const COPYDATASTRUCT* data);
   std::wstring Translate(const std::wstring& text) const;
 
-  ULONG_PTR gdiplusToken_ = 0;
-  HWND hwnd_ = nullptr;
   HDC memoryDc_ = nullptr;
   std::wstring text_;
   std::wstring languageFile_;
@@ -63,7 +62,7 @@ class CMsgDisplay {
   std::unique_ptr<Gdiplus::Font> font_;
   float emSize_ = 25.0f;
   INT fontStyle_ = Gdiplus::FontStyleBold;
-  std::unique_ptr<Gdiplus::StringFormat> format_;  // made after GDI+ starts
+  std::unique_ptr<Gdiplus::StringFormat> format_;  // made with the window
   Gdiplus::ARGB fillColor_ = 0xFFFFFF00;
   Gdiplus::ARGB outlineColor_ = 0xFF000000;
   Gdiplus::ARGB shadowColor_ = 0x96000000;

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "shared/core/ByteOrder.h"
 #include "shared/core/ServiceMessages.h"
 
 namespace corv {
@@ -20,40 +21,22 @@ bool ServiceWindowExists() {
   return FindWindowW(reinterpret_cast<const wchar_t*>(kServiceWindowClass), L"") != nullptr;
 }
 
-size_t ElementSize(KeyCategory category) {
-  switch (category) {
-    case KeyCategory::Dial:
-      return sizeof(wire::DialFunctionGroup);
-    case KeyCategory::Touch:
-      return sizeof(wire::TouchFunction);
-    default:
-      return sizeof(wire::KeyFunction);
-  }
+// A block reply is taken when its own length holds the header and the
+// elements its count states; bytes past them are not part of the block.
+bool TakeFunctionReply(FunctionArrayBlock& block, const std::vector<uint8_t>& body) {
+  if (body.size() < kFunctionHeaderSize) return false;
+  const uint32_t count = ReadU32LE(body.data() + offsetof(wire::FunctionArrayHeader, ElementCount));
+  if (count > MaxElementsOf(block.Category())) return false;
+  const size_t length = kFunctionHeaderSize + size_t{count} * block.ElementSize();
+  return length <= body.size() && block.AssignReply(body.data(), length);
 }
 
-uint32_t MaxElements(KeyCategory category) {
-  switch (category) {
-    case KeyCategory::Dial:
-      return kMaxDialGroups;
-    case KeyCategory::Touch:
-      return kMaxTouchFunctions;
-    default:
-      return kMaxKeyFunctions;
-  }
-}
-
-template <typename T>
-T LoadAt(const std::vector<uint8_t>& bytes, size_t offset) {
-  T value{};
-  if (offset + sizeof(T) <= bytes.size()) std::memcpy(&value, bytes.data() + offset, sizeof(T));
-  return value;
-}
-
-// Copies a reply body into a growable block, enlarging the block when the
-// body does not fit; bytes of the block past the body stay as they were.
-void TakeIntoBlock(std::vector<uint8_t>& block, const std::vector<uint8_t>& body) {
-  if (block.size() < body.size()) block.resize(body.size());
-  if (!body.empty()) std::memcpy(block.data(), body.data(), body.size());
+bool TakeAppListReply(AppListBlock& block, const std::vector<uint8_t>& body) {
+  if (body.size() < kAppListHeaderSize) return false;
+  const uint32_t count = ReadU32LE(body.data() + offsetof(wire::AppListHeader, AppCount));
+  if (count > kMaxAppProfiles) return false;
+  const size_t length = kAppListHeaderSize + size_t{count} * sizeof(wire::ApplicationEntry);
+  return length <= body.size() && block.AssignReply(body.data(), length);
 }
 
 }  // namespace
@@ -191,30 +174,22 @@ bool CSettingsLinkClient::SendHandleOnly(SettingsCommand command, uint64_t handl
   return Call(command, body.data(), body.size(), ReplyKind::None, none);
 }
 
-CSettingsLinkClient::Block CSettingsLinkClient::NewFunctionBlock(KeyCategory category, uint64_t handle,
-                                                                 uint32_t profileIndex) {
-  Block block(kFunctionHeaderSize + ElementSize(category), 0);
-  wire::FunctionArrayHeader header{handle, profileIndex, 0};
-  std::memcpy(block.data(), &header, sizeof(header));
-  return block;
-}
-
-CSettingsLinkClient::Block CSettingsLinkClient::NewAppListBlock(uint64_t handle) {
-  Block block(kAppListHeaderSize + sizeof(wire::ApplicationEntry), 0);
-  std::memcpy(block.data(), &handle, sizeof(handle));
-  return block;
-}
-
 uint32_t CSettingsLinkClient::SendGetTabletCount() {
   std::vector<uint8_t> reply;
   if (!Call(SettingsCommand::GetTabletCount, nullptr, 0, ReplyKind::Bare, reply)) return 0;
-  return LoadAt<uint32_t>(reply, 0);
+  return ReadU32LE(reply.data());
+}
+
+bool CSettingsLinkClient::SendGetTabletHandle(uint64_t tabletIndex, uint64_t& handle) {
+  uint64_t reply = 0;
+  if (!GetRecord(SettingsCommand::GetTabletHandle, &tabletIndex, sizeof(tabletIndex), reply)) return false;
+  handle = reply;
+  return true;
 }
 
 uint64_t CSettingsLinkClient::SendGetTabletHandle(uint64_t tabletIndex) {
   uint64_t handle = 0;
-  if (!GetRecord(SettingsCommand::GetTabletHandle, &tabletIndex, sizeof(tabletIndex), handle)) return 0;
-  return handle;
+  return SendGetTabletHandle(tabletIndex, handle) ? handle : 0;
 }
 
 bool CSettingsLinkClient::SendGetTabletInfo(wire::TabletInfo& record) {
@@ -274,99 +249,88 @@ bool CSettingsLinkClient::SendSetUserSettingCalibration(const wire::CalibrationR
   return Call(SettingsCommand::SetUserSettingCalibration, &record, sizeof(record), ReplyKind::None, none);
 }
 
-bool CSettingsLinkClient::SendGetUserSettingAppList(Block& block) {
+bool CSettingsLinkClient::SendGetUserSettingAppList(AppListBlock& block) {
+  const uint64_t handle = block.TabletHandle();
   std::vector<uint8_t> reply;
-  if (block.size() < kAppListHeaderSize) block.resize(kAppListHeaderSize);
-  if (!Call(SettingsCommand::GetUserSettingAppList, block.data(), sizeof(uint64_t), ReplyKind::Framed, reply)) {
-    return false;
-  }
-  TakeIntoBlock(block, reply);
-  return true;
+  return Call(SettingsCommand::GetUserSettingAppList, &handle, sizeof(handle), ReplyKind::Framed, reply) &&
+         TakeAppListReply(block, reply);
 }
 
-bool CSettingsLinkClient::SendSetUserSettingAppList(const Block& block) {
-  const uint32_t count = LoadAt<uint32_t>(block, offsetof(wire::AppListHeader, AppCount));
-  if (block.size() < kAppListHeaderSize || count > kMaxAppProfiles ||
-      block.size() < kAppListHeaderSize + size_t{count} * sizeof(wire::ApplicationEntry)) {
-    return false;
-  }
+bool CSettingsLinkClient::SendSetUserSettingAppList(const AppListBlock& block) {
+  const std::span<const uint8_t> body = block.Bytes();
   std::vector<uint8_t> none;
-  return Call(SettingsCommand::SetUserSettingAppList, block.data(),
-              kAppListHeaderSize + size_t{count} * sizeof(wire::ApplicationEntry), ReplyKind::None, none);
+  return Call(SettingsCommand::SetUserSettingAppList, body.data(), body.size(), ReplyKind::None, none);
 }
 
-bool CSettingsLinkClient::GetFunctionBlock(SettingsCommand command, KeyCategory category, Block& block) {
+bool CSettingsLinkClient::GetFunctionBlock(SettingsCommand command, KeyCategory category,
+                                           FunctionArrayBlock& block) {
+  if (block.Category() != category) return false;
   // The request is the header and one (ignored) element.
-  const size_t requestSize = kFunctionHeaderSize + ElementSize(category);
-  if (block.size() < requestSize) block.resize(requestSize);
+  const std::span<const uint8_t> request = block.GetRequestBytes();
   std::vector<uint8_t> reply;
-  if (!Call(command, block.data(), requestSize, ReplyKind::Framed, reply)) return false;
-  TakeIntoBlock(block, reply);
-  return true;
+  return Call(command, request.data(), request.size(), ReplyKind::Framed, reply) && TakeFunctionReply(block, reply);
 }
 
-bool CSettingsLinkClient::SetFunctionBlock(SettingsCommand command, KeyCategory category, const Block& block) {
-  const uint32_t count = LoadAt<uint32_t>(block, offsetof(wire::FunctionArrayHeader, ElementCount));
-  const size_t size = kFunctionHeaderSize + size_t{count} * ElementSize(category);
-  if (block.size() < kFunctionHeaderSize || count > MaxElements(category) || block.size() < size) return false;
+bool CSettingsLinkClient::SetFunctionBlock(SettingsCommand command, KeyCategory category,
+                                           const FunctionArrayBlock& block) {
+  if (block.Category() != category) return false;
+  const std::span<const uint8_t> body = block.Bytes();
   std::vector<uint8_t> none;
-  return Call(command, block.data(), size, ReplyKind::None, none);
+  return Call(command, body.data(), body.size(), ReplyKind::None, none);
 }
 
-bool CSettingsLinkClient::ResetFunctionBlock(SettingsCommand command, Block& block, int32_t resetItem) {
-  wire::ResetFunctionRequest request{LoadAt<uint64_t>(block, 0),
-                                     LoadAt<uint32_t>(block, offsetof(wire::FunctionArrayHeader, ProfileIndex)),
-                                     resetItem};
+bool CSettingsLinkClient::ResetFunctionBlock(SettingsCommand command, KeyCategory category,
+                                             FunctionArrayBlock& block, int32_t resetItem) {
+  if (block.Category() != category) return false;
+  wire::ResetFunctionRequest request{block.TabletHandle(), block.ProfileIndex(), resetItem};
   std::vector<uint8_t> reply;
-  if (!Call(command, &request, sizeof(request), ReplyKind::Framed, reply)) return false;
-  TakeIntoBlock(block, reply);
-  return true;
+  return Call(command, &request, sizeof(request), ReplyKind::Framed, reply) && TakeFunctionReply(block, reply);
 }
 
-bool CSettingsLinkClient::SendGetUserSettingPenButtonData(Block& block) {
+bool CSettingsLinkClient::SendGetUserSettingPenButtonData(FunctionArrayBlock& block) {
   return GetFunctionBlock(SettingsCommand::GetUserSettingPenButtonData, KeyCategory::PenButton, block);
 }
-bool CSettingsLinkClient::SendSetUserSettingPenButtonData(const Block& block) {
+bool CSettingsLinkClient::SendSetUserSettingPenButtonData(const FunctionArrayBlock& block) {
   return SetFunctionBlock(SettingsCommand::SetUserSettingPenButtonData, KeyCategory::PenButton, block);
 }
-bool CSettingsLinkClient::SendResetUserSettingPenButtonData(Block& block, int32_t resetItem) {
-  return ResetFunctionBlock(SettingsCommand::ResetUserSettingPenButtonData, block, resetItem);
+bool CSettingsLinkClient::SendResetUserSettingPenButtonData(FunctionArrayBlock& block, int32_t resetItem) {
+  return ResetFunctionBlock(SettingsCommand::ResetUserSettingPenButtonData, KeyCategory::PenButton, block, resetItem);
 }
-bool CSettingsLinkClient::SendGetUserSettingHotkeyData(Block& block) {
+bool CSettingsLinkClient::SendGetUserSettingHotkeyData(FunctionArrayBlock& block) {
   return GetFunctionBlock(SettingsCommand::GetUserSettingHotkeyData, KeyCategory::Hotkey, block);
 }
-bool CSettingsLinkClient::SendSetUserSettingHotkeyData(const Block& block) {
+bool CSettingsLinkClient::SendSetUserSettingHotkeyData(const FunctionArrayBlock& block) {
   return SetFunctionBlock(SettingsCommand::SetUserSettingHotkeyData, KeyCategory::Hotkey, block);
 }
-bool CSettingsLinkClient::SendResetUserSettingHotkeyData(Block& block, int32_t resetItem) {
-  return ResetFunctionBlock(SettingsCommand::ResetUserSettingHotkeyData, block, resetItem);
+bool CSettingsLinkClient::SendResetUserSettingHotkeyData(FunctionArrayBlock& block, int32_t resetItem) {
+  return ResetFunctionBlock(SettingsCommand::ResetUserSettingHotkeyData, KeyCategory::Hotkey, block, resetItem);
 }
-bool CSettingsLinkClient::SendGetUserSettingSoftkeyData(Block& block) {
+bool CSettingsLinkClient::SendGetUserSettingSoftkeyData(FunctionArrayBlock& block) {
   return GetFunctionBlock(SettingsCommand::GetUserSettingSoftkeyData, KeyCategory::Softkey, block);
 }
-bool CSettingsLinkClient::SendSetUserSettingSoftkeyData(const Block& block) {
+bool CSettingsLinkClient::SendSetUserSettingSoftkeyData(const FunctionArrayBlock& block) {
   return SetFunctionBlock(SettingsCommand::SetUserSettingSoftkeyData, KeyCategory::Softkey, block);
 }
-bool CSettingsLinkClient::SendResetUserSettingSoftkeyData(Block& block, int32_t resetItem) {
-  return ResetFunctionBlock(SettingsCommand::ResetUserSettingSoftkeyData, block, resetItem);
+bool CSettingsLinkClient::SendResetUserSettingSoftkeyData(FunctionArrayBlock& block, int32_t resetItem) {
+  return ResetFunctionBlock(SettingsCommand::ResetUserSettingSoftkeyData, KeyCategory::Softkey, block, resetItem);
 }
-bool CSettingsLinkClient::SendGetUserSettingDialData(Block& block) {
+bool CSettingsLinkClient::SendGetUserSettingDialData(FunctionArrayBlock& block) {
   return GetFunctionBlock(SettingsCommand::GetUserSettingDialData, KeyCategory::Dial, block);
 }
-bool CSettingsLinkClient::SendSetUserSettingDialData(const Block& block) {
+bool CSettingsLinkClient::SendSetUserSettingDialData(const FunctionArrayBlock& block) {
   return SetFunctionBlock(SettingsCommand::SetUserSettingDialData, KeyCategory::Dial, block);
 }
-bool CSettingsLinkClient::SendResetUserSettingDialData(Block& block, int32_t resetItem) {
-  return ResetFunctionBlock(SettingsCommand::ResetUserSettingDialData, block, resetItem);
+bool CSettingsLinkClient::SendResetUserSettingDialData(FunctionArrayBlock& block, int32_t resetItem) {
+  return ResetFunctionBlock(SettingsCommand::ResetUserSettingDialData, KeyCategory::Dial, block, resetItem);
 }
-bool CSettingsLinkClient::SendGetUserSettingTouchData(Block& block) {
+bool CSettingsLinkClient::SendGetUserSettingTouchData(FunctionArrayBlock& block) {
   return GetFunctionBlock(SettingsCommand::GetUserSettingTouchData, KeyCategory::Touch, block);
 }
-bool CSettingsLinkClient::SendSetUserSettingTouchData(const Block& block) {
+bool CSettingsLinkClient::SendSetUserSettingTouchData(const FunctionArrayBlock& block) {
   return SetFunctionBlock(SettingsCommand::SetUserSettingTouchData, KeyCategory::Touch, block);
 }
-bool CSettingsLinkClient::SendResetUserSettingTouchData(Block& block, int32_t resetItem) {
-  return ResetFunctionBlock(SettingsCommand::ResetUserSettingTouchData, block, resetItem);
+bool CSettingsLinkClient::SendResetUserSettingTouchData(FunctionArrayBlock& block, int32_t resetItem) {
+  return ResetFunctionBlock(SettingsCommand::ResetUserSettingTouchData, KeyCategory::Touch, block, resetItem);
 }
 
 bool CSettingsLinkClient::SendGetCapturedWorkArea(wire::CapturedAreaRecord& record) {
@@ -396,9 +360,10 @@ bool CSettingsLinkClient::SendGetFineModeRect(wire::FineModeRects& rects) {
 bool CSettingsLinkClient::SendGetMonitorRects(std::vector<wire::WireRect>& rects) {
   std::vector<uint8_t> reply;
   if (!Call(SettingsCommand::GetMonitorRects, nullptr, 0, ReplyKind::Framed, reply)) return false;
-  uint32_t count = LoadAt<uint32_t>(reply, 0);
-  const size_t present = (reply.size() < 4 ? 0 : reply.size() - 4) / sizeof(wire::WireRect);
-  if (count > present) count = static_cast<uint32_t>(present);
+  // The count and the rectangles it states must all be in the reply.
+  if (reply.size() < sizeof(uint32_t)) return false;
+  const uint32_t count = ReadU32LE(reply.data());
+  if (count > (reply.size() - sizeof(uint32_t)) / sizeof(wire::WireRect)) return false;
   rects.resize(count);
   if (count) std::memcpy(rects.data(), reply.data() + 4, count * sizeof(wire::WireRect));
   return true;

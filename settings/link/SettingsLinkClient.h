@@ -1,14 +1,14 @@
-// The settings application's end of the settings pipe: one call per command.
-// Each call sends the request built from the caller's record or block and, for
-// a command that has a reply, reads that reply before it returns.
+// The settings application's end of the settings pipe: the calls of
+// SettingsLinkCalls, one per command. Each call sends the request built from
+// the caller's record or block and, for a command that has a reply, reads
+// that reply before it returns.
 //
 // Records and blocks carry the tablet handle in their first eight bytes; some
 // replies write 0 there, so callers write their tablet's handle into the
 // record before every call.
 //
-// Growable blocks (the AppListBlock and the five FunctionArrayBlocks) are byte
-// vectors: a FunctionArrayHeader or AppListHeader followed by the elements. A
-// call that reads a block enlarges it when the reply does not fit.
+// A block or array reply is taken only when its own length holds the count it
+// states; otherwise the call fails and the caller's block stays as it was.
 #pragma once
 
 #include <windows.h>
@@ -17,6 +17,7 @@
 #include <functional>
 #include <vector>
 
+#include "settings/core/SettingsLinkCalls.h"
 #include "shared/core/KeyFunction.h"
 #include "shared/core/SettingsLink.h"
 
@@ -25,12 +26,10 @@ namespace corv {
 // Starts the service from the settings application's own folder.
 void LaunchDriverService();
 
-class CSettingsLinkClient {
+class CSettingsLinkClient : public SettingsLinkCalls {
  public:
-  using Block = std::vector<uint8_t>;
-
   CSettingsLinkClient();
-  ~CSettingsLinkClient();
+  ~CSettingsLinkClient() override;
   CSettingsLinkClient(const CSettingsLinkClient&) = delete;
   CSettingsLinkClient& operator=(const CSettingsLinkClient&) = delete;
 
@@ -46,56 +45,51 @@ class CSettingsLinkClient {
   DWORD LaunchWaitMs = 3000;
   DWORD StartupWaitMs = 5000;
 
-  // A new block with room for its header and one element, naming a tablet
-  // and a profile.
-  static Block NewFunctionBlock(KeyCategory category, uint64_t handle, uint32_t profileIndex);
-  static Block NewAppListBlock(uint64_t handle);
-
-  // 0 when the service cannot be reached.
-  uint32_t SendGetTabletCount();
+  uint32_t SendGetTabletCount() override;
+  bool SendGetTabletHandle(uint64_t tabletIndex, uint64_t& handle) override;
   // The handle of the tablet at `tabletIndex`; 0 when there is none.
   uint64_t SendGetTabletHandle(uint64_t tabletIndex);
 
-  // Every call returns whether the request was sent and, for a command that
-  // has a reply, its reply read; a failed call leaves the record as it was.
-  bool SendGetTabletInfo(wire::TabletInfo& record);
-  bool SendGetTabletCoreInfo(wire::TabletCoreInfo& record);
-  bool SendGetUserSettingPenInfo(wire::PenInfoRecord& record);
-  bool SendSetUserSettingPenInfo(const wire::PenInfoRecord& record);
-  bool SendResetUserSettingPenInfo(wire::PenInfoRecord& record);
-  bool SendGetUserSettingWorkAreaInfo(wire::WorkAreaRecord& record);
-  bool SendSetUserSettingWorkAreaInfo(const wire::WorkAreaRecord& record);
-  bool SendResetUserSettingWorkAreaInfo(wire::WorkAreaRecord& record);
-  bool SendGetUserSettingScreenMapInfo(wire::ScreenMapRecord& record);
-  bool SendSetUserSettingScreenMapInfo(const wire::ScreenMapRecord& record);
-  bool SendResetUserSettingScreenMapInfo(wire::ScreenMapRecord& record);
-  bool SendResetUserSettingCalibration(const wire::CalibrationRecord& record);
-  bool SendSetUserSettingCalibration(const wire::CalibrationRecord& record);
+  bool SendGetTabletInfo(wire::TabletInfo& record) override;
+  bool SendGetTabletCoreInfo(wire::TabletCoreInfo& record) override;
+  bool SendGetUserSettingPenInfo(wire::PenInfoRecord& record) override;
+  bool SendSetUserSettingPenInfo(const wire::PenInfoRecord& record) override;
+  bool SendResetUserSettingPenInfo(wire::PenInfoRecord& record) override;
+  bool SendGetUserSettingWorkAreaInfo(wire::WorkAreaRecord& record) override;
+  bool SendSetUserSettingWorkAreaInfo(const wire::WorkAreaRecord& record) override;
+  bool SendResetUserSettingWorkAreaInfo(wire::WorkAreaRecord& record) override;
+  bool SendGetUserSettingScreenMapInfo(wire::ScreenMapRecord& record) override;
+  bool SendSetUserSettingScreenMapInfo(const wire::ScreenMapRecord& record) override;
+  bool SendResetUserSettingScreenMapInfo(wire::ScreenMapRecord& record) override;
+  bool SendResetUserSettingCalibration(const wire::CalibrationRecord& record) override;
+  bool SendSetUserSettingCalibration(const wire::CalibrationRecord& record) override;
 
-  bool SendGetUserSettingAppList(Block& block);
-  bool SendSetUserSettingAppList(const Block& block);
+  bool SendGetUserSettingAppList(AppListBlock& block) override;
+  bool SendSetUserSettingAppList(const AppListBlock& block) override;
 
-  bool SendGetUserSettingPenButtonData(Block& block);
-  bool SendSetUserSettingPenButtonData(const Block& block);
-  bool SendResetUserSettingPenButtonData(Block& block, int32_t resetItem);
-  bool SendGetUserSettingHotkeyData(Block& block);
-  bool SendSetUserSettingHotkeyData(const Block& block);
-  bool SendResetUserSettingHotkeyData(Block& block, int32_t resetItem);
-  bool SendGetUserSettingSoftkeyData(Block& block);
-  bool SendSetUserSettingSoftkeyData(const Block& block);
-  bool SendResetUserSettingSoftkeyData(Block& block, int32_t resetItem);
-  bool SendGetUserSettingDialData(Block& block);
-  bool SendSetUserSettingDialData(const Block& block);
-  bool SendResetUserSettingDialData(Block& block, int32_t resetItem);
-  bool SendGetUserSettingTouchData(Block& block);
-  bool SendSetUserSettingTouchData(const Block& block);
-  bool SendResetUserSettingTouchData(Block& block, int32_t resetItem);
+  bool SendGetUserSettingPenButtonData(FunctionArrayBlock& block) override;
+  bool SendGetUserSettingHotkeyData(FunctionArrayBlock& block) override;
+  bool SendGetUserSettingSoftkeyData(FunctionArrayBlock& block) override;
+  bool SendGetUserSettingDialData(FunctionArrayBlock& block) override;
+  bool SendGetUserSettingTouchData(FunctionArrayBlock& block) override;
+  bool SendSetUserSettingPenButtonData(const FunctionArrayBlock& block) override;
+  bool SendSetUserSettingHotkeyData(const FunctionArrayBlock& block) override;
+  bool SendSetUserSettingSoftkeyData(const FunctionArrayBlock& block) override;
+  bool SendSetUserSettingDialData(const FunctionArrayBlock& block) override;
+  bool SendSetUserSettingTouchData(const FunctionArrayBlock& block) override;
+  bool SendResetUserSettingPenButtonData(FunctionArrayBlock& block, int32_t resetItem) override;
+  bool SendResetUserSettingHotkeyData(FunctionArrayBlock& block, int32_t resetItem) override;
+  bool SendResetUserSettingSoftkeyData(FunctionArrayBlock& block, int32_t resetItem) override;
+  bool SendResetUserSettingDialData(FunctionArrayBlock& block, int32_t resetItem) override;
+  bool SendResetUserSettingTouchData(FunctionArrayBlock& block, int32_t resetItem) override;
 
-  bool SendGetCapturedWorkArea(wire::CapturedAreaRecord& record);
-  bool SendBeginWorkAreaCapture(uint64_t handle);
-  bool SendBeginCalibration(uint64_t handle);
-  bool SendSaveUserSetting(uint64_t handle);
-  bool SendGetFineModeRect(wire::FineModeRects& rects);
+  bool SendGetCapturedWorkArea(wire::CapturedAreaRecord& record) override;
+  bool SendBeginWorkAreaCapture(uint64_t handle) override;
+  bool SendBeginCalibration(uint64_t handle) override;
+  bool SendSaveUserSetting(uint64_t handle) override;
+  bool SendGetFineModeRect(wire::FineModeRects& rects) override;
+
+  // Commands the pages do not send; tests and tools do.
   bool SendGetMonitorRects(std::vector<wire::WireRect>& rects);
   bool SendSetTabletValue(uint64_t handle, uint32_t value);
   bool SendWriteTabletReport(uint64_t handle, const uint8_t* report, size_t length);
@@ -116,9 +110,10 @@ class CSettingsLinkClient {
             std::vector<uint8_t>& replyBody);
   template <typename Record>
   bool GetRecord(SettingsCommand command, const void* body, size_t bodyLength, Record& record);
-  bool GetFunctionBlock(SettingsCommand command, KeyCategory category, Block& block);
-  bool SetFunctionBlock(SettingsCommand command, KeyCategory category, const Block& block);
-  bool ResetFunctionBlock(SettingsCommand command, Block& block, int32_t resetItem);
+  bool GetFunctionBlock(SettingsCommand command, KeyCategory category, FunctionArrayBlock& block);
+  bool SetFunctionBlock(SettingsCommand command, KeyCategory category, const FunctionArrayBlock& block);
+  bool ResetFunctionBlock(SettingsCommand command, KeyCategory category, FunctionArrayBlock& block,
+                          int32_t resetItem);
   bool SendHandleOnly(SettingsCommand command, uint64_t handle, size_t zeroBytesAfter = 0);
 
   HANDLE m_Pipe = INVALID_HANDLE_VALUE;

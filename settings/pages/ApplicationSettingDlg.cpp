@@ -1,10 +1,8 @@
 #include "settings/pages/ApplicationSettingDlg.h"
 
-#include <commdlg.h>
-#include <shellapi.h>
+#include <optional>
 
-#include <vector>
-
+#include "settings/ui/OpenFileDialog.h"
 #include "settings/ui/UiText.h"
 #include "settings/ui/WindowText.h"
 #include "shared/win/WideText.h"
@@ -22,10 +20,6 @@ void SetItemText(HWND dialog, int id, const wchar_t* section, const wchar_t* key
 CApplicationSettingDlg::CApplicationSettingDlg(std::u16string path)
     : PopupDialog(kTemplate), path_(std::move(path)) {}
 
-CApplicationSettingDlg::~CApplicationSettingDlg() {
-  if (icon_) DestroyIcon(icon_);
-}
-
 bool CApplicationSettingDlg::OnInitDialog() {
   SetItemText(hwnd_, 1169, L"application_setting", L"application");
   SetItemText(hwnd_, 1264, L"application_setting", L"name:");
@@ -38,13 +32,8 @@ bool CApplicationSettingDlg::OnInitDialog() {
 }
 
 void CApplicationSettingDlg::ShowIcon(const std::wstring& path) {
-  SHFILEINFOW info{};
-  HICON icon = nullptr;
-  if (SHGetFileInfoW(path.c_str(), 0, &info, sizeof info, SHGFI_ICON | SHGFI_LARGEICON | SHGFI_DISPLAYNAME))
-    icon = info.hIcon;
-  SendDlgItemMessageW(hwnd_, kIcon, STM_SETICON, reinterpret_cast<WPARAM>(icon), 0);
-  if (icon_) DestroyIcon(icon_);
-  icon_ = icon;
+  icon_ = ui::ShellFileIcon(path);
+  SendDlgItemMessageW(hwnd_, kIcon, STM_SETICON, reinterpret_cast<WPARAM>(icon_.Get()), 0);
 }
 
 bool CApplicationSettingDlg::TakeChosenPath(const std::wstring& path) {
@@ -64,15 +53,7 @@ void CApplicationSettingDlg::Browse() {
   std::wstring filter = ui::LoadUiText(L"application_setting", L"programs");
   if (filter.empty()) filter = L"*.exe";
   filter.append(1, L'\0').append(L"*.exe").append(1, L'\0');
-  std::vector<wchar_t> file(32768, L'\0');
-  OPENFILENAMEW dialog{};
-  dialog.lStructSize = sizeof dialog;
-  dialog.hwndOwner = hwnd_;
-  dialog.lpstrFilter = filter.c_str();
-  dialog.lpstrFile = file.data();
-  dialog.nMaxFile = static_cast<DWORD>(file.size());
-  dialog.Flags = OFN_FILEMUSTEXIST | OFN_HIDEREADONLY | OFN_EXPLORER | OFN_PATHMUSTEXIST;
-  if (GetOpenFileNameW(&dialog)) TakeChosenPath(file.data());
+  if (const std::optional<std::wstring> path = ui::ChooseFileToOpen(hwnd_, filter.c_str())) TakeChosenPath(*path);
 }
 
 void CApplicationSettingDlg::OnCommand(int id, int) {

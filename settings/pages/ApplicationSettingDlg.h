@@ -6,6 +6,7 @@
 
 #include <string>
 
+#include "settings/ui/OwnedIcon.h"
 #include "settings/ui/PopupDialog.h"
 
 namespace corv {
@@ -22,7 +23,6 @@ class CApplicationSettingDlg : public ui::PopupDialog {
   static constexpr size_t kMaxPathUnits = 129;
 
   explicit CApplicationSettingDlg(std::u16string path);
-  ~CApplicationSettingDlg() override;
 
   // After IDOK: the program's full path.
   const std::u16string& Path() const { return path_; }
@@ -40,7 +40,7 @@ class CApplicationSettingDlg : public ui::PopupDialog {
   void ShowIcon(const std::wstring& path);
 
   std::u16string path_;
-  HICON icon_ = nullptr;
+  ui::OwnedIcon icon_;
 };
 
 }  // namespace corv

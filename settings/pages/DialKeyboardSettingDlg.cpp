@@ -101,9 +101,6 @@ void CDialKeyboardSettingDlg::OnCommand(int id, int code) {
       }
       break;
     }
-    case kSpecialKeys:
-      if (code == BN_CLICKED) specialKeys_.ShowMenu();
-      break;
     case kClear:
       SetDlgItemTextW(hwnd_, TargetEdit(), L"");
       break;

@@ -30,6 +30,7 @@ std::u16string ModifierTokenOfCommand(uint32_t command) {
 
 void LoadSpecialKeys(ui::CCustomComboBox& comboBox, HWND dialog, int id, UINT dialogId) {
   comboBox.Attach(dialog, id);
+  comboBox.onClick = [&comboBox] { comboBox.ShowMenu(); };
   comboBox.LoadMenuItems(kSpecialKeysMenu, kCaptionItem, dialogId);
   ui::LoadPngImage(comboBox.iconImage, 162);
   ui::LoadPngImage(comboBox.backgroundImage, 190);
@@ -97,9 +98,6 @@ void CKeyboardSettingDlg::OnCommand(int id, int code) {
       } else if (code == EN_SETFOCUS) {
         CaretToEnd(Item(kTextEdit), false);
       }
-      break;
-    case kSpecialKeys:
-      if (code == BN_CLICKED) specialKeys_.ShowMenu();
       break;
     case kClear:
       SetDlgItemTextW(hwnd_, kTextEdit, L"");

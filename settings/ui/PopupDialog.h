@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "settings/ui/CaptionHit.h"
+#include "settings/ui/CaptionDrag.h"
 #include "settings/ui/Dialog.h"
 
 namespace corv::ui {
@@ -23,7 +23,7 @@ class PopupDialog : public Dialog {
         OnCommand(LOWORD(wParam), HIWORD(wParam));
         return 0;
       case WM_NCHITTEST:
-        return HitClientAsCaption(hwnd_, wParam, lParam);
+        return HitTestDraggingClientArea(hwnd_, lParam);
       default:
         return DefaultHandling(message, wParam, lParam);
     }

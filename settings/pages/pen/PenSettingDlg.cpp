@@ -109,6 +109,7 @@ bool CPenSettingDlg::OnInitDialog() {
   } buttons[] = {{lowerButton_, kLowerButton, 162}, {upperButton_, kUpperButton, 164}};
   for (const auto& button : buttons) {
     button.comboBox.Attach(hwnd_, button.id);
+    button.comboBox.onClick = [&comboBox = button.comboBox] { comboBox.ShowMenu(); };
     button.comboBox.LoadMenuItems(kFunctionMenu, 32779, kPenPageTemplate);
     ui::LoadPngImage(button.comboBox.iconImage, button.icon);
     ui::LoadPngImage(button.comboBox.backgroundImage, 190);
@@ -117,6 +118,8 @@ bool CPenSettingDlg::OnInitDialog() {
   OpenPenContext();
   ui::LoadPngResource(kBoxPicture, boxPicture_);
 
+  restoreButton_.Attach(hwnd_, kRestore);
+  restoreButton_.onClick = [this] { OnRestoreDefault(); };
   curveBox_.Attach(hwnd_, kCurveBox);
   curveBox_.onPaint = [this](HDC dc, const RECT& client) { DrawPressureCurve(dc, client); };
   pressureBar_.Attach(hwnd_, kPressureBar);
@@ -416,15 +419,6 @@ HBRUSH CPenSettingDlg::OnCtlColor(HDC dc, HWND control, UINT message) {
 LRESULT CPenSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   const Point point{static_cast<int16_t>(LOWORD(lParam)), static_cast<int16_t>(HIWORD(lParam))};
   switch (message) {
-    case WM_COMMAND:
-      if (HIWORD(wParam) != BN_CLICKED) break;
-      switch (LOWORD(wParam)) {
-        case kUpperButton: upperButton_.ShowMenu(); return 0;
-        case kLowerButton: lowerButton_.ShowMenu(); return 0;
-        case kRestore: OnRestoreDefault(); return 0;
-        default: break;
-      }
-      break;
     case WM_LBUTTONDOWN:
       OnButtonDown(point);
       break;

@@ -13,6 +13,7 @@
 #include "settings/core/PressureCurveGeometry.h"
 #include "settings/pages/PageHost.h"
 #include "settings/pages/SettingsPage.h"
+#include "settings/ui/Button.h"
 #include "settings/ui/Control.h"
 #include "settings/ui/skin/ComboCommandTarget.h"
 #include "settings/ui/skin/CustomComboBox.h"
@@ -103,6 +104,7 @@ class CPenSettingDlg : public SettingsPage, public ui::ComboCommandTarget {
   PaintedStatic pressureBar_;
   ui::CCustomComboBox upperButton_;
   ui::CCustomComboBox lowerButton_;
+  ui::Button restoreButton_;
 };
 
 }  // namespace corv

@@ -97,8 +97,8 @@ LRESULT CCustomButton::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefaultHandling(message, wParam, lParam);
 }
 
-bool CCustomButton::OnReflectedMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
-  if (message != WM_DRAWITEM) return false;
+bool CCustomButton::OnReflectedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message != WM_DRAWITEM) return Button::OnReflectedMessage(message, wParam, lParam, result);
   DrawItem(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
   result = TRUE;
   return true;

@@ -9,12 +9,12 @@
 #include <string>
 
 #include "settings/ui/BitmapImage.h"
-#include "settings/ui/Control.h"
+#include "settings/ui/Button.h"
 #include "settings/ui/skin/PngResource.h"
 
 namespace corv::ui {
 
-class CCustomButton : public Control {
+class CCustomButton : public Button {
  public:
   // Set by the owner before LoadSkin.
   struct Skin {

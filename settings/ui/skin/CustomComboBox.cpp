@@ -1,17 +1,15 @@
 #include "settings/ui/skin/CustomComboBox.h"
 
-#include "settings/core/MenuTranslation.h"
 #include "settings/ui/skin/ComboCommandTarget.h"
 #include "settings/ui/FontFace.h"
 #include "settings/ui/GdiObject.h"
+#include "settings/ui/PopupMenu.h"
 #include "settings/ui/Screen.h"
 #include "settings/ui/UiText.h"
 
 namespace corv::ui {
 
 namespace {
-
-const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 std::wstring MenuItemText(HMENU menu, uint32_t command) {
   wchar_t text[256] = {};
@@ -45,35 +43,10 @@ bool CCustomComboBox::LoadMenuItems(uint32_t menuId, uint32_t checkedCommand, ui
     Redraw();
     return false;
   }
-  Translate(menuId);
+  TranslateMenu(ListMenu(), menuId);
   caption_ = MenuItemText(ListMenu(), checkedCommand);
   Redraw();
   return true;
-}
-
-void CCustomComboBox::Translate(uint32_t menuId) {
-  HMENU list = ListMenu();
-  if (!list) return;
-  for (const MenuItemTranslation& item : MenuTranslationFor(menuId)) {
-    HMENU owner = list;
-    int position = item.position;
-    if (item.subPosition >= 0) {
-      owner = GetSubMenu(list, item.position);
-      position = item.subPosition;
-      if (!owner) continue;
-    }
-    if (position >= GetMenuItemCount(owner)) continue;
-    const std::wstring text = LoadUiText(L"MENU", Wide(item.key));
-    if (item.popup) {
-      HMENU sub = GetSubMenu(owner, position);
-      ModifyMenuW(owner, position, MF_BYPOSITION | MF_POPUP | MF_STRING,
-                  reinterpret_cast<UINT_PTR>(sub), text.c_str());
-    } else {
-      UINT flags = MF_BYPOSITION | MF_STRING;
-      if (item.disabled) flags |= MF_DISABLED;  // not MF_GRAYED: it looks like the others
-      ModifyMenuW(owner, position, flags, item.command, text.c_str());
-    }
-  }
 }
 
 void CCustomComboBox::ShowMenu() {
@@ -99,6 +72,10 @@ void CCustomComboBox::SetCheckedCommand(uint32_t command) {
 
 void CCustomComboBox::OnCommand(uint32_t command) {
   SetCheckedCommand(command);
+  if (onChosen) {
+    onChosen(command);
+    return;
+  }
   RouteToPage(command);
 }
 
@@ -118,8 +95,8 @@ LRESULT CCustomComboBox::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   return DefaultHandling(message, wParam, lParam);
 }
 
-bool CCustomComboBox::OnReflectedMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
-  if (message != WM_DRAWITEM) return false;
+bool CCustomComboBox::OnReflectedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  if (message != WM_DRAWITEM) return Button::OnReflectedMessage(message, wParam, lParam, result);
   const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
   const int32_t width = item.rcItem.right - item.rcItem.left;
   const int32_t height = item.rcItem.bottom - item.rcItem.top;

@@ -5,14 +5,15 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "settings/ui/BitmapImage.h"
-#include "settings/ui/Control.h"
+#include "settings/ui/Button.h"
 
 namespace corv::ui {
 
-class CCustomComboBox : public Control {
+class CCustomComboBox : public Button {
  public:
   CCustomComboBox() = default;
   ~CCustomComboBox() override;
@@ -22,6 +23,10 @@ class CCustomComboBox : public Control {
   BitmapImage iconImage;
   BitmapImage backgroundImage;
   COLORREF textColor = 0;
+  // Takes the chosen command after it is checked and shown; without it the
+  // command goes to the parent page by its owner dialog id. A click on the
+  // control itself reaches onClick (which usually calls ShowMenu).
+  std::function<void(uint32_t command)> onChosen;
 
   // Loads and translates the menu (replacing one loaded before) and sets the
   // caption to the item with checkedCommand. False when the menu is missing.
@@ -44,7 +49,6 @@ class CCustomComboBox : public Control {
   bool OnReflectedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) override;
 
  private:
-  void Translate(uint32_t menuId);
   void RouteToPage(uint32_t command);
 
   std::wstring caption_;

@@ -107,13 +107,4 @@ bool DrawPictureStretched(HDC dc, Gdiplus::Image& picture, int32_t x, int32_t y,
   return graphics.DrawImage(&picture, x, y, width, height) == Gdiplus::Ok;
 }
 
-GdiplusSession::GdiplusSession() {
-  Gdiplus::GdiplusStartupInput input;  // version 1, no debug callback
-  if (Gdiplus::GdiplusStartup(&token_, &input, nullptr) != Gdiplus::Ok) token_ = 0;
-}
-
-GdiplusSession::~GdiplusSession() {
-  if (token_) Gdiplus::GdiplusShutdown(token_);
-}
-
 }  // namespace corv::ui

@@ -15,6 +15,7 @@ using std::min;
 #include <memory>
 
 #include "settings/ui/BitmapImage.h"
+#include "settings/ui/GdiplusSession.h"
 
 namespace corv::ui {
 
@@ -35,18 +36,5 @@ int LoadPngImage(BitmapImage& image, UINT resourceId);
 // Draws a picture stretched over (x, y, width, height) of dc with GDI+.
 bool DrawPictureStretched(HDC dc, Gdiplus::Image& picture, int32_t x, int32_t y, int32_t width,
                           int32_t height, bool antiAlias);
-
-// Starts GDI+ for the lifetime of the object (the application's own token).
-class GdiplusSession {
- public:
-  GdiplusSession();
-  ~GdiplusSession();
-  GdiplusSession(const GdiplusSession&) = delete;
-  GdiplusSession& operator=(const GdiplusSession&) = delete;
-  bool Started() const { return token_ != 0; }
-
- private:
-  ULONG_PTR token_ = 0;
-};
 
 }  // namespace corv::ui

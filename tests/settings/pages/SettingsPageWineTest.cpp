@@ -12,7 +12,6 @@
 #include "settings/pages/pen/PenSettingDlg.h"
 #include "settings/res/ResourceIds.h"
 #include "settings/ui/UiText.h"
-#include "settings/ui/skin/PngResource.h"
 #include "tests/settings/core/FakeSettingsLink.h"
 
 namespace corv {
@@ -65,7 +64,6 @@ class SettingsPageTest : public testing::Test {
     ui::ChooseLanguageFile(ui::AppFolder(), 1033);
   }
 
-  ui::GdiplusSession gdiplus_;
   TestHost host_;
   HWND parent_ = nullptr;
 };

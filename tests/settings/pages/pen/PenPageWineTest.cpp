@@ -260,7 +260,8 @@ TEST_F(PenPageTest, WithoutADeviceOrOfAnotherVendorNothingIsShownOrSent) {
     SendMessageW(Page(), WM_MOUSEMOVE, MK_LBUTTON, At(from.x - 20, from.y - 20));
     SendMessageW(Page(), WM_LBUTTONUP, 0, At(from.x - 20, from.y - 20));
     page.OnComboCommand(CPenSettingDlg::kLowerButton, 32779);
-    SendMessageW(Page(), WM_COMMAND, MAKEWPARAM(CPenSettingDlg::kRestore, BN_CLICKED), 0);
+    SendMessageW(Page(), WM_COMMAND, MAKEWPARAM(CPenSettingDlg::kRestore, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(Page(), CPenSettingDlg::kRestore)));
     EXPECT_TRUE(link.requests.empty());
   }
 }
@@ -299,7 +300,8 @@ TEST_F(PenPageTest, KeyStrokeChoiceOpensTheDialogAndStoresOnlyOnOk) {
 
 TEST_F(PenPageTest, RestoreResetsCurveAndBothButtonsThenSaves) {
   link.tablets[kHandle].pen = wire::PenInfoRecord{0, 0.1f, 0.4f, 0.6f, 0.9f};
-  SendMessageW(Page(), WM_COMMAND, MAKEWPARAM(CPenSettingDlg::kRestore, BN_CLICKED), 0);
+  SendMessageW(Page(), WM_COMMAND, MAKEWPARAM(CPenSettingDlg::kRestore, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(Page(), CPenSettingDlg::kRestore)));
   ASSERT_EQ(link.Commands(), (std::vector<C>{C::ResetUserSettingPenInfo, C::ResetUserSettingPenButtonData,
                                              C::SaveUserSetting}));
   EXPECT_EQ(link.requests[1].resetItem, -1);
