@@ -593,8 +593,13 @@ TEST_F(LantrelPenPage, CurveDragPressureAndKeyStrokeButtonWorkEndToEnd) {
   PostMessageW(main, 0x0464, 8, 0);
   // Answered once the reload is done.
   ASSERT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 20000, nullptr), 0);
-  PlayPen(0xA1, x, y, 0x0600);
-  EXPECT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(page, kPressureValue)) != L"0"; }, 10000));
+  // The pen pressed again until the new context has its packets.
+  bool followed = false;
+  for (int attempt = 0; attempt < 10 && !followed; ++attempt) {
+    PlayPen(0xA1, x, y, static_cast<uint16_t>(0x0600 + 0x100 * (attempt % 2)));
+    followed = WaitUntil([&] { return WindowText(GetDlgItem(page, kPressureValue)) != L"0"; }, 1000);
+  }
+  EXPECT_TRUE(followed);
   PlayPen(0xA0, x, y, 0);
   EXPECT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(page, kPressureValue)) == L"0"; }, 10000));
 
@@ -643,6 +648,8 @@ TEST_F(LantrelPenPage, CurveDragPressureAndKeyStrokeButtonWorkEndToEnd) {
   const auto ctrl = std::find(downs.begin(), downs.end(), static_cast<UINT>(VK_CONTROL));
   const auto f5 = std::find(downs.begin(), downs.end(), static_cast<UINT>(VK_F5));
   EXPECT_TRUE(ctrl != downs.end() && ctrl < f5);
+  // The pen leaves range.
+  PlayPen(0xC0, x, y, 0);
 }
 
 }  // namespace
