@@ -467,9 +467,12 @@ void CLantrelDlg::OnServiceMessage(WPARAM code, LPARAM value) {
     case FineModeChanged:
       ShowFineModeOverlay(value);
       break;
+    case DrawProtocolMapReopened:
+      // The pen page's Wintab context lived in the old section.
+      penPage_.ReloadWintab();
+      break;
     default:
-      // The reopened pen-data section concerns a page that takes it once it
-      // is built; a reload needs nothing here.
+      // Nothing else concerns the main window itself.
       break;
   }
 }

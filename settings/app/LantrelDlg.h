@@ -21,6 +21,7 @@
 #include "settings/pages/mapping/MapSettingDlg.h"
 #include "settings/pages/mapping/MappingHost.h"
 #include "settings/pages/mapping/MonitorControl.h"
+#include "settings/pages/pen/PenSettingDlg.h"
 #include "settings/core/DeviceList.h"
 #include "settings/ui/skin/Caption.h"
 #include "settings/ui/skin/CustomButton.h"
@@ -105,7 +106,7 @@ class CLantrelDlg : public ui::Dialog, public MappingHost {
 
   // The page slots, in the order the pages are made.
   SystemMonitorControl monitorControl_;
-  CPenPageFrame penPage_{*this};
+  CPenSettingDlg penPage_{*this};
   CMapSettingDlg mapPage_{*this, monitorControl_};
   CFunctionPageFrame functionPage_{*this};
   CAboutPageFrame aboutPage_{*this};

@@ -2,52 +2,50 @@
 
 namespace corv {
 
+namespace {
+
+using C = SettingsCommand;
+using L = SettingsLinkCalls;
+
+constexpr CategoryRequests kCategoryRequests[] = {
+    {KeyCategory::PenButton, C::GetUserSettingPenButtonData, C::SetUserSettingPenButtonData,
+     C::ResetUserSettingPenButtonData, &L::SendGetUserSettingPenButtonData,
+     &L::SendSetUserSettingPenButtonData, &L::SendResetUserSettingPenButtonData},
+    {KeyCategory::Hotkey, C::GetUserSettingHotkeyData, C::SetUserSettingHotkeyData,
+     C::ResetUserSettingHotkeyData, &L::SendGetUserSettingHotkeyData,
+     &L::SendSetUserSettingHotkeyData, &L::SendResetUserSettingHotkeyData},
+    {KeyCategory::Softkey, C::GetUserSettingSoftkeyData, C::SetUserSettingSoftkeyData,
+     C::ResetUserSettingSoftkeyData, &L::SendGetUserSettingSoftkeyData,
+     &L::SendSetUserSettingSoftkeyData, &L::SendResetUserSettingSoftkeyData},
+    {KeyCategory::Dial, C::GetUserSettingDialData, C::SetUserSettingDialData,
+     C::ResetUserSettingDialData, &L::SendGetUserSettingDialData, &L::SendSetUserSettingDialData,
+     &L::SendResetUserSettingDialData},
+    {KeyCategory::Touch, C::GetUserSettingTouchData, C::SetUserSettingTouchData,
+     C::ResetUserSettingTouchData, &L::SendGetUserSettingTouchData,
+     &L::SendSetUserSettingTouchData, &L::SendResetUserSettingTouchData},
+};
+
+}  // namespace
+
+const CategoryRequests* CategoryRequestsOf(KeyCategory category) {
+  for (const CategoryRequests& row : kCategoryRequests)
+    if (row.category == category) return &row;
+  return nullptr;
+}
+
 bool SettingsLinkCalls::SendGetCategory(FunctionArrayBlock& block) {
-  switch (block.Category()) {
-    case KeyCategory::PenButton:
-      return SendGetUserSettingPenButtonData(block);
-    case KeyCategory::Hotkey:
-      return SendGetUserSettingHotkeyData(block);
-    case KeyCategory::Softkey:
-      return SendGetUserSettingSoftkeyData(block);
-    case KeyCategory::Dial:
-      return SendGetUserSettingDialData(block);
-    case KeyCategory::Touch:
-      return SendGetUserSettingTouchData(block);
-  }
-  return false;
+  const CategoryRequests* row = CategoryRequestsOf(block.Category());
+  return row && (this->*row->sendGet)(block);
 }
 
 bool SettingsLinkCalls::SendSetCategory(const FunctionArrayBlock& block) {
-  switch (block.Category()) {
-    case KeyCategory::PenButton:
-      return SendSetUserSettingPenButtonData(block);
-    case KeyCategory::Hotkey:
-      return SendSetUserSettingHotkeyData(block);
-    case KeyCategory::Softkey:
-      return SendSetUserSettingSoftkeyData(block);
-    case KeyCategory::Dial:
-      return SendSetUserSettingDialData(block);
-    case KeyCategory::Touch:
-      return SendSetUserSettingTouchData(block);
-  }
-  return false;
+  const CategoryRequests* row = CategoryRequestsOf(block.Category());
+  return row && (this->*row->sendSet)(block);
 }
 
 bool SettingsLinkCalls::SendResetCategory(FunctionArrayBlock& block, int32_t resetItem) {
-  switch (block.Category()) {
-    case KeyCategory::PenButton:
-      return SendResetUserSettingPenButtonData(block, resetItem);
-    case KeyCategory::Hotkey:
-      return SendResetUserSettingHotkeyData(block, resetItem);
-    case KeyCategory::Softkey:
-      return SendResetUserSettingSoftkeyData(block, resetItem);
-    case KeyCategory::Dial:
-      return SendResetUserSettingDialData(block, resetItem);
-    case KeyCategory::Touch:
-      return SendResetUserSettingTouchData(block, resetItem);
-  }
-  return false;
+  const CategoryRequests* row = CategoryRequestsOf(block.Category());
+  return row && (this->*row->sendReset)(block, resetItem);
 }
 
 }  // namespace corv

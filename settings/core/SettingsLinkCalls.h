@@ -76,10 +76,26 @@ class SettingsLinkCalls {
   // Both rectangles of fine mode as the service computed them.
   virtual bool SendGetFineModeRect(wire::FineModeRects& rects) = 0;
 
-  // The category calls above chosen by the block's category.
+  // The category calls above chosen by the block's category
+  // (CategoryRequestsOf).
   bool SendGetCategory(FunctionArrayBlock& block);
   bool SendSetCategory(const FunctionArrayBlock& block);
   bool SendResetCategory(FunctionArrayBlock& block, int32_t resetItem);
 };
+
+// The requests of one key category: its commands and the calls that send
+// them.
+struct CategoryRequests {
+  KeyCategory category;
+  SettingsCommand get;
+  SettingsCommand set;
+  SettingsCommand reset;
+  bool (SettingsLinkCalls::*sendGet)(FunctionArrayBlock&);
+  bool (SettingsLinkCalls::*sendSet)(const FunctionArrayBlock&);
+  bool (SettingsLinkCalls::*sendReset)(FunctionArrayBlock&, int32_t);
+};
+
+// Null for a value that is no category.
+const CategoryRequests* CategoryRequestsOf(KeyCategory category);
 
 }  // namespace corv

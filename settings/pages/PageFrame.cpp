@@ -6,17 +6,8 @@ namespace corv {
 
 namespace {
 // Background pictures of the pages.
-constexpr uint32_t kPenBackground = 192;
 constexpr uint32_t kPageBackground = 188;  // function and about pages
 }  // namespace
-
-CPenPageFrame::CPenPageFrame(PageHost& host)
-    : SettingsPage(IDD_PEN_PAGE, kPenBackground, host,
-                   {{1140, L"pen_window", L"current_pressue"},
-                    {1098, L"pen_window", L"tip_pressure"},
-                    {1062, L"pen_window", L"input"},
-                    {1061, L"pen_window", L"output"},
-                    {1063, L"main_window", L"setdefault"}}) {}
 
 CFunctionPageFrame::CFunctionPageFrame(PageHost& host)
     : SettingsPage(IDD_FUNCTION_PAGE, kPageBackground, host,

@@ -9,11 +9,6 @@
 
 namespace corv {
 
-class CPenPageFrame : public SettingsPage {
- public:
-  explicit CPenPageFrame(PageHost& host);
-};
-
 class CFunctionPageFrame : public SettingsPage {
  public:
   explicit CFunctionPageFrame(PageHost& host);

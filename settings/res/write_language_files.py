@@ -181,6 +181,12 @@ T = {
 },
 }
 
+# Pen page, key-stroke and run-application dialogs: texts beyond the tables above.
+T["application_setting"].update({
+ "path_too_long": ["The program path is too long: at most 129 characters.", "程序路径过长：最多 129 个字符。", "程式路徑過長：最多 129 個字元。", "プログラムのパスが長すぎます (最大 129 文字)。", "Der Programmpfad ist zu lang: höchstens 129 Zeichen.", "Le chemin du programme est trop long : 129 caractères au plus.", "프로그램 경로가 너무 깁니다. 최대 129자입니다.", "Путь к программе слишком длинный: не более 129 символов.", "La ruta del programa es demasiado larga: 129 caracteres como máximo.", "Il percorso del programma è troppo lungo: al massimo 129 caratteri."],
+ "programs": ["Programs (*.exe)", "程序 (*.exe)", "程式 (*.exe)", "プログラム (*.exe)", "Programme (*.exe)", "Programmes (*.exe)", "프로그램 (*.exe)", "Программы (*.exe)", "Programas (*.exe)", "Programmi (*.exe)"],
+})
+
 
 def main():
     os.makedirs(OUT, exist_ok=True)

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "service/keys/core/KeyLayout.h"
-#include "service/keys/core/KeyNames.h"
+#include "shared/core/KeyNames.h"
 
 namespace corv {
 

@@ -2,11 +2,13 @@
 // service would, and records every request it was given.
 #pragma once
 
+#include <algorithm>
 #include <cstring>
 #include <map>
 #include <string>
 #include <vector>
 
+#include "settings/core/ProfileMirror.h"
 #include "settings/core/SettingsLinkCalls.h"
 
 namespace corv::test {
@@ -16,6 +18,7 @@ struct RecordedRequest {
   uint64_t handle = 0;
   uint32_t profileIndex = 0;  // category requests
   uint32_t count = 0;         // elements of a category set, entries of a list set
+  int32_t resetItem = 0;      // category resets
   std::vector<uint8_t> body;  // what a set sent
 };
 
@@ -28,6 +31,9 @@ struct FakeTablet {
   std::vector<wire::ApplicationEntry> apps;
   // Per category, per profile: the elements' bytes.
   std::map<KeyCategory, std::vector<std::vector<uint8_t>>> arrays;
+  // Per category: the elements a reset restores (every profile alike). A
+  // category without defaults is answered as it is stored.
+  std::map<KeyCategory, std::vector<uint8_t>> defaults;
 };
 
 inline wire::ApplicationEntry AppEntry(const std::u16string& name, const std::u16string& path = u"") {
@@ -157,20 +163,20 @@ class FakeSettingsLink : public SettingsLinkCalls {
   bool SendSetUserSettingTouchData(const FunctionArrayBlock& b) override {
     return SetArray(SettingsCommand::SetUserSettingTouchData, KeyCategory::Touch, b);
   }
-  bool SendResetUserSettingPenButtonData(FunctionArrayBlock& b, int32_t) override {
-    return GetArray(SettingsCommand::ResetUserSettingPenButtonData, KeyCategory::PenButton, b);
+  bool SendResetUserSettingPenButtonData(FunctionArrayBlock& b, int32_t item) override {
+    return ResetArray(SettingsCommand::ResetUserSettingPenButtonData, KeyCategory::PenButton, b, item);
   }
-  bool SendResetUserSettingHotkeyData(FunctionArrayBlock& b, int32_t) override {
-    return GetArray(SettingsCommand::ResetUserSettingHotkeyData, KeyCategory::Hotkey, b);
+  bool SendResetUserSettingHotkeyData(FunctionArrayBlock& b, int32_t item) override {
+    return ResetArray(SettingsCommand::ResetUserSettingHotkeyData, KeyCategory::Hotkey, b, item);
   }
-  bool SendResetUserSettingSoftkeyData(FunctionArrayBlock& b, int32_t) override {
-    return GetArray(SettingsCommand::ResetUserSettingSoftkeyData, KeyCategory::Softkey, b);
+  bool SendResetUserSettingSoftkeyData(FunctionArrayBlock& b, int32_t item) override {
+    return ResetArray(SettingsCommand::ResetUserSettingSoftkeyData, KeyCategory::Softkey, b, item);
   }
-  bool SendResetUserSettingDialData(FunctionArrayBlock& b, int32_t) override {
-    return GetArray(SettingsCommand::ResetUserSettingDialData, KeyCategory::Dial, b);
+  bool SendResetUserSettingDialData(FunctionArrayBlock& b, int32_t item) override {
+    return ResetArray(SettingsCommand::ResetUserSettingDialData, KeyCategory::Dial, b, item);
   }
-  bool SendResetUserSettingTouchData(FunctionArrayBlock& b, int32_t) override {
-    return GetArray(SettingsCommand::ResetUserSettingTouchData, KeyCategory::Touch, b);
+  bool SendResetUserSettingTouchData(FunctionArrayBlock& b, int32_t item) override {
+    return ResetArray(SettingsCommand::ResetUserSettingTouchData, KeyCategory::Touch, b, item);
   }
 
   bool SendGetCapturedWorkArea(wire::CapturedAreaRecord& r) override {
@@ -250,6 +256,21 @@ class FakeSettingsLink : public SettingsLinkCalls {
     if (!elements.empty()) std::memcpy(body.data() + 16, elements.data(), elements.size());
     if (malformedArrays) body.pop_back();
     return block.AssignReply(body.data(), body.size());
+  }
+  bool ResetArray(SettingsCommand command, KeyCategory category, FunctionArrayBlock& block,
+                  int32_t item) {
+    FakeTablet* t = Find(block.TabletHandle());
+    if (t && t->defaults.count(category) && block.ProfileIndex() < t->arrays[category].size()) {
+      std::vector<uint8_t>& stored = t->arrays[category][block.ProfileIndex()];
+      const std::vector<uint8_t>& defaults = t->defaults[category];
+      const size_t size = ElementSizeOf(category);
+      for (size_t i = 0; i * size < stored.size() && i * size < defaults.size(); ++i)
+        if (item < 0 || static_cast<size_t>(item) == i)
+          std::copy(defaults.begin() + i * size, defaults.begin() + (i + 1) * size, stored.begin() + i * size);
+    }
+    const bool answered = GetArray(command, category, block);
+    requests.back().resetItem = item;
+    return answered;
   }
   bool SetArray(SettingsCommand command, KeyCategory category, const FunctionArrayBlock& block) {
     RecordedRequest& r = Record(command, block.TabletHandle());

@@ -7,7 +7,10 @@
 #include <shellapi.h>
 #include <commctrl.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
 #include <functional>
 #include <string>
@@ -913,6 +916,218 @@ TEST(LantrelLook, TitleAndDevicePictureSitOnTheBackgroundInEnglishGermanAndChine
       ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
     }
   }
+
+// The pen page with the service's pen data read through our Wintab32, which
+// the test installs as the prefix's system copy (and puts Wine's back after).
+class LantrelPenPage : public LantrelWithModeSwitchKey {
+ protected:
+  static constexpr int kCurveBox = 1060;
+  static constexpr int kMiddleHandle = 1094;
+  static constexpr int kPressureValue = 1141;
+  static constexpr int kLowerButton = 1058;
+  static constexpr int kLowerText = 1110;
+  static constexpr const wchar_t* kOverrideKey = L"Software\\Wine\\AppDefaults\\Lantrel.exe\\DllOverrides";
+
+  void BeforeServiceStarts() override {
+    LantrelWithModeSwitchKey::BeforeServiceStarts();
+    wchar_t system[MAX_PATH] = {};
+    GetSystemDirectoryW(system, MAX_PATH);
+    installed_ = std::wstring(system) + L"\\WinTab32.dll";
+    saved_ = appData.File(L"wintab32.saved");
+    hadSystemCopy_ = CopyFileW(installed_.c_str(), saved_.c_str(), FALSE) != FALSE;
+    ASSERT_TRUE(CopyFileW((ScriptedService::ProgramFolder() + L"Wintab32.dll").c_str(), installed_.c_str(), FALSE));
+    // Ours, not Wine's built-in library of that name: a native override for
+    // Lantrel only.
+    HKEY key = nullptr;
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kOverrideKey, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const wchar_t native[] = L"native";
+    RegSetValueExW(key, L"wintab32", 0, REG_SZ, reinterpret_cast<const BYTE*>(native), sizeof native);
+    RegCloseKey(key);
+  }
+  void TearDown() override {
+    RegDeleteKeyW(HKEY_CURRENT_USER, kOverrideKey);
+    if (hadSystemCopy_) CopyFileW(saved_.c_str(), installed_.c_str(), FALSE);
+    LantrelWithModeSwitchKey::TearDown();
+  }
+
+  static HWND PenPage(HWND main) {
+    HWND page = nullptr;
+    EnumChildWindows(
+        main,
+        [](HWND child, LPARAM result) -> BOOL {
+          if (GetDlgItem(child, kCurveBox)) {
+            *reinterpret_cast<HWND*>(result) = child;
+            return FALSE;
+          }
+          return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&page));
+    return page;
+  }
+  std::string UserFile() { return test::ReadFileBytes(appData.File(L"Ostvale\\config_user.xml")); }
+  // The number between <tag> and </tag> at its first occurrence.
+  double UserFileNumber(const std::string& tag) {
+    const std::string file = UserFile();
+    const size_t at = file.find("<" + tag + ">");
+    return at == std::string::npos ? -1.0 : std::atof(file.c_str() + at + tag.size() + 2);
+  }
+  void PlayPen(uint8_t status, uint16_t x, uint16_t y, uint16_t pressure) {
+    ASSERT_TRUE(service.Play("t1", {0x02, status, static_cast<uint8_t>(x), static_cast<uint8_t>(x >> 8),
+                                    static_cast<uint8_t>(y), static_cast<uint8_t>(y >> 8),
+                                    static_cast<uint8_t>(pressure), static_cast<uint8_t>(pressure >> 8), 0, 0, 0,
+                                    0}));
+  }
+
+  std::wstring installed_, saved_;
+  bool hadSystemCopy_ = false;
+};
+
+// The text of a control of another process (an edit keeps its own text, so
+// only WM_GETTEXT reads it).
+std::wstring ControlText(HWND control) {
+  wchar_t text[256] = {};
+  SendMessageTimeoutW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, nullptr);
+  return text;
+}
+
+void MouseTo(POINT p, DWORD flags = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = static_cast<LONG>((p.x * 65535LL + GetSystemMetrics(SM_CXSCREEN) / 2) / (GetSystemMetrics(SM_CXSCREEN) - 1));
+  input.mi.dy = static_cast<LONG>((p.y * 65535LL + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1));
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+  SendInput(1, &input, sizeof input);
+  Sleep(80);
+}
+
+// Keys that reach a window of the test while it is in front.
+class KeyWitness {
+ public:
+  KeyWitness() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = L"PenPageKeyWitness";
+    RegisterClassW(&wc);
+    window_ = CreateWindowExW(WS_EX_TOPMOST, wc.lpszClassName, L"witness", WS_POPUP | WS_VISIBLE, 1500, 900, 200,
+                              100, nullptr, nullptr, wc.hInstance, nullptr);
+    Downs().clear();
+  }
+  ~KeyWitness() { DestroyWindow(window_); }
+  HWND Handle() const { return window_; }
+  static std::vector<UINT>& Downs() {
+    static std::vector<UINT> downs;
+    return downs;
+  }
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_KEYDOWN) Downs().push_back(static_cast<UINT>(wParam));
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+  HWND window_ = nullptr;
+};
+
+TEST_F(LantrelPenPage, CurveDragPressureAndKeyStrokeButtonWorkEndToEnd) {
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  HWND page = PenPage(main);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(page) != FALSE; }, 5000));
+  SetForegroundWindow(main);
+
+  // A handle dragged with the mouse: the curve goes to the service and is saved.
+  RECT box{}, handle{};
+  GetWindowRect(GetDlgItem(page, kCurveBox), &box);
+  GetWindowRect(GetDlgItem(page, kMiddleHandle), &handle);
+  const POINT grab{(handle.left + handle.right) / 2, (handle.top + handle.bottom) / 2};
+  const POINT drop{grab.x - (box.right - box.left) / 4, grab.y - (box.bottom - box.top) / 4};
+  MouseTo(grab);
+  MouseTo(grab, MOUSEEVENTF_LEFTDOWN);
+  MouseTo(POINT{(grab.x + drop.x) / 2, (grab.y + drop.y) / 2});
+  MouseTo(drop);
+  MouseTo(drop, MOUSEEVENTF_LEFTUP);
+  EXPECT_TRUE(WaitUntil([&] { return std::abs(UserFileNumber("PressureMiddleX") - 0.25) < 0.03; }, 10000))
+      << UserFileNumber("PressureMiddleX");
+  EXPECT_NEAR(UserFileNumber("PressureMiddleY"), 0.75, 0.03);
+  EXPECT_NEAR(UserFileNumber("PressureRight"), 1.0, 0.001);
+
+  // A pen report with pressure, the pen over the page: the number follows.
+  RECT pageRect{};
+  GetWindowRect(page, &pageRect);
+  const uint16_t x = static_cast<uint16_t>((pageRect.left + pageRect.right) / 2 * 32767LL / GetSystemMetrics(SM_CXSCREEN));
+  const uint16_t y = static_cast<uint16_t>((pageRect.top + pageRect.bottom) / 2 * 20000LL / GetSystemMetrics(SM_CYSCREEN));
+  PlayPen(0xA0, x, y, 0);
+  PlayPen(0xA1, x, y, 0x0600);
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(page, kPressureValue)) != L"0"; }, 10000));
+  const int shown = std::stoi(WindowText(GetDlgItem(page, kPressureValue)));
+  EXPECT_GT(shown, 0);
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_pen_page.bmp");
+  PlayPen(0xA0, x, y, 0);
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(page, kPressureValue)) == L"0"; }, 10000));
+  // The service reopened its pen-data section: the page opens a new context
+  // and still follows the pen.
+  PostMessageW(main, 0x0464, 8, 0);
+  // Answered once the reload is done.
+  ASSERT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 20000, nullptr), 0);
+  // The pen pressed again until the new context has its packets.
+  bool followed = false;
+  for (int attempt = 0; attempt < 10 && !followed; ++attempt) {
+    PlayPen(0xA1, x, y, static_cast<uint16_t>(0x0600 + 0x100 * (attempt % 2)));
+    followed = WaitUntil([&] { return WindowText(GetDlgItem(page, kPressureValue)) != L"0"; }, 1000);
+  }
+  EXPECT_TRUE(followed);
+  PlayPen(0xA0, x, y, 0);
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(page, kPressureValue)) == L"0"; }, 10000));
+
+  // "Key-stroke" on the lower pen button: the dialog records Ctrl (from its
+  // drop-down) and a pressed F5; OK stores the chord.
+  PostMessageW(GetDlgItem(page, kLowerButton), WM_COMMAND, 32786, 0);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        dialog = FindWindowW(L"#32770", nullptr);
+        while (dialog && !(IsWindowVisible(dialog) && GetDlgItem(dialog, 1129)))
+          dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr);
+        return dialog != nullptr;
+      },
+      10000));
+  SetForegroundWindow(dialog);
+  PostMessageW(GetDlgItem(dialog, 1130), WM_COMMAND, 32821, 0);
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(GetDlgItem(dialog, 1129)) == L"{CTRL}"; }, 5000));
+  SetFocus(GetDlgItem(dialog, 1129));
+  PressKey(VK_F5);
+  PressKey(VK_ESCAPE);  // recorded, the dialog stays
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(GetDlgItem(dialog, 1129)) == L"{CTRL}{F5}{ESC}"; }, 5000));
+  ASSERT_TRUE(IsWindowVisible(dialog));
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_keystroke_dialog.bmp");
+  PostMessageW(GetDlgItem(dialog, 1116), BM_CLICK, 0, 0);  // delete: drops {ESC}
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(GetDlgItem(dialog, 1129)) == L"{CTRL}{F5}"; }, 5000));
+  PostMessageW(GetDlgItem(dialog, 1120), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return UserFile().find("<KeyStroke>{CTRL}{F5}</KeyStroke>") != std::string::npos; },
+                        10000));
+  EXPECT_TRUE(WaitUntil([&] { return WindowText(GetDlgItem(page, kLowerText)) == L"{CTRL}{F5}"; }, 5000));
+
+  // The lower barrel button pressed and let go sends the chord to the window
+  // in front.
+  KeyWitness witness;
+  SetForegroundWindow(witness.Handle());
+  PumpUntil([&] { return GetForegroundWindow() == witness.Handle(); }, 3000);
+  PlayPen(0xA2, x, y, 0);
+  PlayPen(0xA0, x, y, 0);
+  EXPECT_TRUE(PumpUntil(
+      [] {
+        const std::vector<UINT>& d = KeyWitness::Downs();
+        return std::find(d.begin(), d.end(), static_cast<UINT>(VK_F5)) != d.end();
+      },
+      10000));
+  const std::vector<UINT>& downs = KeyWitness::Downs();
+  const auto ctrl = std::find(downs.begin(), downs.end(), static_cast<UINT>(VK_CONTROL));
+  const auto f5 = std::find(downs.begin(), downs.end(), static_cast<UINT>(VK_F5));
+  EXPECT_TRUE(ctrl != downs.end() && ctrl < f5);
+  // The pen leaves range.
+  PlayPen(0xC0, x, y, 0);
 }
 
 }  // namespace

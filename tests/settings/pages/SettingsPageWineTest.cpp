@@ -9,6 +9,7 @@
 #include "settings/core/DeviceMirror.h"
 #include "settings/display/MonitorTables.h"
 #include "settings/pages/PageFrame.h"
+#include "settings/pages/pen/PenSettingDlg.h"
 #include "settings/res/ResourceIds.h"
 #include "settings/ui/UiText.h"
 #include "tests/settings/core/FakeSettingsLink.h"
@@ -27,10 +28,10 @@ class TestHost : public PageHost {
   DeviceMirror* current = nullptr;
 };
 
-// The pen page frame, counting what the base tells it.
-class CountingPenPage : public CPenPageFrame {
+// The mapping page frame, counting what the base tells it.
+class CountingMapPage : public CMapPageFrame {
  public:
-  using CPenPageFrame::CPenPageFrame;
+  using CMapPageFrame::CMapPageFrame;
   int shown = 0;
   int cleared = 0;
   DeviceMirror* lastShown = nullptr;
@@ -68,7 +69,7 @@ class SettingsPageTest : public testing::Test {
 };
 
 TEST_F(SettingsPageTest, TextsComeFromTheLanguageFileAndTheBackgroundFromItsPicture) {
-  CPenPageFrame pen(host_);
+  CPenSettingDlg pen(host_);
   ASSERT_TRUE(pen.CreateModeless(parent_));
   EXPECT_EQ(pen.BackgroundId(), 192u);
   EXPECT_NE(pen.PatternBrush(), nullptr);
@@ -90,10 +91,10 @@ TEST_F(SettingsPageTest, TextsComeFromTheLanguageFileAndTheBackgroundFromItsPict
 TEST_F(SettingsPageTest, WithoutATabletThePageShowsNothingAndKeepsNoMirror) {
   DeviceMirror first(11, host_.link);
   DeviceMirror second(12, host_.link);
-  CountingPenPage page(host_);
+  CountingMapPage page(host_);
   ASSERT_TRUE(page.CreateModeless(parent_));
-  const HWND curve = page.Item(1060);
-  const HWND hiddenByTemplate = page.Item(1109);
+  const HWND curve = page.Item(1066);
+  const HWND hiddenByTemplate = page.Item(1252);
   // Made before any tablet: nothing to show yet.
   EXPECT_FALSE(StyleVisible(curve));
 

@@ -1,4 +1,4 @@
-#include "service/keys/core/KeyNames.h"
+#include "shared/core/KeyNames.h"
 
 namespace corv {
 namespace {
@@ -53,6 +53,14 @@ const KeyToken* FindKeyToken(std::u16string_view name, bool withKeyStrokeOnly) {
       if (token.KeyStrokeOnly && !withKeyStrokeOnly) return nullptr;
       return &token;
     }
+  }
+  return nullptr;
+}
+
+const KeyToken* FindCapturedKeyToken(uint16_t virtualKey) {
+  for (const KeyToken& token : kKeyNameTable) {
+    if (token.VirtualKey == virtualKey && token.Kind != KeyTokenKind::Modifier && !token.KeyStrokeOnly)
+      return &token;
   }
   return nullptr;
 }

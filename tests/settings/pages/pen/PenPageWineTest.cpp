@@ -1,0 +1,349 @@
+// The pen page over a device mirror whose link records its requests: the
+// curve's handles, drags, the pen-button drop-downs and restore, and the
+// look of the page and of the key-stroke dialog (pen-page.png,
+// keystroke-dialog.png in the build folder).
+#include <gtest/gtest.h>
+
+#include <windows.h>
+
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "settings/core/DeviceMirror.h"
+#include "settings/core/FunctionCodeTable.h"
+#include "settings/core/KeyFunctionChoice.h"
+#include "settings/display/MonitorTables.h"
+#include "settings/pages/KeyboardSettingDlg.h"
+#include "settings/pages/pen/PenSettingDlg.h"
+#include "settings/ui/BitmapImage.h"
+#include "settings/ui/GdiObject.h"
+#include "settings/ui/UiText.h"
+#include "settings/ui/skin/PngResource.h"
+#include "shared/core/WireText.h"
+#include "tests/settings/core/FakeSettingsLink.h"
+#include "tests/settings/ui/WineUiEnvironment.h"
+
+namespace corv {
+namespace {
+
+using C = SettingsCommand;
+constexpr uint64_t kHandle = 11;
+
+wire::KeyFunction Function(uint32_t code, const std::u16string& keyStroke = u"") {
+  wire::KeyFunction f{};
+  f.FunctionCode = code;
+  WriteWireText(f.KeyStroke, kKeyStrokeUnits, keyStroke);
+  return f;
+}
+
+std::vector<uint8_t> Bytes(const std::vector<wire::KeyFunction>& functions) {
+  std::vector<uint8_t> bytes(functions.size() * sizeof(wire::KeyFunction));
+  std::memcpy(bytes.data(), functions.data(), bytes.size());
+  return bytes;
+}
+
+Rect ChildRect(HWND page, int id) {
+  RECT r{};
+  GetWindowRect(GetDlgItem(page, id), &r);
+  MapWindowPoints(nullptr, page, reinterpret_cast<POINT*>(&r), 2);
+  return Rect{r.left, r.top, r.right, r.bottom};
+}
+
+LPARAM At(int x, int y) { return MAKELPARAM(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
+
+bool SaveWindowShot(HWND window, const std::wstring& name) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  ui::BitmapImage shot;
+  if (!shot.Create(r.right - r.left, r.bottom - r.top)) return false;
+  {
+    ui::WindowDC screen(nullptr);
+    ui::MemoryDC dc(screen.Get());
+    ui::SelectedObject selected(dc.Get(), shot.Handle());
+    BitBlt(dc.Get(), 0, 0, shot.Width(), shot.Height(), screen.Get(), r.left, r.top, SRCCOPY);
+  }
+  GdiFlush();
+  for (int i = 0; i < shot.Width() * shot.Height(); ++i) shot.Bits()[static_cast<size_t>(i) * 4 + 3] = 255;
+  CLSID png{0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+  Gdiplus::Bitmap bitmap(shot.Handle(), nullptr);
+  return bitmap.Save((ui::AppFolder() + L"\\..\\" + name).c_str(), &png, nullptr) == Gdiplus::Ok;
+}
+
+// The dialog a choice opened: the visible popup of this thread that has the
+// control `id`.
+HWND OpenDialogWith(int id) {
+  HWND found = nullptr;
+  struct Search {
+    int id;
+    HWND* found;
+  } search{id, &found};
+  EnumThreadWindows(
+      GetCurrentThreadId(),
+      [](HWND window, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (IsWindowVisible(window) && GetDlgItem(window, s->id)) {
+          *s->found = window;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return found;
+}
+
+// What the key-stroke dialog does when the timer fires inside its loop.
+enum class KeyDialogAnswer { Cancel, TypeAndOk };
+KeyDialogAnswer g_answer = KeyDialogAnswer::Cancel;
+bool g_shotSaved = false;
+
+void CALLBACK AnswerKeyDialog(HWND, UINT, UINT_PTR timer, DWORD) {
+  HWND dialog = OpenDialogWith(CKeyboardSettingDlg::kOk);
+  if (!dialog) return;
+  KillTimer(nullptr, timer);
+  if (g_answer == KeyDialogAnswer::Cancel) {
+    PostMessageW(dialog, WM_COMMAND, CKeyboardSettingDlg::kCancel, 0);
+    return;
+  }
+  HWND edit = GetDlgItem(dialog, CKeyboardSettingDlg::kTextEdit);
+  SetFocus(edit);
+  PostMessageW(edit, WM_KEYDOWN, VK_F5, 0);
+  PostMessageW(edit, WM_KEYUP, VK_F5, 0xC0000000);
+  PostMessageW(edit, WM_CHAR, L'b', 0);
+  // Looked at once the keys are in.
+  SetTimer(nullptr, 0, 300, [](HWND, UINT, UINT_PTR again, DWORD) {
+    KillTimer(nullptr, again);
+    HWND open = OpenDialogWith(CKeyboardSettingDlg::kOk);
+    if (!open) return;
+    RedrawWindow(open, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+    g_shotSaved = SaveWindowShot(open, L"keystroke-dialog.png");
+    PostMessageW(open, WM_COMMAND, CKeyboardSettingDlg::kOk, 0);
+  });
+}
+
+class TestHost : public PageHost {
+ public:
+  explicit TestHost(test::FakeSettingsLink& link) : link_(link) {}
+  SettingsLinkCalls& Link() override { return link_; }
+  MonitorTables& Monitors() override { return monitors_; }
+  DeviceMirror* CurrentDevice() override { return nullptr; }
+
+ private:
+  test::FakeSettingsLink& link_;
+  MonitorTables monitors_;
+};
+
+class PenPageTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    test::FakeTablet& tablet = link.tablets[kHandle];
+    tablet.arrays[KeyCategory::PenButton] = {
+        Bytes({Function(FUNC_LEFT_CLICK), Function(FUNC_KEYSTROKE, u"{CTRL}z"), Function(FUNC_RIGHT_CLICK)})};
+    tablet.defaults[KeyCategory::PenButton] =
+        Bytes({Function(FUNC_LEFT_CLICK), Function(FUNC_MIDDLE_CLICK), Function(FUNC_DOUBLE_CLICK)});
+    tablet.pen = wire::PenInfoRecord{0, 0.0f, 0.5f, 0.5f, 1.0f};
+    device = std::make_unique<DeviceMirror>(kHandle, link);
+    device->Info.VendorId = 0x6A1D;
+    device->Info.ProductId = 0x0006;
+    device->PenInfo = wire::PenInfoRecord{kHandle, 0.0f, 0.5f, 0.5f, 1.0f};
+    device->Profiles.push_back(std::make_unique<ProfileMirror>(wire::ApplicationEntry{}));
+    FunctionArrayBlock& buttons = device->Profiles[0]->PenButtonData;
+    buttons.SetTabletHandle(kHandle);
+    ASSERT_TRUE(link.SendGetCategory(buttons));
+
+    owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800, nullptr, nullptr,
+                            GetModuleHandleW(nullptr), nullptr);
+    ASSERT_TRUE(page.CreateModeless(owner));
+    page.SetDevice(device.get());
+    ShowWindow(page.Handle(), SW_SHOW);
+    link.requests.clear();
+  }
+  void TearDown() override {
+    DestroyWindow(owner);
+  }
+
+  HWND Page() const { return page.Handle(); }
+  ui::CCustomComboBox* Button(int id) const {
+    return dynamic_cast<ui::CCustomComboBox*>(ui::Window::FromHandle(GetDlgItem(Page(), id)));
+  }
+  Point CentreOf(int id) const {
+    const Rect r = ChildRect(Page(), id);
+    return Point{(r.left + r.right) / 2, (r.top + r.bottom) / 2};
+  }
+
+  test::FakeSettingsLink link;
+  std::unique_ptr<DeviceMirror> device;
+  HWND owner = nullptr;
+  TestHost host{link};
+  CPenSettingDlg page{host};
+};
+
+TEST_F(PenPageTest, ShowsTheCurveAndTheButtonsOfTheDevice) {
+  const Rect box = ChildRect(Page(), CPenSettingDlg::kCurveBox);
+  const Rect left = ChildRect(Page(), CPenSettingDlg::kLeftHandle);
+  const CurveHandles expected = PlaceCurveHandles(box, left.Width(), left.Height(), {0.0f, 0.5f, 0.5f, 1.0f});
+  EXPECT_EQ(left, expected.left);
+  EXPECT_EQ(ChildRect(Page(), CPenSettingDlg::kMiddleHandle), expected.middle);
+  EXPECT_EQ(ChildRect(Page(), CPenSettingDlg::kRightHandle), expected.right);
+  EXPECT_EQ(expected.left.left, box.left);
+  EXPECT_EQ(expected.right.right, box.right);
+
+  ASSERT_NE(Button(CPenSettingDlg::kLowerButton), nullptr);
+  EXPECT_EQ(Button(CPenSettingDlg::kLowerButton)->CheckedCommand(), 32786u);
+  EXPECT_EQ(Button(CPenSettingDlg::kUpperButton)->CheckedCommand(), 32780u);
+  wchar_t text[64] = {};
+  GetDlgItemTextW(Page(), CPenSettingDlg::kLowerText, text, 64);
+  EXPECT_STREQ(text, L"{CTRL}z");
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(Page(), CPenSettingDlg::kLowerText)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(Page(), CPenSettingDlg::kUpperText)));
+  EXPECT_EQ(page.BackgroundId(), 193u);
+
+  test::Pump(300);
+  EXPECT_TRUE(SaveWindowShot(Page(), L"pen-page.png"));
+}
+
+TEST_F(PenPageTest, ABlockWithoutTheRecordHidesItsDropDown) {
+  device->Profiles[0]->PenButtonData = FunctionArrayBlock(KeyCategory::PenButton);
+  link.tablets[kHandle].arrays[KeyCategory::PenButton] = {Bytes({Function(FUNC_LEFT_CLICK), Function(FUNC_UNDO)})};
+  device->Profiles[0]->PenButtonData.SetTabletHandle(kHandle);
+  ASSERT_TRUE(link.SendGetCategory(device->Profiles[0]->PenButtonData));
+  link.requests.clear();
+  page.SetDevice(device.get());
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(Page(), CPenSettingDlg::kLowerButton)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(Page(), CPenSettingDlg::kUpperButton)));
+  // A choice that reaches the missing record anyway changes nothing.
+  page.OnComboCommand(CPenSettingDlg::kUpperButton, 32779);
+  EXPECT_TRUE(link.requests.empty());
+}
+
+TEST_F(PenPageTest, ReleasingADraggedHandleSendsTheCurveAndSaves) {
+  const Rect box = ChildRect(Page(), CPenSettingDlg::kCurveBox);
+  const Point from = CentreOf(CPenSettingDlg::kMiddleHandle);
+  SendMessageW(Page(), WM_LBUTTONDOWN, MK_LBUTTON, At(from.x, from.y));
+  EXPECT_EQ(GetCapture(), Page());
+  const Point to{box.left + box.Width() / 4, box.top + box.Height() / 4};
+  SendMessageW(Page(), WM_MOUSEMOVE, MK_LBUTTON, At(to.x, to.y));
+  // Onto the top edge: refused, the handle stays.
+  SendMessageW(Page(), WM_MOUSEMOVE, MK_LBUTTON, At(to.x, box.top));
+  EXPECT_EQ(ChildRect(Page(), CPenSettingDlg::kMiddleHandle).top, to.y);
+  EXPECT_TRUE(link.requests.empty());
+  // Released outside the page.
+  SendMessageW(Page(), WM_LBUTTONUP, 0, At(-40, -40));
+  EXPECT_EQ(GetCapture(), nullptr);
+  ASSERT_EQ(link.Commands(), (std::vector<C>{C::SetUserSettingPenInfo, C::SaveUserSetting}));
+  EXPECT_EQ(link.requests[0].handle, kHandle);
+  const wire::PenInfoRecord& sent = link.tablets[kHandle].pen;
+  EXPECT_FLOAT_EQ(sent.PressureLeft, 0.0f);
+  EXPECT_NEAR(sent.PressureMiddleX, 0.25f, 1.5f / box.Width());
+  EXPECT_NEAR(sent.PressureMiddleY, 0.75f, 1.5f / box.Height());
+  EXPECT_FLOAT_EQ(sent.PressureRight, 1.0f);
+  EXPECT_FLOAT_EQ(device->PenInfo.PressureMiddleX, sent.PressureMiddleX);
+
+  // A release without a drag sends nothing.
+  link.requests.clear();
+  SendMessageW(Page(), WM_LBUTTONUP, 0, At(5, 5));
+  EXPECT_TRUE(link.requests.empty());
+}
+
+TEST_F(PenPageTest, WithoutADeviceOrOfAnotherVendorNothingIsShownOrSent) {
+  DeviceMirror other(kHandle, link);
+  other.Info.VendorId = 0x1234;
+  other.Profiles.push_back(std::make_unique<ProfileMirror>(wire::ApplicationEntry{}));
+  DeviceMirror* cases[] = {nullptr, &other};
+  for (DeviceMirror* shown : cases) {
+    page.SetDevice(shown);
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(Page(), CPenSettingDlg::kLowerButton)));
+    EXPECT_FALSE(IsWindowVisible(GetDlgItem(Page(), CPenSettingDlg::kLowerText)));
+    const Point from = CentreOf(CPenSettingDlg::kMiddleHandle);
+    SendMessageW(Page(), WM_LBUTTONDOWN, MK_LBUTTON, At(from.x, from.y));
+    SendMessageW(Page(), WM_MOUSEMOVE, MK_LBUTTON, At(from.x - 20, from.y - 20));
+    SendMessageW(Page(), WM_LBUTTONUP, 0, At(from.x - 20, from.y - 20));
+    page.OnComboCommand(CPenSettingDlg::kLowerButton, 32779);
+    SendMessageW(Page(), WM_COMMAND, MAKEWPARAM(CPenSettingDlg::kRestore, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(Page(), CPenSettingDlg::kRestore)));
+    EXPECT_TRUE(link.requests.empty());
+  }
+}
+
+TEST_F(PenPageTest, DefaultOnTheLowerButtonRestoresRecordOneOnly) {
+  SendMessageW(GetDlgItem(Page(), CPenSettingDlg::kLowerButton), WM_COMMAND, 32799, 0);
+  ASSERT_EQ(link.Commands(), (std::vector<C>{C::ResetUserSettingPenButtonData, C::SaveUserSetting}));
+  EXPECT_EQ(link.requests[0].resetItem, 1);
+  const FunctionArrayBlock& buttons = device->Profiles[0]->PenButtonData;
+  EXPECT_EQ(KeyFunctionOfKey(buttons, 1)->FunctionCode, FUNC_MIDDLE_CLICK);
+  EXPECT_EQ(KeyFunctionOfKey(buttons, 2)->FunctionCode, FUNC_RIGHT_CLICK);
+  EXPECT_EQ(Button(CPenSettingDlg::kLowerButton)->CheckedCommand(), 32781u);
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(Page(), CPenSettingDlg::kLowerText)));
+}
+
+TEST_F(PenPageTest, KeyStrokeChoiceOpensTheDialogAndStoresOnlyOnOk) {
+  g_answer = KeyDialogAnswer::Cancel;
+  SetTimer(nullptr, 0, 100, AnswerKeyDialog);
+  SendMessageW(GetDlgItem(Page(), CPenSettingDlg::kUpperButton), WM_COMMAND, 32786, 0);
+  EXPECT_TRUE(link.requests.empty());
+  // The drop-down shows the stored function again.
+  EXPECT_EQ(Button(CPenSettingDlg::kUpperButton)->CheckedCommand(), 32780u);
+
+  g_answer = KeyDialogAnswer::TypeAndOk;
+  g_shotSaved = false;
+  SetTimer(nullptr, 0, 100, AnswerKeyDialog);
+  SendMessageW(GetDlgItem(Page(), CPenSettingDlg::kUpperButton), WM_COMMAND, 32786, 0);
+  ASSERT_EQ(link.Commands(), (std::vector<C>{C::SetUserSettingPenButtonData, C::SaveUserSetting}));
+  EXPECT_EQ(link.requests[0].count, 3u);
+  const std::optional<wire::KeyFunction> stored = KeyFunctionOfKey(device->Profiles[0]->PenButtonData, 2);
+  EXPECT_EQ(stored->FunctionCode, FUNC_KEYSTROKE);
+  EXPECT_EQ(ReadWireText(stored->KeyStroke, kKeyStrokeUnits), u"{F5}b");
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(Page(), CPenSettingDlg::kUpperText)));
+  EXPECT_TRUE(g_shotSaved);
+}
+
+TEST_F(PenPageTest, RestoreResetsCurveAndBothButtonsThenSaves) {
+  link.tablets[kHandle].pen = wire::PenInfoRecord{0, 0.1f, 0.4f, 0.6f, 0.9f};
+  SendMessageW(Page(), WM_COMMAND, MAKEWPARAM(CPenSettingDlg::kRestore, BN_CLICKED),
+                reinterpret_cast<LPARAM>(GetDlgItem(Page(), CPenSettingDlg::kRestore)));
+  ASSERT_EQ(link.Commands(), (std::vector<C>{C::ResetUserSettingPenInfo, C::ResetUserSettingPenButtonData,
+                                             C::SaveUserSetting}));
+  EXPECT_EQ(link.requests[1].resetItem, -1);
+  EXPECT_FLOAT_EQ(page.Curve().left, 0.1f);
+  EXPECT_EQ(Button(CPenSettingDlg::kLowerButton)->CheckedCommand(), 32781u);
+  EXPECT_EQ(Button(CPenSettingDlg::kUpperButton)->CheckedCommand(), 32782u);
+}
+
+TEST(FunctionMenuTest, MenusHaveTheirPositionalStructure) {
+  struct Expected {
+    UINT menu;
+    std::vector<int> entries;  // sub-menu size, 0 for an item, -1 for a separator
+  };
+  const Expected menus[] = {{186, {6, 3, 4, 4, 1, -1, 0, 0}}, {203, {0, 0, 0, 0, -1, 0, 0}}};
+  for (const Expected& e : menus) {
+    ui::CCustomComboBox combo;
+    ASSERT_TRUE(combo.LoadMenuItems(e.menu, 32798, 135));
+    HMENU list = combo.ListMenu();
+    ASSERT_EQ(GetMenuItemCount(list), static_cast<int>(e.entries.size())) << e.menu;
+    for (int i = 0; i < GetMenuItemCount(list); ++i) {
+      MENUITEMINFOW info{};
+      info.cbSize = sizeof info;
+      info.fMask = MIIM_FTYPE | MIIM_SUBMENU | MIIM_ID | MIIM_STATE;
+      ASSERT_TRUE(GetMenuItemInfoW(list, i, TRUE, &info));
+      const int expected = e.entries[static_cast<size_t>(i)];
+      if (expected < 0) {
+        EXPECT_TRUE(info.fType & MFT_SEPARATOR) << e.menu << " " << i;
+      } else if (expected > 0) {
+        ASSERT_NE(info.hSubMenu, nullptr) << e.menu << " " << i;
+        EXPECT_EQ(GetMenuItemCount(info.hSubMenu), expected) << e.menu << " " << i;
+        for (int j = 0; j < expected; ++j) {
+          const UINT command = GetMenuItemID(info.hSubMenu, j);
+          EXPECT_NE(FunctionCodeForCommand(command), 0u) << command;
+        }
+      } else {
+        EXPECT_EQ(info.hSubMenu, nullptr);
+        EXPECT_NE(FunctionCodeForCommand(info.wID), 0u) << info.wID;
+      }
+    }
+    EXPECT_EQ(combo.CaptionText(), ui::LoadUiText(L"MENU", L"noaction"));
+  }
+}
+
+}  // namespace
+}  // namespace corv
