@@ -670,7 +670,7 @@ BOOL CALLBACK FindCalibrationWindow(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
-void MouseTo(POINT p, DWORD buttons) {
+void MouseTo(POINT p, DWORD buttons = 0) {
   INPUT input{};
   input.type = INPUT_MOUSE;
   input.mi.dx = p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
@@ -777,6 +777,8 @@ TEST_F(LantrelWithModeSwitchKey, RectangleDraggedOnTheScreenThumbnailMapsThePenT
     GetCursorPos(&cursor);
     return std::abs(cursor.x - right / 2) <= 3 && std::abs(cursor.y - bottom / 2) <= 3;
   }, 5000)) << cursor.x << "," << cursor.y;
+}
+
 // The window as a user sees it in three languages, each saved as
 // lantrel_look_<language>.png beside the test: the title and the device
 // picture sit on the window's own picture (no black boxes or corners), and
@@ -917,6 +919,8 @@ TEST(LantrelLook, TitleAndDevicePictureSitOnTheBackgroundInEnglishGermanAndChine
     }
   }
 
+}
+
 // The pen page with the service's pen data read through our Wintab32, which
 // the test installs as the prefix's system copy (and puts Wine's back after).
 class LantrelPenPage : public LantrelWithModeSwitchKey {
@@ -989,16 +993,6 @@ std::wstring ControlText(HWND control) {
   wchar_t text[256] = {};
   SendMessageTimeoutW(control, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(text), SMTO_ABORTIFHUNG, 2000, nullptr);
   return text;
-}
-
-void MouseTo(POINT p, DWORD flags = 0) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = static_cast<LONG>((p.x * 65535LL + GetSystemMetrics(SM_CXSCREEN) / 2) / (GetSystemMetrics(SM_CXSCREEN) - 1));
-  input.mi.dy = static_cast<LONG>((p.y * 65535LL + GetSystemMetrics(SM_CYSCREEN) / 2) / (GetSystemMetrics(SM_CYSCREEN) - 1));
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
-  SendInput(1, &input, sizeof input);
-  Sleep(80);
 }
 
 // Keys that reach a window of the test while it is in front.

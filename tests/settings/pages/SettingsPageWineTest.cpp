@@ -28,10 +28,10 @@ class TestHost : public PageHost {
   DeviceMirror* current = nullptr;
 };
 
-// The mapping page frame, counting what the base tells it.
-class CountingMapPage : public CMapPageFrame {
+// A page on the mapping page's template, counting what the base tells it.
+class CountingMapPage : public SettingsPage {
  public:
-  using CMapPageFrame::CMapPageFrame;
+  explicit CountingMapPage(PageHost& host) : SettingsPage(IDD_MAP_PAGE, 194, host) {}
   int shown = 0;
   int cleared = 0;
   DeviceMirror* lastShown = nullptr;
