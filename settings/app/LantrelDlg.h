@@ -16,6 +16,7 @@
 #include "settings/display/MonitorTables.h"
 #include "settings/app/MsgDisplay.h"
 #include "settings/pages/PageFrame.h"
+#include "settings/pages/about/AboutSettingDlg.h"
 #include "settings/link/SettingsLinkClient.h"
 #include "settings/app/XmlPanelLayout.h"
 #include "settings/core/DeviceList.h"
@@ -105,7 +106,7 @@ class CLantrelDlg : public ui::Dialog, public PageHost {
   CPenPageFrame penPage_{*this};
   CMapPageFrame mapPage_{*this};
   CFunctionPageFrame functionPage_{*this};
-  CAboutPageFrame aboutPage_{*this};
+  CAboutSettingDlg aboutPage_{*this};
   int currentPage_ = 0;
   CMsgDisplay msgDisplay_;
   CFineModeDialog fineMode_;
