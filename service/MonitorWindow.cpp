@@ -8,15 +8,16 @@
 #include <memory>
 
 #include "service/AdminCheck.h"
-#include "service/DrawingProtocol.h"
-#include "service/MonitorTables.h"
+#include "service/wintablink/DrawingProtocol.h"
+#include "service/display/MonitorTables.h"
 #include "service/ServiceGlobals.h"
-#include "service/SettingsApplication.h"
-#include "service/SettingsStore.h"
-#include "service/Tablet.h"
-#include "service/TabletList.h"
-#include "service/UsbConnection.h"
-#include "service/core/DevicePath.h"
+#include "service/ServiceMain.h"
+#include "service/link/SettingsApplication.h"
+#include "service/store/SettingsStore.h"
+#include "service/device/Tablet.h"
+#include "service/device/TabletList.h"
+#include "service/device/UsbConnection.h"
+#include "service/device/core/DevicePath.h"
 #include "shared/core/ServiceMessages.h"
 
 namespace corv {
@@ -62,7 +63,10 @@ void OnDisplayChange() {
   std::lock_guard<std::recursive_mutex> lock(TabletListLock());
   if (GetTabletCount() == 0) return;
   RefreshMonitors();
-  for (int i = 0; i < GetTabletCount(); ++i) UpdateScreenMap(*GetTabletAt(i), true);
+  for (int i = 0; i < GetTabletCount(); ++i) {
+    CTablet& tablet = *GetTabletAt(i);
+    if (UpdateScreenMap(tablet.m_Device, tablet.m_Settings)) SaveTabletSettings(tablet);
+  }
   PostServiceMessage(DisplayChanged, 0);
 }
 
@@ -130,7 +134,7 @@ LRESULT CALLBACK MonitorWindowProc(HWND window, UINT message, WPARAM wParam, LPA
       }
       break;
     case WM_SERVICE_EXIT:
-      if (!Admin().IsAdmin()) ExitProcess(0);
+      if (!Admin().IsAdmin()) ExitServiceWithoutSaving();
       break;
     default:
       break;
@@ -146,7 +150,8 @@ void OnTabletArrival(const std::u16string& path) {
   auto connection = std::make_unique<CUsbConnection>();
   if (!OpenDevice(*connection, upper)) return;
   auto* tablet = new CTablet(connection.release());
-  AddTablet(tablet);
+  // A tablet brings up the settings application when it is not running.
+  if (AddTablet(tablet) && FindSettingsWindow() == nullptr) LaunchSettingApplication();
   PostServiceMessage(TabletAdded, static_cast<LPARAM>(tablet->m_Handle));
 }
 

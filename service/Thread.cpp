@@ -21,8 +21,8 @@ bool CThread::Start() {
   return true;
 }
 
-void CThread::Join() {
-  if (m_Thread != INVALID_HANDLE_VALUE) WaitForSingleObject(m_Thread, INFINITE);
+bool CThread::Join(DWORD timeoutMs) {
+  return m_Thread == INVALID_HANDLE_VALUE || WaitForSingleObject(m_Thread, timeoutMs) == WAIT_OBJECT_0;
 }
 
 }  // namespace corv

@@ -1,0 +1,38 @@
+// The list of open tablets and the lock that guards it and the life of every
+// listed tablet. The window thread holds it while it adds or removes a
+// tablet, the main thread from resolving a tablet handle to the end of the
+// request that uses it. A tablet's own threads never take it.
+#pragma once
+
+#include <cstdint>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace corv {
+
+class CTablet;
+
+std::recursive_mutex& TabletListLock();
+
+// All of these are called with the lock held.
+int GetTabletCount();
+CTablet* GetTabletAt(int index);  // null outside 0..count-1
+CTablet* ResolveTabletHandle(uint64_t handle);
+// The first tablet whose connection's DevicePath equals the upper-cased path.
+CTablet* FindTabletByPath(const std::u16string& path);
+// Appends the tablet (1); 0 for a null tablet.
+int AddTablet(CTablet* tablet);
+// Unlinks the tablet (1); 0 when it is not listed. The caller frees it after
+// releasing the lock.
+int RemoveTablet(CTablet* tablet);
+
+// Unlinks every tablet and hands them over (shutdown): from here on no
+// request or removal reaches them.
+std::vector<CTablet*> UnlinkAllTablets();
+
+// A new tablet handle: counts up from 1 and is never reused while the service
+// runs, so a stale handle never names a newer tablet.
+uint64_t NextTabletHandle();
+
+}  // namespace corv
