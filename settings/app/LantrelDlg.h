@@ -16,6 +16,7 @@
 #include "settings/display/MonitorTables.h"
 #include "settings/app/MsgDisplay.h"
 #include "settings/pages/PageFrame.h"
+#include "settings/pages/about/AboutSettingDlg.h"
 #include "settings/link/SettingsLinkClient.h"
 #include "settings/app/XmlPanelLayout.h"
 #include "settings/pages/mapping/MapSettingDlg.h"
@@ -109,7 +110,7 @@ class CLantrelDlg : public ui::Dialog, public MappingHost {
   CPenSettingDlg penPage_{*this};
   CMapSettingDlg mapPage_{*this, monitorControl_};
   CFunctionPageFrame functionPage_{*this};
-  CAboutPageFrame aboutPage_{*this};
+  CAboutSettingDlg aboutPage_{*this};
   ui::PageSwitcher pages_;  // by dialog id
   CMsgDisplay msgDisplay_;
   CFineModeDialog fineMode_;

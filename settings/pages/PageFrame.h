@@ -3,8 +3,6 @@
 // given. A page's own class takes the place of its frame here.
 #pragma once
 
-#include <string>
-
 #include "settings/pages/SettingsPage.h"
 
 namespace corv {
@@ -12,23 +10,6 @@ namespace corv {
 class CFunctionPageFrame : public SettingsPage {
  public:
   explicit CFunctionPageFrame(PageHost& host);
-};
-
-// The about page shows no tablet, only whether one is connected.
-class CAboutPageFrame : public SettingsPage {
- public:
-  static constexpr int kStatusLine = 1285;
-
-  explicit CAboutPageFrame(PageHost& host);
-  void SetConnectionStatus(bool connected, const std::wstring& text);
-  bool Connected() const { return connected_; }
-
- protected:
-  bool ShowsDevice() const override { return false; }
-  HBRUSH OnCtlColor(HDC dc, HWND control, UINT message) override;
-
- private:
-  bool connected_ = false;
 };
 
 }  // namespace corv

@@ -9,6 +9,7 @@
 #include "settings/core/DeviceMirror.h"
 #include "settings/display/MonitorTables.h"
 #include "settings/pages/PageFrame.h"
+#include "settings/pages/about/AboutSettingDlg.h"
 #include "settings/pages/pen/PenSettingDlg.h"
 #include "settings/res/ResourceIds.h"
 #include "settings/ui/UiText.h"
@@ -82,7 +83,7 @@ TEST_F(SettingsPageTest, TextsComeFromTheLanguageFileAndTheBackgroundFromItsPict
   CFunctionPageFrame function(host_);
   ASSERT_TRUE(function.CreateModeless(parent_));
   EXPECT_EQ(function.BackgroundId(), 188u);
-  CAboutPageFrame about(host_);
+  CAboutSettingDlg about(host_);
   ASSERT_TRUE(about.CreateModeless(parent_));
   EXPECT_EQ(about.BackgroundId(), 188u);
   EXPECT_EQ(TextOf(about.Item(1084)), ui::LoadUiText(L"about_window", L"copyright"));
@@ -116,7 +117,7 @@ TEST_F(SettingsPageTest, WithoutATabletThePageShowsNothingAndKeepsNoMirror) {
   EXPECT_FALSE(StyleVisible(hiddenByTemplate));
 
   // The about page shows no tablet: its controls stay whatever the device.
-  CAboutPageFrame about(host_);
+  CAboutSettingDlg about(host_);
   ASSERT_TRUE(about.CreateModeless(parent_));
   about.SetDevice(nullptr);
   EXPECT_TRUE(StyleVisible(about.Item(1084)));

@@ -1,0 +1,69 @@
+// The update dialog: shows the newest version and its notes, downloads the
+// installer on a worker thread with a progress bar, and starts it only when
+// its signature verifies and names the maker. Every way of closing the
+// dialog cancels the download, waits for the worker and deletes the partial
+// file; one download runs at a time.
+#pragma once
+
+#include <windows.h>
+
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <thread>
+
+#include "settings/pages/about/InstallerTrust.h"
+#include "settings/ui/Dialog.h"
+#include "settings/ui/ProgressBar.h"
+#include "settings/ui/UiThreadQueue.h"
+
+namespace corv {
+
+struct UpdateOffer {
+  int32_t ownVersion = 0;
+  int32_t latestVersion = 0;
+  std::string installerUrl;   // from the manifest
+  std::string notes;          // from the manifest
+  std::wstring signer;        // the maker's name an installer must be signed by
+  std::wstring downloadFolder;  // where the installer is written
+};
+
+class CSoftUpdate : public ui::Dialog {
+ public:
+  static constexpr int kHeadline = 1203;
+  static constexpr int kLabel = 1202;
+  static constexpr int kNotes = 1204;
+  static constexpr int kProgress = 1276;
+  static constexpr int kUpdate = 1205;
+  static constexpr int kCancel = 1206;
+
+  explicit CSoftUpdate(InstallerTrust& trust);
+  ~CSoftUpdate() override;
+
+  // Set before each run.
+  void SetOffer(UpdateOffer offer) { offer_ = std::move(offer); }
+  // The file the installer is downloaded to.
+  std::wstring InstallerPath() const;
+
+ protected:
+  bool OnInitDialog() override;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void StartDownload();
+  // Sets the cancel flag and waits for the worker; the worker deletes what it
+  // wrote.
+  void StopDownload();
+  // Worker thread.
+  void Download(std::wstring url, std::wstring path, ui::UiThreadQueue::Sender ui);
+
+  InstallerTrust& trust_;
+  UpdateOffer offer_;
+  ui::ProgressBar progress_;
+  std::unique_ptr<ui::UiThreadQueue> queue_;
+  std::thread worker_;
+  std::atomic<bool> cancel_{false};
+};
+
+}  // namespace corv

@@ -1,0 +1,399 @@
+// The about page's shell under Wine: MD5 through CryptoAPI, the diagnose
+// tool repairing a folder tree of the test's own, and the update dialog
+// downloading from a local HTTP server with cancel and the signature gate.
+#include <gtest/gtest.h>
+
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#include <windows.h>
+
+#include <atomic>
+#include <cstring>
+#include <string>
+#include <thread>
+
+#include "settings/core/DeviceMirror.h"
+#include "settings/display/MonitorTables.h"
+#include "settings/pages/about/AboutSettingDlg.h"
+#include "settings/pages/about/DiagnoseToolDlg.h"
+#include "settings/pages/about/FileDigest.h"
+#include "settings/pages/about/SoftUpdateDlg.h"
+#include "tests/settings/ui/WineUiEnvironment.h"
+#include "settings/ui/UiText.h"
+#include "settings/ui/skin/PngResource.h"
+#include "tests/settings/core/FakeSettingsLink.h"
+#include "tests/xml/TempFolder.h"
+
+namespace corv {
+namespace {
+
+using test::FileExists;
+using test::ReadFileBytes;
+using test::WriteFileBytes;
+
+// Saves what the screen shows of a window as <name>.png in the build folder
+// (beside bin/), for a look at the result.
+void SaveWindowShot(HWND window, const wchar_t* name) {
+  RedrawWindow(window, nullptr, nullptr, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN | RDW_ERASE);
+  test::PumpUntil(150, [] { return false; });
+  RECT r;
+  GetWindowRect(window, &r);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  HBITMAP bitmap = CreateCompatibleBitmap(screen, r.right - r.left, r.bottom - r.top);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, r.right - r.left, r.bottom - r.top, screen, r.left, r.top, SRCCOPY);
+  SelectObject(memory, old);
+  {
+    CLSID png{0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+    Gdiplus::Bitmap shot(bitmap, nullptr);
+    shot.Save((ui::AppFolder() + L"\\..\\" + name + L".png").c_str(), &png, nullptr);
+  }
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+class TestHost : public PageHost {
+ public:
+  SettingsLinkCalls& Link() override { return link; }
+  MonitorTables& Monitors() override { return monitors; }
+  DeviceMirror* CurrentDevice() override { return nullptr; }
+  test::FakeSettingsLink link;
+  MonitorTables monitors;
+};
+
+TEST(AboutPage, ShowsVersionNoticeAndConnectionState) {
+  TestHost host;
+  HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 600, 534, nullptr, nullptr,
+                                nullptr, nullptr);
+  {
+    CAboutSettingDlg about(host);
+    ASSERT_TRUE(about.CreateModeless(parent));
+    ShowWindow(about.Handle(), SW_SHOW);
+    wchar_t text[128] = {};
+    GetWindowTextW(about.Item(CAboutSettingDlg::kVersion), text, 128);
+    EXPECT_EQ(std::wstring(text), ui::LoadUiText(L"about_window", L"versioninfo") + L"\t\t\tV1.0.2.2");
+    GetWindowTextW(about.Item(CAboutSettingDlg::kNotice), text, 128);
+    EXPECT_EQ(std::wstring(text), ui::LoadUiText(L"about_window", L"copyright"));
+    EXPECT_FALSE(IsWindowVisible(about.Item(CAboutSettingDlg::kCheckUpdate)));
+    EXPECT_FALSE(IsWindowEnabled(about.Item(CAboutSettingDlg::kForum)));
+    about.SetConnectionStatus(false, L"No tablet connected");
+    EXPECT_FALSE(about.Connected());
+    about.SetConnectionStatus(true, L"Tablet connected");
+    EXPECT_TRUE(about.Connected());
+    GetWindowTextW(about.Item(CAboutSettingDlg::kStatusLine), text, 128);
+    EXPECT_EQ(std::wstring(text), L"Tablet connected");
+    // Centred: left = page width / 2 - control width / 2.
+    RECT page, line;
+    GetClientRect(about.Handle(), &page);
+    GetWindowRect(about.Item(CAboutSettingDlg::kDiagnose), &line);
+    MapWindowPoints(nullptr, about.Handle(), reinterpret_cast<POINT*>(&line), 2);
+    EXPECT_EQ(line.left, page.right / 2 - (line.right - line.left) / 2);
+    SaveWindowShot(parent, L"about-page");
+    DestroyWindow(about.Handle());
+  }
+  DestroyWindow(parent);
+}
+
+TEST(FileDigest, Rfc1321Vectors) {
+  const struct {
+    const char* text;
+    const wchar_t* digest;
+  } vectors[] = {
+      {"", L"D41D8CD98F00B204E9800998ECF8427E"},
+      {"a", L"0CC175B9C0F1B6A831C399E269772661"},
+      {"abc", L"900150983CD24FB0D6963F7D28E17F72"},
+      {"message digest", L"F96B697D7CB7938D525A2F31AAF161D0"},
+      {"abcdefghijklmnopqrstuvwxyz", L"C3FCD3D76192E4007DFB496CCA67E13B"},
+      {"12345678901234567890123456789012345678901234567890123456789012345678901234567890",
+       L"57EDF4A22BE3C955AC49DA2E2107B67A"},
+  };
+  test::TempFolder folder;
+  for (const auto& v : vectors) {
+    SCOPED_TRACE(v.text);
+    std::wstring digest;
+    ASSERT_TRUE(ComputeMd5(v.text, strlen(v.text), digest));
+    EXPECT_EQ(digest, v.digest);
+    ASSERT_TRUE(WriteFileBytes(folder.File(L"v.bin"), v.text));
+    ASSERT_TRUE(ComputeFileMd5(folder.File(L"v.bin"), digest));
+    EXPECT_EQ(digest, v.digest);
+  }
+  std::wstring digest = L"stale";
+  EXPECT_FALSE(ComputeFileMd5(folder.File(L"missing.bin"), digest));
+  EXPECT_TRUE(digest.empty());
+}
+
+// A folder tree that stands for an installation: program folder, user
+// settings folder and both system folders.
+struct InstallTree {
+  test::TempFolder root;
+  InstallFolders folders;
+  InstallTree() {
+    folders.windows64 = true;
+    folders.programFolder = root.File(L"program");
+    folders.userSettingsFolder = root.File(L"appdata");
+    folders.systemFolder = root.File(L"system32");
+    folders.systemFolder32 = root.File(L"syswow64");
+    for (const std::wstring& dir : {folders.programFolder, folders.programFolder + L"\\res",
+                                    folders.userSettingsFolder, folders.systemFolder, folders.systemFolder32})
+      CreateDirectoryW(dir.c_str(), nullptr);
+    WriteFileBytes(folders.Source32(), "wintab build 32");
+    WriteFileBytes(folders.Source64(), "wintab build 64");
+    WriteFileBytes(folders.ShippedUserFile(), "<user/>");
+    WriteFileBytes(folders.ShippedFactoryFile(), "<factory/>");
+    WriteFileBytes(folders.FactoryFile(), "<factory/>");
+    WriteFileBytes(folders.UserFile(), "<mine/>");
+    WriteFileBytes(folders.Wintab32(), "wintab build 32");
+    WriteFileBytes(folders.Wintab64(), "wintab build 64");
+  }
+  ~InstallTree() {
+    for (const std::wstring& file :
+         {folders.Source32(), folders.Source64(), folders.ShippedUserFile(), folders.ShippedFactoryFile(),
+          folders.FactoryFile(), folders.UserFile(), folders.Wintab32(), folders.Wintab64(),
+          folders.Wintab32() + L".bak", folders.Wintab64() + L".bak"})
+      DeleteFileW(file.c_str());
+    for (const std::wstring& dir : {folders.programFolder + L"\\res", folders.programFolder,
+                                    folders.userSettingsFolder, folders.systemFolder, folders.systemFolder32})
+      RemoveDirectoryW(dir.c_str());
+  }
+};
+
+std::vector<COLORREF> LineColors(CDiagnoseToolDlg& tool) {
+  std::vector<COLORREF> colors;
+  HWND list = tool.Item(CDiagnoseToolDlg::kList);
+  ui::CCustomListBox* box = static_cast<ui::CCustomListBox*>(ui::Window::FromHandle(list));
+  const int count = static_cast<int>(SendMessageW(list, LB_GETCOUNT, 0, 0));
+  for (int i = 0; i < count; ++i) colors.push_back(box->LineColor(i));
+  return colors;
+}
+
+constexpr COLORREF kBlack = RGB(0, 0, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+TEST(DiagnoseTool, RepairsAWrong64BitCopyAndAMissing32BitCopy) {
+  InstallTree tree;
+  WriteFileBytes(tree.folders.Wintab64(), "another driver's wintab");
+  DeleteFileW(tree.folders.Wintab32().c_str());
+  WriteFileBytes(tree.folders.Wintab64() + L".bak", "older backup");
+
+  CDiagnoseToolDlg tool(tree.folders);
+  ASSERT_TRUE(tool.CreateModeless(nullptr));
+  ShowWindow(tool.Handle(), SW_SHOW);
+  EXPECT_EQ(LineColors(tool), (std::vector<COLORREF>{kBlack, kBlack, kRed, kRed}));
+  EXPECT_TRUE(IsWindowEnabled(tool.Item(CDiagnoseToolDlg::kRepair)));
+  SaveWindowShot(tool.Handle(), L"diagnose-found");
+
+  SendMessageW(tool.Handle(), WM_COMMAND, CDiagnoseToolDlg::kRepair, 0);
+  EXPECT_EQ(LineColors(tool), (std::vector<COLORREF>{kBlack, kBlack, kBlack, kBlack}));
+  EXPECT_FALSE(IsWindowEnabled(tool.Item(CDiagnoseToolDlg::kRepair)));
+  EXPECT_EQ(ReadFileBytes(tree.folders.Wintab64()), "wintab build 64");
+  EXPECT_EQ(ReadFileBytes(tree.folders.Wintab32()), "wintab build 32");
+  // The wrong copy survives as the backup, replacing the older one; a copy
+  // that was missing leaves no backup.
+  EXPECT_EQ(ReadFileBytes(tree.folders.Wintab64() + L".bak"), "another driver's wintab");
+  EXPECT_FALSE(FileExists(tree.folders.Wintab32() + L".bak"));
+  EXPECT_TRUE(tool.Replaced()) << "the 64-bit copy is the one this program loads";
+  SaveWindowShot(tool.Handle(), L"diagnose-repaired");
+  DestroyWindow(tool.Handle());
+}
+
+TEST(DiagnoseTool, RestoresSettingsFilesFromTheShippedOnes) {
+  InstallTree tree;
+  DeleteFileW(tree.folders.UserFile().c_str());
+  DeleteFileW(tree.folders.FactoryFile().c_str());
+  CDiagnoseToolDlg tool(tree.folders);
+  ASSERT_TRUE(tool.CreateModeless(nullptr));
+  EXPECT_EQ(LineColors(tool), (std::vector<COLORREF>{kRed, kRed, kBlack, kBlack}));
+  SendMessageW(tool.Handle(), WM_COMMAND, CDiagnoseToolDlg::kRepair, 0);
+  EXPECT_EQ(ReadFileBytes(tree.folders.UserFile()), "<user/>");
+  EXPECT_EQ(ReadFileBytes(tree.folders.FactoryFile()), "<factory/>");
+  EXPECT_FALSE(tool.Replaced());
+  DestroyWindow(tool.Handle());
+}
+
+TEST(DiagnoseTool, AFailedCopyKeepsTheInstalledWintab) {
+  InstallTree tree;
+  WriteFileBytes(tree.folders.Wintab64(), "old");
+  DeleteFileW(tree.folders.Source64().c_str());
+  EXPECT_FALSE(InstallFileCopy(tree.folders.Source64(), tree.folders.Wintab64(), tree.folders.Wintab64() + L".bak"));
+  EXPECT_EQ(ReadFileBytes(tree.folders.Wintab64()), "old");
+  EXPECT_FALSE(FileExists(tree.folders.Wintab64() + L".new"));
+}
+
+// A one-connection-at-a-time HTTP server on 127.0.0.1 that serves one body
+// and, when asked, holds back the second half until released.
+class LocalHttpServer {
+ public:
+  explicit LocalHttpServer(std::string body) : body_(std::move(body)) {
+    WSADATA data;
+    WSAStartup(MAKEWORD(2, 2), &data);
+    listener_ = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = 0;  // a free port
+    bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    int length = sizeof address;
+    getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    listen(listener_, 4);
+    thread_ = std::thread([this] { Serve(); });
+  }
+  ~LocalHttpServer() {
+    release_ = true;
+    stop_ = true;
+    // Wakes the accept with a connection of our own.
+    SOCKET wake = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    address.sin_port = htons(port_);
+    connect(wake, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    thread_.join();
+    closesocket(wake);
+    closesocket(listener_);
+    WSACleanup();
+  }
+  std::wstring Url(const wchar_t* path) const {
+    return L"http://127.0.0.1:" + std::to_wstring(port_) + path;
+  }
+  std::atomic<bool> holdSecondHalf{false};
+  std::atomic<bool> release_{false};
+  std::atomic<int> requests{0};
+
+ private:
+  void Serve() {
+    for (;;) {
+      SOCKET client = accept(listener_, nullptr, nullptr);
+      if (client == INVALID_SOCKET) return;
+      if (stop_) {
+        closesocket(client);
+        return;
+      }
+      ++requests;
+      char request[2048];
+      recv(client, request, sizeof request, 0);
+      const std::string header = "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                                 std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n";
+      send(client, header.data(), static_cast<int>(header.size()), 0);
+      const size_t half = body_.size() / 2;
+      send(client, body_.data(), static_cast<int>(half), 0);
+      while (holdSecondHalf && !release_) Sleep(10);
+      if (!release_) send(client, body_.data() + half, static_cast<int>(body_.size() - half), 0);
+      shutdown(client, SD_BOTH);
+      closesocket(client);
+    }
+  }
+  std::string body_;
+  std::atomic<bool> stop_{false};
+  SOCKET listener_ = INVALID_SOCKET;
+  uint16_t port_ = 0;
+  std::thread thread_;
+};
+
+class RecordingTrust : public InstallerTrust {
+ public:
+  bool IsTrusted(const std::wstring& path, const std::wstring& signer) override {
+    ++calls;
+    sawFile = FileExists(path);
+    lastSigner = signer;
+    return false;
+  }
+  std::atomic<int> calls{0};
+  std::atomic<bool> sawFile{false};
+  std::wstring lastSigner;
+};
+
+struct UpdateFixture {
+  test::TempFolder folder;
+  RecordingTrust trust;
+  CSoftUpdate dialog{trust};
+  UpdateOffer Offer(const std::wstring& url) {
+    UpdateOffer offer;
+    offer.ownVersion = 1022;
+    offer.latestVersion = 1031;
+    offer.installerUrl = std::string(url.begin(), url.end());
+    offer.notes = "2. Second\n1. First\n";
+    offer.signer = L"Maker";
+    offer.downloadFolder = folder.Path();
+    return offer;
+  }
+};
+
+std::wstring ListLine(HWND list, int index) {
+  wchar_t text[256] = {};
+  SendMessageW(list, LB_GETTEXT, index, reinterpret_cast<LPARAM>(text));
+  return text;
+}
+
+TEST(UpdateDialog, ShowsTheNewVersionAndItsNotesFirst) {
+  UpdateFixture f;
+  f.dialog.SetOffer(f.Offer(L"http://127.0.0.1:1/setup.exe"));
+  ASSERT_TRUE(f.dialog.CreateModeless(nullptr));
+  wchar_t headline[128] = {};
+  GetDlgItemTextW(f.dialog.Handle(), CSoftUpdate::kHeadline, headline, 128);
+  EXPECT_NE(std::wstring(headline).find(L"V1.0.3.1"), std::wstring::npos);
+  HWND list = f.dialog.Item(CSoftUpdate::kNotes);
+  EXPECT_EQ(ListLine(list, 0), L"1. First");
+  EXPECT_EQ(ListLine(list, 1), L"2. Second");
+  EXPECT_TRUE(IsWindowEnabled(f.dialog.Item(CSoftUpdate::kUpdate)));
+  EXPECT_FALSE(IsWindowVisible(f.dialog.Item(CSoftUpdate::kProgress)));
+  DestroyWindow(f.dialog.Handle());
+
+  UpdateOffer same = f.Offer(L"http://127.0.0.1:1/setup.exe");
+  same.latestVersion = 1022;
+  f.dialog.SetOffer(same);
+  ASSERT_TRUE(f.dialog.CreateModeless(nullptr));
+  EXPECT_FALSE(IsWindowEnabled(f.dialog.Item(CSoftUpdate::kUpdate)));
+  DestroyWindow(f.dialog.Handle());
+}
+
+TEST(UpdateDialog, CancelMidDownloadDeletesThePartialFileAndStartsNothing) {
+  LocalHttpServer server(std::string(64 * 1024, 'x'));
+  server.holdSecondHalf = true;
+  UpdateFixture f;
+  f.dialog.SetOffer(f.Offer(server.Url(L"/setup.exe")));
+  ASSERT_TRUE(f.dialog.CreateModeless(nullptr));
+  ShowWindow(f.dialog.Handle(), SW_SHOW);
+  SendMessageW(f.dialog.Handle(), WM_COMMAND, CSoftUpdate::kUpdate, 0);
+  HWND progress = f.dialog.Item(CSoftUpdate::kProgress);
+  ASSERT_TRUE(test::PumpUntil(10000, [&] { return SendMessageW(progress, PBM_GETPOS, 0, 0) >= 32 * 1024; }));
+  EXPECT_EQ(SendMessageW(progress, PBM_GETRANGE, FALSE, 0), 64 * 1024) << "length from Content-Length";
+  EXPECT_TRUE(IsWindowVisible(progress));
+  EXPECT_FALSE(IsWindowEnabled(f.dialog.Item(CSoftUpdate::kUpdate))) << "one download at a time";
+  EXPECT_TRUE(FileExists(f.dialog.InstallerPath()));
+  SaveWindowShot(f.dialog.Handle(), L"update-downloading");
+
+  // Escape reaches the dialog as IDCANCEL while the worker is still inside a
+  // read; the dialog waits for it, and the server lets go a little later.
+  std::thread release([&] { Sleep(300); server.release_ = true; });
+  SendMessageW(f.dialog.Handle(), WM_COMMAND, IDCANCEL, 0);
+  release.join();
+  EXPECT_FALSE(FileExists(f.dialog.InstallerPath()));
+  EXPECT_EQ(f.trust.calls, 0);
+  DestroyWindow(f.dialog.Handle());
+}
+
+TEST(UpdateDialog, AnUntrustedInstallerIsCheckedAgainstTheMakerAndNeverStarted) {
+  LocalHttpServer server("MZ not really a program");
+  UpdateFixture f;
+  f.dialog.SetOffer(f.Offer(server.Url(L"/setup.exe")));
+  ASSERT_TRUE(f.dialog.CreateModeless(nullptr));
+  SendMessageW(f.dialog.Handle(), WM_COMMAND, CSoftUpdate::kUpdate, 0);
+  ASSERT_TRUE(test::PumpUntil(10000, [&] { return f.trust.calls > 0; }));
+  EXPECT_TRUE(f.trust.sawFile) << "the whole file is checked before anything starts";
+  EXPECT_EQ(f.trust.lastSigner, L"Maker");
+  DestroyWindow(f.dialog.Handle());
+  EXPECT_FALSE(FileExists(f.dialog.InstallerPath())) << "an untrusted download is not kept";
+}
+
+TEST(UpdateDialog, TheSystemTrustRejectsAnUnsignedFile) {
+  test::TempFolder folder;
+  WriteFileBytes(folder.File(L"setup.exe"), "MZ unsigned");
+  SystemInstallerTrust trust;
+  EXPECT_FALSE(trust.IsTrusted(folder.File(L"setup.exe"), L"Maker"));
+}
+
+}  // namespace
+}  // namespace corv
