@@ -191,6 +191,8 @@ void CLantrelDlg::CreatePages() {
   const ScreenSize screen = ui::PrimaryScreenSize();
   const int x = ScaleDesignX(156, screen);
   const int y = ScaleDesignY(38, screen);
+  // A repaired Wintab32 is a new library: the pen page loads it again.
+  aboutPage_.onWintabReplaced = [this] { penPage_.ReloadWintab(); };
   for (SettingsPage* page : std::initializer_list<SettingsPage*>{&penPage_, &mapPage_, &functionPage_, &aboutPage_}) {
     if (!page->CreateModeless(hwnd_)) continue;
     SetWindowPos(page->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);

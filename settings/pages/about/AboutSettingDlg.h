@@ -18,6 +18,7 @@
 #include "settings/pages/about/SoftUpdateDlg.h"
 #include "settings/pages/about/core/UpdateSettings.h"
 #include "settings/ui/UiThreadQueue.h"
+#include "settings/ui/skin/PngResource.h"
 #include "settings/ui/skin/Caption.h"
 #include "settings/ui/skin/CustomButton.h"
 
