@@ -5,40 +5,27 @@
 
 #include <cstdio>
 
+#include "shared/win/ScopedHandle.h"
 #include "shared/win/ShellUserToken.h"
 
 namespace corv {
 namespace {
 
-class Handle {
- public:
-  Handle() = default;
-  ~Handle() {
-    if (m_Handle) CloseHandle(m_Handle);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE* Out() { return &m_Handle; }
-  HANDLE Get() const { return m_Handle; }
-  void Reset(HANDLE handle) {
-    if (m_Handle) CloseHandle(m_Handle);
-    m_Handle = handle;
-  }
-
- private:
-  HANDLE m_Handle = nullptr;
-};
-
 // A primary token of the desktop shell's process. Looked for once: a key
 // press must not wait for a shell that is not there.
-bool OpenShellToken(Handle* token) {
-  Handle shellToken;
+bool OpenShellToken(ScopedHandle& token) {
+  HANDLE shell = nullptr;
   ShellSearch once;
   once.Attempts = 1;
-  if (!GetShellUserToken(*shellToken.Out(), once)) return false;
+  if (!GetShellUserToken(shell, once)) return false;
+  ScopedHandle shellToken(shell);
   const DWORD access = TOKEN_QUERY | TOKEN_DUPLICATE | TOKEN_ASSIGN_PRIMARY | TOKEN_ADJUST_DEFAULT |
                        TOKEN_ADJUST_SESSIONID;
-  return DuplicateTokenEx(shellToken.Get(), access, nullptr, SecurityImpersonation, TokenPrimary, token->Out()) != 0;
+  HANDLE primary = nullptr;
+  const bool duplicated =
+      DuplicateTokenEx(shellToken.get(), access, nullptr, SecurityImpersonation, TokenPrimary, &primary) != 0;
+  token.reset(duplicated ? primary : nullptr);
+  return duplicated;
 }
 
 }  // namespace
@@ -52,8 +39,8 @@ bool OpenAsDesktopUser(const std::u16string& file) {
   std::wstring commandLine = L"\"" + std::wstring(program) + L"\"";
   if (lstrcmpiW(program, path) != 0) commandLine += L" \"" + std::wstring(path) + L"\"";
 
-  Handle token;
-  if (!OpenShellToken(&token)) {
+  ScopedHandle token;
+  if (!OpenShellToken(token)) {
     std::printf("OpenAsDesktopUser: no desktop shell token (%lu)\n", GetLastError());
     return false;
   }
@@ -62,13 +49,13 @@ bool OpenAsDesktopUser(const std::u16string& file) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION started = {};
-  if (!CreateProcessWithTokenW(token.Get(), 0, nullptr, commandLine.data(), 0, nullptr, nullptr, &startup,
+  if (!CreateProcessWithTokenW(token.get(), 0, nullptr, commandLine.data(), 0, nullptr, nullptr, &startup,
                                &started)) {
     std::printf("OpenAsDesktopUser: CreateProcessWithTokenW Error %lu\n", GetLastError());
     return false;
   }
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
+  ScopedHandle thread(started.hThread);
+  ScopedHandle process(started.hProcess);
   return true;
 }
 

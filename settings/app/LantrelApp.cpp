@@ -10,12 +10,9 @@
 #include "settings/ui/GdiplusSession.h"
 #include "settings/ui/Screen.h"
 #include "shared/core/ServiceMessages.h"
+#include "shared/win/WideText.h"
 
 namespace corv {
-
-namespace {
-const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
-}  // namespace
 
 CLantrelApp& TheApp() {
   static CLantrelApp app;
@@ -48,7 +45,7 @@ bool CLantrelApp::InitInstance(const wchar_t* commandLine) {
   gdiplus_ = std::make_unique<ui::GdiplusSession>();
 
   const bool startHidden =
-      commandLine && IsHiddenStart(reinterpret_cast<const char16_t*>(commandLine));
+      commandLine && IsHiddenStart(Utf16(commandLine));
   CreateUiFonts();
 
   CLantrelDlg dialog(startHidden);

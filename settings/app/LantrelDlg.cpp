@@ -198,6 +198,7 @@ void CLantrelDlg::CreatePages() {
   for (SettingsPage* page : std::initializer_list<SettingsPage*>{&penPage_, &mapPage_, &functionPage_, &aboutPage_}) {
     if (!page->CreateModeless(hwnd_)) continue;
     SetWindowPos(page->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    pages_.Add(static_cast<int>(page->TemplateId()), page->Handle());
   }
   ShowPage(IDD_PEN_PAGE);
 
@@ -301,16 +302,6 @@ void CLantrelDlg::UpdateDeviceView() {
   devicePicture_.reset();
 }
 
-SettingsPage* CLantrelDlg::PageById(int pageId) {
-  switch (pageId) {
-    case IDD_PEN_PAGE: return &penPage_;
-    case IDD_MAP_PAGE: return &mapPage_;
-    case IDD_FUNCTION_PAGE: return &functionPage_;
-    case IDD_ABOUT_PAGE: return &aboutPage_;
-    default: return nullptr;
-  }
-}
-
 ui::CCustomButton* CLantrelDlg::ButtonOfPage(int pageId) {
   switch (pageId) {
     case IDD_PEN_PAGE: return &penButton_;
@@ -322,22 +313,18 @@ ui::CCustomButton* CLantrelDlg::ButtonOfPage(int pageId) {
 }
 
 void CLantrelDlg::ShowPage(int pageId) {
-  if (pageId == currentPage_) return;
-  SettingsPage* page = PageById(pageId);
-  if (!page) return;
+  const int shown = pages_.Current();
+  if (pageId == shown || !pages_.PageOf(pageId)) return;
   KillTimer(hwnd_, kPreviewTimer);
-  if (SettingsPage* shown = PageById(currentPage_)) ShowWindow(shown->Handle(), SW_HIDE);
-  if (ui::CCustomButton* button = ButtonOfPage(currentPage_)) button->SetHighlighted(false);
+  if (ui::CCustomButton* button = ButtonOfPage(shown)) button->SetHighlighted(false);
+  // The mapping page shows a fresh preview from its first paint.
+  if (pageId == IDD_MAP_PAGE) RefreshDesktopPreview();
+  pages_.Show(pageId);
   if (pageId == IDD_MAP_PAGE) {
-    RefreshDesktopPreview();
-    ShowWindow(page->Handle(), SW_SHOW);
     SetTimer(hwnd_, kPreviewTimer, kPreviewPeriodMs, nullptr);
     FocusMouseSpeedIfMouseMode();
-  } else {
-    ShowWindow(page->Handle(), SW_SHOW);
   }
   if (ui::CCustomButton* button = ButtonOfPage(pageId)) button->SetHighlighted(true);
-  currentPage_ = pageId;
 }
 
 void CLantrelDlg::FocusMouseSpeedIfMouseMode() {
@@ -382,7 +369,7 @@ void CLantrelDlg::ShowMainWindow() {
   BringWindowToTop(hwnd_);
   ShowWindow(hwnd_, SW_SHOWNORMAL);
   if (attached) AttachThreadInput(ownThread, foregroundThread, FALSE);
-  if (currentPage_ == IDD_MAP_PAGE) FocusMouseSpeedIfMouseMode();
+  if (pages_.Current() == IDD_MAP_PAGE) FocusMouseSpeedIfMouseMode();
 }
 
 void CLantrelDlg::ShowFineModeOverlay(LPARAM state) {

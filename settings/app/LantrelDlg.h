@@ -24,6 +24,7 @@
 #include "settings/ui/skin/CustomButton.h"
 #include "settings/ui/Dialog.h"
 #include "settings/ui/GdiObject.h"
+#include "settings/ui/PageSwitcher.h"
 #include "shared/win/XmlFile.h"
 
 namespace Gdiplus {
@@ -82,7 +83,6 @@ class CLantrelDlg : public ui::Dialog, public PageHost {
   void CloseOwnMenusAndDialogs();
   bool OwnLoopRunning() const;
   void ReleaseRetiredMirrors();
-  SettingsPage* PageById(int pageId);
   ui::CCustomButton* ButtonOfPage(int pageId);
 
   bool startHidden_;
@@ -107,7 +107,7 @@ class CLantrelDlg : public ui::Dialog, public PageHost {
   CMapPageFrame mapPage_{*this};
   CFunctionPageFrame functionPage_{*this};
   CAboutPageFrame aboutPage_{*this};
-  int currentPage_ = 0;
+  ui::PageSwitcher pages_;  // by dialog id
   CMsgDisplay msgDisplay_;
   CFineModeDialog fineMode_;
 

@@ -4,12 +4,13 @@
 #include <vector>
 
 #include "shared/core/ServiceMessages.h"
+#include "shared/win/WideText.h"
 
 namespace corv {
 
 namespace {
 
-const wchar_t* ClassName() { return reinterpret_cast<const wchar_t*>(kMessageBarWindowClass); }
+const wchar_t* ClassName() { return Wide(kMessageBarWindowClass); }
 
 // The family of `face`, else of the system's GUI font, else an installed
 // sans-serif family; null when GDI+ knows none of them.

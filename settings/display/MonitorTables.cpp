@@ -44,7 +44,7 @@ void MonitorTables::EnumerateDisplayDevices(MonitorSource& source) {
     const char16_t* deviceId = u"";
     size_t deviceIdUnits = 0;
     if (source.FirstMonitor(adapter.DeviceName, monitor)) {
-      deviceId = reinterpret_cast<const char16_t*>(monitor.DeviceID);
+      deviceId = Utf16(monitor.DeviceID);
       deviceIdUnits = kDeviceIdUnits;
     }
     physical.HardwareId = ToWide(MonitorHardwareId(deviceId, deviceIdUnits));

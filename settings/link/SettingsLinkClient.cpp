@@ -7,6 +7,8 @@
 
 #include "shared/core/ByteOrder.h"
 #include "shared/core/ServiceMessages.h"
+#include "shared/win/ProgramFolder.h"
+#include "shared/win/WideText.h"
 
 namespace corv {
 namespace {
@@ -15,10 +17,10 @@ constexpr size_t kHeaderSize = sizeof(wire::SettingsMessageHeader);
 constexpr size_t kFunctionHeaderSize = sizeof(wire::FunctionArrayHeader);
 constexpr size_t kAppListHeaderSize = sizeof(wire::AppListHeader);
 
-const wchar_t* PipeName() { return reinterpret_cast<const wchar_t*>(kSettingsPipeName); }
+const wchar_t* PipeName() { return Wide(kSettingsPipeName); }
 
 bool ServiceWindowExists() {
-  return FindWindowW(reinterpret_cast<const wchar_t*>(kServiceWindowClass), L"") != nullptr;
+  return FindWindowW(Wide(kServiceWindowClass), L"") != nullptr;
 }
 
 // A block reply is taken when its own length holds the header and the
@@ -42,13 +44,10 @@ bool TakeAppListReply(AppListBlock& block, const std::vector<uint8_t>& body) {
 }  // namespace
 
 void LaunchDriverService() {
-  wchar_t path[MAX_PATH + 16] = {};
-  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return;
-  wchar_t* slash = wcsrchr(path, L'\\');
-  wchar_t* end = slash ? slash + 1 : path;
-  wcscpy(end, L"Corvenna.exe");
-  ShellExecuteW(nullptr, L"open", path, nullptr, nullptr, SW_SHOWNORMAL);
+  const std::wstring folder = ProgramFolder();
+  if (folder.empty()) return;
+  const std::wstring path = folder + L"\\Corvenna.exe";
+  ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL);
 }
 
 CSettingsLinkClient::CSettingsLinkClient() = default;

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "settings/core/DeviceMirror.h"
+#include "shared/core/ByteOrder.h"
 #include "tests/settings/core/FakeSettingsLink.h"
 
 namespace corv {
@@ -28,11 +29,7 @@ std::vector<uint8_t> Elements(KeyCategory category, uint32_t count, uint32_t mar
   return bytes;
 }
 
-uint32_t FirstWord(const uint8_t* element) {
-  uint32_t value;
-  std::memcpy(&value, element, sizeof value);
-  return value;
-}
+uint32_t FirstWord(const uint8_t* element) { return ReadU32LE(element); }
 
 class DeviceMirrorTest : public ::testing::Test {
  protected:

@@ -7,6 +7,7 @@
 
 #include "settings/display/MonitorTables.h"
 #include "shared/core/MonitorId.h"
+#include "shared/win/WideText.h"
 
 namespace corv {
 namespace {
@@ -76,7 +77,7 @@ void ExpectRect(const RECT& r, LONG left, LONG top, LONG right, LONG bottom) {
 }
 
 uint32_t ServiceMonitorId(const std::wstring& deviceId) {
-  return ComputeMonitorId(reinterpret_cast<const char16_t*>(deviceId.c_str()), deviceId.size());
+  return ComputeMonitorId(Utf16(deviceId.c_str()), deviceId.size());
 }
 
 TEST(MonitorTablesTest, OneMonitorAtTheOrigin) {

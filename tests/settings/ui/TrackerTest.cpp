@@ -41,23 +41,6 @@ class TrackerWindow : public Window {
   }
 };
 
-INPUT MouseAt(int x, int y, DWORD flags) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = flags | MOUSEEVENTF_ABSOLUTE | MOUSEEVENTF_MOVE;
-  return input;
-}
-
-INPUT Key(WORD key, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return input;
-}
-
 class TrackerDrag : public testing::Test {
  protected:
   void SetUp() override {
@@ -86,8 +69,8 @@ class TrackerDrag : public testing::Test {
 
 TEST_F(TrackerDrag, DraggingTheBottomRightHandleResizes) {
   // Screen = window origin (100, 100) + client point.
-  Send({MouseAt(247, 247, 0), MouseAt(247, 247, MOUSEEVENTF_LEFTDOWN), MouseAt(267, 257, 0),
-        MouseAt(287, 277, 0), MouseAt(287, 277, MOUSEEVENTF_LEFTUP)});
+  Send({test::MouseAt(247, 247, 0), test::MouseAt(247, 247, MOUSEEVENTF_LEFTDOWN), test::MouseAt(267, 257, 0),
+        test::MouseAt(287, 277, 0), test::MouseAt(287, 277, MOUSEEVENTF_LEFTUP)});
   test::PumpUntil(4000, [&] { return window.tracks > 0 && GetCapture() == nullptr; });
   KillTimer(window.Handle(), 1);
   ASSERT_EQ(window.tracks, 1);
@@ -96,15 +79,15 @@ TEST_F(TrackerDrag, DraggingTheBottomRightHandleResizes) {
 }
 
 TEST_F(TrackerDrag, DraggingTheInsideMovesAndEscapeRestores) {
-  Send({MouseAt(200, 200, 0), MouseAt(200, 200, MOUSEEVENTF_LEFTDOWN), MouseAt(230, 210, 0),
-        MouseAt(230, 210, MOUSEEVENTF_LEFTUP)});
+  Send({test::MouseAt(200, 200, 0), test::MouseAt(200, 200, MOUSEEVENTF_LEFTDOWN), test::MouseAt(230, 210, 0),
+        test::MouseAt(230, 210, MOUSEEVENTF_LEFTUP)});
   test::PumpUntil(4000, [&] { return window.tracks > 0 && GetCapture() == nullptr; });
   KillTimer(window.Handle(), 1);
   test::Pump(100);
   EXPECT_EQ(window.tracker.rect, (Rect{80, 60, 180, 160}));
 
-  Send({MouseAt(200, 200, 0), MouseAt(200, 200, MOUSEEVENTF_LEFTDOWN), MouseAt(260, 260, 0),
-        Key(VK_ESCAPE, false), Key(VK_ESCAPE, true), MouseAt(260, 260, MOUSEEVENTF_LEFTUP)});
+  Send({test::MouseAt(200, 200, 0), test::MouseAt(200, 200, MOUSEEVENTF_LEFTDOWN), test::MouseAt(260, 260, 0),
+        test::KeyInput(VK_ESCAPE, false), test::KeyInput(VK_ESCAPE, true), test::MouseAt(260, 260, MOUSEEVENTF_LEFTUP)});
   test::PumpUntil(4000, [&] { return window.tracks > 1 && GetCapture() == nullptr; });
   KillTimer(window.Handle(), 1);
   EXPECT_EQ(window.tracks, 2);

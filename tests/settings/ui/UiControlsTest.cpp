@@ -18,6 +18,7 @@
 #include "settings/ui/ListView.h"
 #include "settings/ui/OpenFileDialog.h"
 #include "settings/ui/OwnedIcon.h"
+#include "settings/ui/PageSwitcher.h"
 #include "settings/ui/PopupMenu.h"
 #include "settings/ui/ProgressBar.h"
 #include "settings/ui/TabControl.h"
@@ -49,30 +50,11 @@ class ControlPage : public Dialog {
   }
 };
 
-INPUT MouseInput(DWORD flags, int x = 0, int y = 0) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dwFlags = flags;
-  if (flags & MOUSEEVENTF_ABSOLUTE) {
-    input.mi.dx = (x * 65536 + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN);
-    input.mi.dy = (y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN);
-  }
-  return input;
-}
-
-INPUT KeyInput(WORD key, bool up) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = key;
-  input.ki.dwFlags = up ? KEYEVENTF_KEYUP : 0;
-  return input;
-}
-
 // A left click at a point in control's client coordinates.
 void ClickAt(HWND control, POINT point) {
   ClientToScreen(control, &point);
-  INPUT inputs[3] = {MouseInput(MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE, point.x, point.y),
-                     MouseInput(MOUSEEVENTF_LEFTDOWN), MouseInput(MOUSEEVENTF_LEFTUP)};
+  INPUT inputs[3] = {test::MouseAt(point.x, point.y, 0), test::MouseAt(point.x, point.y, MOUSEEVENTF_LEFTDOWN),
+                     test::MouseAt(point.x, point.y, MOUSEEVENTF_LEFTUP)};
   SendInput(3, inputs, sizeof(INPUT));
 }
 
@@ -89,8 +71,8 @@ void ClickCentre(HWND control) {
 void ChooseFirstItemSoon(HWND owner) {
   SetTimer(owner, 77, 300, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
     KillTimer(hwnd, id);
-    INPUT keys[4] = {KeyInput(VK_DOWN, false), KeyInput(VK_DOWN, true), KeyInput(VK_RETURN, false),
-                     KeyInput(VK_RETURN, true)};
+    INPUT keys[4] = {test::KeyInput(VK_DOWN, false), test::KeyInput(VK_DOWN, true), test::KeyInput(VK_RETURN, false),
+                     test::KeyInput(VK_RETURN, true)};
     SendInput(4, keys, sizeof(INPUT));
   });
 }
@@ -163,6 +145,31 @@ TEST_F(UiControls, ChoosingATabReachesOnSelectionChangedButSelectDoesNot) {
   EXPECT_LT(area.bottom, 190);
 }
 
+TEST_F(UiControls, TabsSwitchTheirPagesThroughAPageSwitcher) {
+  TabControl tabs;
+  ASSERT_TRUE(tabs.Create(page.Handle(), WC_TABCONTROLW, WS_VISIBLE, Rect{10, 10, 400, 200}, 3011));
+  tabs.InsertTab(0, L"one");
+  tabs.InsertTab(1, L"two");
+  Control first;
+  Control second;
+  ASSERT_TRUE(first.Create(tabs.Handle(), L"Static", WS_VISIBLE, Rect{5, 30, 100, 60}, 1));
+  ASSERT_TRUE(second.Create(tabs.Handle(), L"Static", WS_VISIBLE, Rect{5, 30, 100, 60}, 2));
+  PageSwitcher switcher;
+  switcher.Add(0, first.Handle());
+  switcher.Add(1, second.Handle());
+  EXPECT_FALSE(IsWindowVisible(first.Handle()));
+  EXPECT_TRUE(switcher.Show(0));
+  EXPECT_FALSE(switcher.Show(0));  // shown already: nothing changes
+  EXPECT_FALSE(switcher.Show(5));  // unknown
+  EXPECT_EQ(switcher.Current(), 0);
+  tabs.onSelectionChanged = [&](int index) { switcher.Show(index); };
+
+  ClickAt(tabs.Handle(), Centre(tabs.TabRect(1)));
+  ASSERT_TRUE(test::PumpUntil(2000, [&] { return switcher.Current() == 1; }));
+  EXPECT_FALSE(IsWindowVisible(first.Handle()));
+  EXPECT_TRUE(IsWindowVisible(second.Handle()));
+}
+
 TEST_F(UiControls, MovingTheSliderReachesOnPosChanged) {
   Trackbar slider;
   ASSERT_TRUE(slider.Create(page.Handle(), TRACKBAR_CLASSW, WS_VISIBLE | WS_TABSTOP | TBS_AUTOTICKS,
@@ -173,7 +180,7 @@ TEST_F(UiControls, MovingTheSliderReachesOnPosChanged) {
   std::vector<int> moves;
   slider.onPosChanged = [&](int position) { moves.push_back(position); };
   SetFocus(slider.Handle());
-  INPUT keys[2] = {KeyInput(VK_RIGHT, false), KeyInput(VK_RIGHT, true)};
+  INPUT keys[2] = {test::KeyInput(VK_RIGHT, false), test::KeyInput(VK_RIGHT, true)};
   SendInput(2, keys, sizeof(INPUT));
   ASSERT_TRUE(test::PumpUntil(2000, [&] { return !moves.empty(); }));
   EXPECT_EQ(moves.front(), 6);
@@ -250,8 +257,8 @@ TEST_F(UiControls, DropDownMadeAtRunTimeOpensOnClickAndHandsOnTheChoice) {
   // The first Down reaches the first item (checked), the second the next.
   SetTimer(page.Handle(), 78, 500, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
     KillTimer(hwnd, id);
-    INPUT keys[6] = {KeyInput(VK_DOWN, false), KeyInput(VK_DOWN, true),   KeyInput(VK_DOWN, false),
-                     KeyInput(VK_DOWN, true),  KeyInput(VK_RETURN, false), KeyInput(VK_RETURN, true)};
+    INPUT keys[6] = {test::KeyInput(VK_DOWN, false), test::KeyInput(VK_DOWN, true),   test::KeyInput(VK_DOWN, false),
+                     test::KeyInput(VK_DOWN, true),  test::KeyInput(VK_RETURN, false), test::KeyInput(VK_RETURN, true)};
     SendInput(6, keys, sizeof(INPUT));
   });
   ClickCentre(combo.Handle());

@@ -6,13 +6,12 @@
 
 #include "settings/core/UiTextCatalog.h"
 #include "settings/ui/UiText.h"
+#include "shared/win/WideText.h"
 
 using namespace corv;
 using namespace corv::ui;
 
 namespace {
-
-const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 // Writes a UTF-16LE language file with a byte-order mark.
 std::wstring WriteLanguageFolder(const std::wstring& folder, const std::wstring& body) {
