@@ -32,7 +32,12 @@ bool CApplicationSettingDlg::OnInitDialog() {
 }
 
 void CApplicationSettingDlg::ShowIcon(const std::wstring& path) {
-  icon_ = ui::ShellFileIcon(path);
+  std::wstring displayName;
+  icon_ = ui::ShellFileIcon(path, &displayName);
+  // The program's name as the shell shows it, after the label.
+  std::wstring label = ui::LoadUiText(L"application_setting", L"name:");
+  if (!displayName.empty()) label.append(L" ").append(displayName);
+  SetDlgItemTextW(hwnd_, 1264, label.c_str());
   SendDlgItemMessageW(hwnd_, kIcon, STM_SETICON, reinterpret_cast<WPARAM>(icon_.Get()), 0);
 }
 
@@ -48,12 +53,16 @@ bool CApplicationSettingDlg::TakeChosenPath(const std::wstring& path) {
   return true;
 }
 
-void CApplicationSettingDlg::Browse() {
+std::optional<std::wstring> ChooseProgramFile(HWND owner) {
   // "Programs (*.exe)", then its pattern, each ending with a NUL.
   std::wstring filter = ui::LoadUiText(L"application_setting", L"programs");
   if (filter.empty()) filter = L"*.exe";
   filter.append(1, L'\0').append(L"*.exe").append(1, L'\0');
-  if (const std::optional<std::wstring> path = ui::ChooseFileToOpen(hwnd_, filter.c_str())) TakeChosenPath(*path);
+  return ui::ChooseFileToOpen(owner, filter.c_str());
+}
+
+void CApplicationSettingDlg::Browse() {
+  if (const std::optional<std::wstring> path = ChooseProgramFile(hwnd_)) TakeChosenPath(*path);
 }
 
 void CApplicationSettingDlg::OnCommand(int id, int) {

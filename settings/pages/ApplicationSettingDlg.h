@@ -4,12 +4,17 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 
 #include "settings/ui/OwnedIcon.h"
 #include "settings/ui/PopupDialog.h"
 
 namespace corv {
+
+// The file-open dialog for a program ("Programs (*.exe)"): the chosen file's
+// full path, or nothing when the user cancelled.
+std::optional<std::wstring> ChooseProgramFile(HWND owner);
 
 class CApplicationSettingDlg : public ui::PopupDialog {
  public:

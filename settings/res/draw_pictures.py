@@ -258,7 +258,7 @@ MODELS = {
     (0x6A1D, 0x1004): dict(kind="display", size=(290, 180), hot=8, soft=0, dial=1, touch=0),
     (0x6A1D, 0x1005): dict(kind="display", size=(260, 160), hot=0, soft=0, dial=0, touch=0),
     (0x6A1D, 0x1006): dict(kind="display", size=(260, 160), hot=0, soft=0, dial=0, touch=0),
-    (0x6A2E, 0x1001): dict(kind="display", size=(280, 175), hot=8, soft=0, dial=0, touch=0),
+    (0x6A2E, 0x1001): dict(kind="display", size=(280, 175), hot=8, soft=0, dial=1, touch=0),
 }
 
 
