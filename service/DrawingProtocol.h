@@ -13,8 +13,6 @@
 
 namespace corv {
 
-class CTablet;
-
 class CDrawingProtocol {
  public:
   static constexpr int kClientSlots = 30;
@@ -41,10 +39,6 @@ class CDrawingProtocol {
   // is already in Wintab form. Without a section nothing happens.
   void WritePacket(uint64_t tabletId, const WintabPacketInput& input);
 
-  // The status last written for a tablet (tablets with their own status
-  // codes repeat it for reports that carry neither code).
-  uint8_t PreviousStatus(uint64_t tabletId);
-
   DrawProtocolMap* View() const { return m_View; }
   int ClientCount();
 
@@ -60,7 +54,6 @@ class CDrawingProtocol {
     uint64_t TabletId = 0;
     bool Used = false;
     uint8_t LastNotified = 0;
-    uint8_t Previous = 0;
   };
 
   static DWORD WINAPI AcceptThreadMain(void* self);
@@ -88,7 +81,5 @@ CDrawingProtocol& DrawingProtocol();
 bool CreateDrawProtocolMap();
 int ReopenDrawProtocolMap();
 void StartDrawingProtocol();
-// Publishes the tablet's current pen report (its WintabPoint) to Wintab clients.
-void SendWintabPacket(CTablet& tablet);
 
 }  // namespace corv

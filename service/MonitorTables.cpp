@@ -1,11 +1,11 @@
 #include "service/MonitorTables.h"
 
+#include <cstdio>
 #include <mutex>
 
 #include "service/MonitorSource.h"
 #include "service/SettingsStore.h"
 #include "service/Tablet.h"
-#include "service/core/ScreenMap.h"
 
 namespace corv {
 
@@ -38,10 +38,8 @@ std::shared_ptr<const MonitorTables> CurrentMonitorTables() {
 }
 
 void UpdateScreenMap(CTablet& tablet, bool save) {
-  std::shared_ptr<const MonitorTables> tables = CurrentMonitorTables();
-  if (!tables) return;
-  UpdateScreenMap(tablet.m_Device, tablet.m_Settings, *tables);
-  if (save) SaveTabletSettings(tablet);
+  tablet.PublishState();
+  if (save && !SaveTabletSettings(tablet)) std::printf("tablet settings not saved\n");
 }
 
 }  // namespace corv

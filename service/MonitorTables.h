@@ -16,8 +16,9 @@ namespace corv {
 class CTablet;
 
 void RefreshMonitors();
-// Resolves the tablet's screen mapping from the current tables; with save,
-// then stores the tablet's settings. Does nothing before the first refresh.
+// Resolves the tablet's screen mapping from the current tables and publishes
+// its settings for the report path; with save, then stores them. Called by
+// the writer of the tablet's settings (tablet-list lock held).
 void UpdateScreenMap(CTablet& tablet, bool save);
 
 // The tables last published; null before the first RefreshMonitors.

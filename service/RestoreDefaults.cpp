@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "service/core/ScreenMap.h"
 #include "service/core/SettingsElementNames.h"
 #include "service/core/SettingsValueText.h"
 #include "service/SettingsValues.h"
@@ -46,12 +47,7 @@ bool ReadDefaultWorkArea(XmlFile& defaults, const DeviceDescription& device, Tab
     settings.WorkRight = static_cast<uint32_t>(ReadInteger(defaults, area.Get(), L"right"));
     settings.WorkBottom = static_cast<uint32_t>(ReadInteger(defaults, area.Get(), L"bottom"));
   }
-  if (device.IsPenDisplay) {
-    settings.WorkLeft = 0;
-    settings.WorkTop = 0;
-    settings.WorkRight = device.MaxX;
-    settings.WorkBottom = device.MaxY;
-  }
+  UsePenDisplaySurface(device, settings);
   return true;
 }
 

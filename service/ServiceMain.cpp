@@ -38,10 +38,7 @@ int RunService(void (*started)()) {
   }
   RefreshMonitors();
   StartMonitorWindow();
-  {
-    std::lock_guard<std::recursive_mutex> lock(TabletListLock());
-    EnumerateTablets();
-  }
+  EnumerateTablets();
   if (started) started();
   ServeSettingsPipe();
   ShutdownService();

@@ -2,13 +2,17 @@
 
 #include <cstdio>
 
+#include "service/DeviceBackend.h"
 #include "service/MonitorTables.h"
-#include "service/ReportProcessing.h"
+#include "service/ServiceGlobals.h"
 #include "service/SettingsStore.h"
 #include "service/TabletList.h"
 #include "service/TabletPcFlags.h"
 #include "service/UsbConnection.h"
 #include "service/core/DeviceQuery.h"
+#include "service/core/ReportDecoder.h"
+#include "service/core/ScreenMap.h"
+#include "service/core/WintabPacketValues.h"
 
 namespace corv {
 
@@ -44,15 +48,26 @@ class ConnectionQueryChannel : public QueryChannel {
 
 }  // namespace
 
-CTablet::CTablet(CUsbConnection* connection) : m_Connection(connection), m_Handle(NextTabletHandle()) {
-  InitTabletFields();
-  if (QueryDeviceInfo() != 0) {
-    printf("get tablet info error \n");
-    return;
+CTablet::CTablet(CUsbConnection* connection)
+    : m_Connection(connection),
+      m_Handle(NextTabletHandle()),
+      m_KeyHost(*this),
+      m_Sink(this, VirtualDigitizer()),
+      m_QueueEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      m_StopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+  if (m_Connection) {
+    m_Device.VendorId = m_Connection->UsbVendorId;
+    m_Device.ProductId = m_Connection->UsbProductId;
   }
+  m_QueryResult = QueryDeviceInfo();
+  if (m_QueryResult != 0) printf("get tablet info error \n");
+}
+
+void CTablet::Activate() {
+  if (!QuerySucceeded() || IsStarted()) return;
   if (m_Device.IsPenDisplay) RefreshMonitors();
   LoadTabletSettings(*this);
-  UpdateScreenMap(*this, true);
+  UpdateScreenMap(*this, true);  // resolves, publishes and saves
   SetTabletPCFlags(*this);
 
   m_Connection->m_Owner = this;
@@ -63,26 +78,11 @@ CTablet::CTablet(CUsbConnection* connection) : m_Connection(connection), m_Handl
 CTablet::~CTablet() {
   m_Stop = 1;
   if (m_Connection) m_Connection->RequestStop();
-  if (m_QueueEvent) SetEvent(m_QueueEvent);
+  if (m_StopEvent) SetEvent(m_StopEvent.get());
   if (m_Connection) m_Connection->Join();
   Join();
   // Both threads have ended: nothing touches the queue or the connection now.
   delete m_Connection;
-  m_Queue.Clear();
-  if (m_QueueEvent) CloseHandle(m_QueueEvent);
-  if (m_QueueMutex) CloseHandle(m_QueueMutex);
-}
-
-void CTablet::InitTabletFields() {
-  m_Device = DeviceDescription{};
-  m_Settings = TabletSettings{};
-  m_ApplicationCode = 0;
-  m_QueueMutex = CreateMutexW(nullptr, FALSE, nullptr);
-  m_QueueEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  if (m_Connection) {
-    m_Device.VendorId = m_Connection->UsbVendorId;
-    m_Device.ProductId = m_Connection->UsbProductId;
-  }
 }
 
 int CTablet::QueryDeviceInfo() {
@@ -95,38 +95,74 @@ int CTablet::QueryDeviceInfo() {
   } else if (result != kQueryOk) {
     printf("%s", QueryErrorMessage(result));
   }
+  // The mode commands put the tablet into the query's mode: the report path
+  // must not go on believing the mode it set before (it would never send its
+  // own mode again on a tablet that does not report its mode).
+  m_Pen.DeviceMode = m_Device.DeviceMode;
   return result;
+}
+
+void CTablet::PublishState() {
+  auto state = std::make_shared<TabletSnapshot>();
+  state->Monitors = CurrentMonitorTables();
+  if (state->Monitors) UpdateScreenMap(m_Device, m_Settings, *state->Monitors);
+  DeviceIo* digitizer = VirtualDigitizer();
+  // A WinUSB tablet reaches Windows Ink only through the virtual digitizer.
+  if (IsWinUsbTablet(m_Device) && digitizer == nullptr) m_Settings.WindowsInk = 0;
+  state->Device = m_Device;
+  state->Settings = m_Settings;
+  {
+    std::lock_guard<std::mutex> lock(m_ProfileLock);
+    state->LowerButtonRightClick = LowerPenButtonIsRightClick(m_Profiles);
+  }
+  const ServiceGlobals& globals = Globals();
+  PenEnvironment& env = state->Environment;
+  env.Monitors = state->Monitors.get();
+  env.FineMode.Rect = {globals.FineModeRect.left, globals.FineModeRect.top, globals.FineModeRect.right,
+                       globals.FineModeRect.bottom};
+  env.FineMode.MonitorRect = {globals.FineModeMonitorRect.left, globals.FineModeMonitorRect.top,
+                              globals.FineModeMonitorRect.right, globals.FineModeMonitorRect.bottom};
+  env.HasVirtualDigitizer = digitizer != nullptr;
+  env.ServiceIsAdmin = globals.ServiceIsAdmin;
+  m_State.Publish(std::move(state));
 }
 
 int CTablet::PushReport(const uint8_t* bytes, size_t length) {
   if (bytes == nullptr || length == 0) return -1;
-  WaitForSingleObject(m_QueueMutex, INFINITE);
-  m_Queue.Push(bytes, length);
-  ReleaseMutex(m_QueueMutex);
-  SetEvent(m_QueueEvent);
+  {
+    std::lock_guard<std::mutex> lock(m_QueueLock);
+    m_Queue.Push(bytes, length);
+  }
+  SetEvent(m_QueueEvent.get());
   return 0;
 }
 
+bool CTablet::TakeReport(uint8_t (&record)[ReportQueue::kRecordBytes]) {
+  std::lock_guard<std::mutex> lock(m_QueueLock);
+  return m_Queue.Pop(record);
+}
+
 void CTablet::Run() {
+  SnapshotReader<TabletSnapshot> state(m_State);
+  const HANDLE waits[] = {m_StopEvent.get(), m_QueueEvent.get()};
   uint8_t record[ReportQueue::kRecordBytes];
-  while (!m_Stop) {
-    WaitForSingleObject(m_QueueMutex, INFINITE);
-    bool taken = m_Queue.Pop(record);
-    ReleaseMutex(m_QueueMutex);
-    if (!taken) {
-      WaitForSingleObject(m_QueueEvent, 1);
-      continue;
+  // Sleeps until a report is queued or the tablet stops: no polling.
+  while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+    while (!m_Stop && TakeReport(record)) {
+      printf("data:%x %x %x %x %x %x %x %x %x %x\n", record[0], record[1], record[2], record[3], record[4],
+             record[5], record[6], record[7], record[8], record[9]);
+      ++m_ReportCount;
+      if (const TabletSnapshot* current = state.Current()) ProcessReport(*current, record);
     }
-    printf("data:%x %x %x %x %x %x %x %x %x %x\n", record[0], record[1], record[2], record[3], record[4], record[5],
-           record[6], record[7], record[8], record[9]);
-    ++m_ReportCount;
-    ProcessReport(*this, record);
+    DiscardThreadMessages();
   }
-  // Discard what is left; the mutex itself is closed by the destructor once
-  // the read thread has ended too, since that thread may still be pushing.
-  WaitForSingleObject(m_QueueMutex, INFINITE);
-  m_Queue.Clear();
-  ReleaseMutex(m_QueueMutex);
+}
+
+void CTablet::ProcessReport(const TabletSnapshot& state, const uint8_t (&record)[ReportQueue::kRecordBytes]) {
+  PenEnvironment env = state.Environment;
+  env.FineMode.On = Globals().FineModeOn.load(std::memory_order_relaxed) != 0;
+  PenContext context{state.Device, state.Settings, m_Pen, m_ApplicationCode, state.LowerButtonRightClick};
+  DecodeReport(context, env, m_Sink, record);
 }
 
 }  // namespace corv

@@ -1,5 +1,11 @@
 // One connected tablet: its description, settings, profiles, report queue
 // and processing thread. Owns its connection (and so its read thread).
+//
+// The description and settings have one writer at a time: whoever holds the
+// tablet-list lock (the settings server, the window thread on a display
+// change or resume) or builds the tablet before it is listed. After every
+// change that writer publishes them, resolved, as an immutable snapshot; the
+// processing thread reads only the snapshot, one per report.
 #pragma once
 
 #include <windows.h>
@@ -9,12 +15,17 @@
 #include <cstdint>
 #include <mutex>
 
+#include "service/TabletKeyHost.h"
+#include "service/TabletReportSink.h"
 #include "service/Thread.h"
 #include "service/core/ApplicationProfile.h"
 #include "service/core/KeyDispatcher.h"
+#include "service/core/PenContext.h"
 #include "service/core/PenState.h"
 #include "service/core/ReportQueue.h"
+#include "service/core/SnapshotSlot.h"
 #include "service/core/TabletState.h"
+#include "shared/win/ScopedHandle.h"
 
 namespace corv {
 
@@ -22,12 +33,18 @@ class CUsbConnection;
 
 class CTablet : public CThread {
  public:
-  // Takes the opened connection. Queries the device; when that succeeds,
-  // loads the tablet's settings and starts its read and processing threads.
-  // A tablet whose query failed keeps its defaults and gets no threads.
+  // Takes the opened connection and queries the device. Device I/O only: it
+  // needs no lock and takes none.
   explicit CTablet(CUsbConnection* connection);
   // Stops both threads, waits for them and frees the connection.
   ~CTablet() override;
+
+  // With the tablet-list lock held, after a successful query: loads the
+  // tablet's settings, publishes them and starts its read and processing
+  // threads. A tablet whose query failed keeps its defaults and gets no
+  // threads.
+  void Activate();
+  bool QuerySucceeded() const { return m_QueryResult == 0; }
 
   // The processing thread: takes the queued reports in order.
   void Run() override;
@@ -36,7 +53,15 @@ class CTablet : public CThread {
   int PushReport(const uint8_t* bytes, size_t length);
 
   // Reads the device description and sends the mode commands; 0 or -1..-6.
+  // After a resume (list lock held) the recorded mode follows the tablet's.
   int QueryDeviceInfo();
+
+  // Resolves the settings against the current monitor tables and publishes
+  // them for the report path. Called by the writer (list lock held).
+  void PublishState();
+  // The snapshot last published (for readers other than the report path).
+  std::shared_ptr<const TabletSnapshot> State() const { return m_State.Load(); }
+  TabletKeyHost& KeyHost() { return m_KeyHost; }
 
   std::atomic<int32_t> m_Stop{0};
   CUsbConnection* m_Connection;
@@ -55,11 +80,17 @@ class CTablet : public CThread {
   std::atomic<uint64_t> m_ReportCount{0};
 
  private:
-  void InitTabletFields();
+  void ProcessReport(const TabletSnapshot& state, const uint8_t (&record)[ReportQueue::kRecordBytes]);
+  bool TakeReport(uint8_t (&record)[ReportQueue::kRecordBytes]);
 
-  // Guards m_Queue between the read thread and the processing thread.
-  HANDLE m_QueueMutex = nullptr;
-  HANDLE m_QueueEvent = nullptr;  // auto-reset, set after every push
+  int m_QueryResult = -1;
+  SnapshotSlot<TabletSnapshot> m_State;
+  TabletKeyHost m_KeyHost;
+  TabletReportSink m_Sink;
+
+  std::mutex m_QueueLock;  // guards m_Queue between the read and processing threads
+  ScopedHandle m_QueueEvent;  // auto-reset, set after every push
+  ScopedHandle m_StopEvent;   // manual-reset, set once when the tablet stops
   ReportQueue m_Queue;
 };
 

@@ -22,11 +22,7 @@ void EnumerateTablets() {
       printf("SetupDiGetInterfaceDeviceDetail error %d \n", static_cast<int>(member.InterfaceError));
       continue;
     }
-    std::u16string path = UpperCaseDevicePath(member.InterfacePath);
-    if (FindTabletByPath(path) != nullptr) continue;
-    auto connection = std::make_unique<CUsbConnection>();
-    if (!OpenDevice(*connection, path)) continue;
-    AddTablet(new CTablet(connection.release()));
+    OpenAndAddTablet(UpperCaseDevicePath(member.InterfacePath));
   }
 }
 

@@ -7,8 +7,8 @@
 
 namespace corv {
 
-// Opens every tablet present and lists it. Called once by start-up, with
-// the tablet-list lock held.
+// Opens every tablet present and lists it. Called once by start-up, without
+// the tablet-list lock (each tablet takes it to be listed).
 void EnumerateTablets();
 
 // The first present HID interface that is the virtual digitizer; null when

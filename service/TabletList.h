@@ -27,6 +27,12 @@ int AddTablet(CTablet* tablet);
 // releasing the lock.
 int RemoveTablet(CTablet* tablet);
 
+// Opens and queries the device of an upper-cased interface path without the
+// lock (it can take a second), then takes the lock and lists the tablet
+// unless one of that path was listed meanwhile. Call without the lock held.
+// The new tablet's handle, or 0 when none was added.
+uint64_t OpenAndAddTablet(const std::u16string& path);
+
 // A new tablet handle: counts up from 1 and is never reused while the service
 // runs, so a stale handle never names a newer tablet.
 uint64_t NextTabletHandle();

@@ -21,6 +21,12 @@ bool CThread::Start() {
   return true;
 }
 
+void DiscardThreadMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
 void CThread::Join() {
   if (m_Thread != INVALID_HANDLE_VALUE) WaitForSingleObject(m_Thread, INFINITE);
 }
