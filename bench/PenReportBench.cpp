@@ -4,7 +4,7 @@
 
 #include <cstring>
 
-#include "service/core/ReportDecoder.h"
+#include "service/pen/core/ReportDecoder.h"
 
 namespace {
 

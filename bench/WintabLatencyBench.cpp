@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "service/DrawingProtocol.h"
+#include "service/wintablink/DrawingProtocol.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/xml/TempFolder.h"
 #include "wintab/WintabApi.h"

@@ -1,8 +1,8 @@
 // Corvenna.exe: the service with the system's device stack.
 #include <windows.h>
 
-#include "service/DeviceBackend.h"
-#include "service/RealDeviceBackend.h"
+#include "service/device/DeviceBackend.h"
+#include "service/device/RealDeviceBackend.h"
 #include "service/ServiceMain.h"
 
 int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int) {

@@ -8,15 +8,15 @@
 #include <memory>
 
 #include "service/AdminCheck.h"
-#include "service/DrawingProtocol.h"
-#include "service/MonitorTables.h"
+#include "service/wintablink/DrawingProtocol.h"
+#include "service/display/MonitorTables.h"
 #include "service/ServiceGlobals.h"
-#include "service/SettingsApplication.h"
-#include "service/SettingsStore.h"
-#include "service/Tablet.h"
-#include "service/TabletList.h"
-#include "service/UsbConnection.h"
-#include "service/core/DevicePath.h"
+#include "service/link/SettingsApplication.h"
+#include "service/store/SettingsStore.h"
+#include "service/device/Tablet.h"
+#include "service/device/TabletList.h"
+#include "service/device/UsbConnection.h"
+#include "service/device/core/DevicePath.h"
 #include "shared/core/ServiceMessages.h"
 
 namespace corv {
@@ -64,7 +64,10 @@ void OnDisplayChange() {
   std::lock_guard<std::recursive_mutex> lock(TabletListLock());
   if (GetTabletCount() == 0) return;
   RefreshMonitors();
-  for (int i = 0; i < GetTabletCount(); ++i) UpdateScreenMap(*GetTabletAt(i), true);
+  for (int i = 0; i < GetTabletCount(); ++i) {
+    CTablet& tablet = *GetTabletAt(i);
+    if (tablet.PublishState() && !SaveTabletSettings(tablet)) printf("tablet settings not saved\n");
+  }
   PostServiceMessage(DisplayChanged, 0);
 }
 
@@ -164,7 +167,10 @@ bool RequestMonitorSwitch(uint64_t tabletHandle, uint32_t monitorId) {
 
 void OnTabletArrival(const std::u16string& path) {
   const uint64_t handle = OpenAndAddTablet(UpperCaseDevicePath(path));
-  if (handle != 0) PostServiceMessage(TabletAdded, static_cast<LPARAM>(handle));
+  if (handle == 0) return;
+  // A tablet brings up the settings application when it is not running.
+  if (FindSettingsWindow() == nullptr) LaunchSettingApplication();
+  PostServiceMessage(TabletAdded, static_cast<LPARAM>(handle));
 }
 
 void OnTabletRemoval(const std::u16string& path) {

@@ -5,15 +5,16 @@
 
 #include <mutex>
 
-#include "service/DeviceBackend.h"
-#include "service/DrawingProtocol.h"
-#include "service/MonitorTables.h"
+#include "service/device/DeviceBackend.h"
+#include "service/wintablink/DrawingProtocol.h"
+#include "service/display/MonitorTables.h"
 #include "service/MonitorWindow.h"
 #include "service/ServiceGlobals.h"
-#include "service/SettingsPipeServer.h"
-#include "service/SettingsStore.h"
-#include "service/TabletEnumeration.h"
-#include "service/TabletList.h"
+#include "service/link/SettingsApplication.h"
+#include "service/link/SettingsPipeServer.h"
+#include "service/store/SettingsStore.h"
+#include "service/device/TabletEnumeration.h"
+#include "service/device/TabletList.h"
 #include "shared/core/ServiceMessages.h"
 
 namespace corv {
@@ -38,7 +39,10 @@ int RunService(void (*started)()) {
   }
   RefreshMonitors();
   StartMonitorWindow();
-  EnumerateTablets();
+  // A tablet brings up the settings application when it is not running.
+  EnumerateTablets([](uint64_t) {
+    if (FindSettingsWindow() == nullptr) LaunchSettingApplication();
+  });
   if (started) started();
   ServeSettingsPipe();
   ShutdownService();

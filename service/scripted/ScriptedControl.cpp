@@ -14,9 +14,9 @@
 #include "service/MonitorWindow.h"
 #include "service/ServiceGlobals.h"
 #include "service/ServiceMain.h"
-#include "service/Tablet.h"
-#include "service/TabletList.h"
-#include "service/UsbConnection.h"
+#include "service/device/Tablet.h"
+#include "service/device/TabletList.h"
+#include "service/device/UsbConnection.h"
 #include "service/scripted/ScriptedDeviceBackend.h"
 #include "service/scripted/ScriptedSeams.h"
 

@@ -6,7 +6,7 @@
 #include <chrono>
 #include <cstring>
 
-#include "service/core/DevicePath.h"
+#include "service/device/core/DevicePath.h"
 
 namespace corv::scripted {
 

@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "service/DeviceBackend.h"
+#include "service/device/DeviceBackend.h"
 #include "service/scripted/ScriptedTabletDescription.h"
 
 namespace corv::scripted {

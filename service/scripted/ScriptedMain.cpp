@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "service/AdminCheck.h"
-#include "service/DeviceBackend.h"
-#include "service/ProcessLauncher.h"
+#include "service/device/DeviceBackend.h"
+#include "service/keys/ProcessLauncher.h"
 #include "service/ServiceMain.h"
-#include "service/SettingsStore.h"
+#include "service/store/SettingsStore.h"
 #include "service/scripted/ScriptedControl.h"
 #include "service/scripted/ScriptedDeviceBackend.h"
 #include "service/scripted/ScriptedSeams.h"

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "service/AdminCheck.h"
-#include "service/ProcessLauncher.h"
+#include "service/keys/ProcessLauncher.h"
 
 namespace corv::scripted {
 

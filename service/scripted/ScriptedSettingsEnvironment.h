@@ -4,7 +4,7 @@
 // desktop shell that a test machine may not run.
 #pragma once
 
-#include "service/SettingsEnvironment.h"
+#include "service/store/SettingsEnvironment.h"
 
 namespace corv::scripted {
 

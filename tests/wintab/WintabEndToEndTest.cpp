@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "service/MonitorSource.h"
-#include "service/core/PenMapping.h"
+#include "service/display/MonitorSource.h"
+#include "service/pen/core/PenMapping.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/xml/TempFolder.h"
 #include "wintab/WintabApi.h"

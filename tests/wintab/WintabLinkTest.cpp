@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "service/DrawingProtocol.h"
+#include "service/wintablink/DrawingProtocol.h"
 #include "wintab/WintabApi.h"
 #include "wintab/core/WintabConstants.h"
 

@@ -2,7 +2,7 @@
 // byte clients see, notification kinds, and writing packets into the ring.
 #include <gtest/gtest.h>
 
-#include "service/core/WintabPacketValues.h"
+#include "service/wintablink/core/WintabPacketValues.h"
 #include "tests/wintab/SectionImage.h"
 
 namespace corv {

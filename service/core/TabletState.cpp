@@ -1,2 +1,0 @@
-#include "service/core/TabletState.h"
-#include "service/core/ApplicationProfile.h"

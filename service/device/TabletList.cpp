@@ -1,0 +1,78 @@
+#include "service/device/TabletList.h"
+
+#include <algorithm>
+#include <atomic>
+#include <memory>
+
+#include "service/ServiceGlobals.h"
+#include "service/device/Tablet.h"
+#include "service/device/UsbConnection.h"
+#include "service/device/core/DevicePath.h"
+
+namespace corv {
+
+std::recursive_mutex& TabletListLock() {
+  static std::recursive_mutex* lock = new std::recursive_mutex();
+  return *lock;
+}
+
+int GetTabletCount() { return static_cast<int>(Globals().Tablets.size()); }
+
+CTablet* GetTabletAt(int index) {
+  auto& tablets = Globals().Tablets;
+  if (index < 0 || static_cast<size_t>(index) >= tablets.size()) return nullptr;
+  return tablets[index];
+}
+
+CTablet* ResolveTabletHandle(uint64_t handle) {
+  if (handle == 0) return nullptr;
+  for (CTablet* tablet : Globals().Tablets) {
+    if (tablet->m_Handle == handle) return tablet;
+  }
+  return nullptr;
+}
+
+CTablet* FindTabletByPath(const std::u16string& path) {
+  std::u16string upper = UpperCaseDevicePath(path);
+  for (CTablet* tablet : Globals().Tablets) {
+    if (tablet->m_Connection != nullptr && upper == tablet->m_Connection->DevicePath) return tablet;
+  }
+  return nullptr;
+}
+
+int AddTablet(CTablet* tablet) {
+  if (tablet == nullptr) return 0;
+  Globals().Tablets.push_back(tablet);
+  return 1;
+}
+
+int RemoveTablet(CTablet* tablet) {
+  auto& tablets = Globals().Tablets;
+  auto it = std::find(tablets.begin(), tablets.end(), tablet);
+  if (it == tablets.end()) return 0;
+  tablets.erase(it);
+  return 1;
+}
+
+uint64_t OpenAndAddTablet(const std::u16string& path) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(TabletListLock());
+    if (FindTabletByPath(path) != nullptr) return 0;
+  }
+  auto connection = std::make_unique<CUsbConnection>();
+  if (!OpenDevice(*connection, path)) return 0;
+  auto tablet = std::make_unique<CTablet>(connection.release());
+  std::lock_guard<std::recursive_mutex> lock(TabletListLock());
+  if (FindTabletByPath(path) != nullptr) return 0;  // listed meanwhile; this one is freed
+  tablet->Activate();
+  const uint64_t handle = tablet->m_Handle;
+  AddTablet(tablet.release());
+  return handle;
+}
+
+uint64_t NextTabletHandle() {
+  static std::atomic<uint64_t> counter{0};
+  return ++counter;
+}
+
+}  // namespace corv

@@ -1,0 +1,2 @@
+#include "service/device/core/TabletState.h"
+#include "service/keys/core/ApplicationProfile.h"

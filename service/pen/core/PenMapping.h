@@ -1,0 +1,36 @@
+// Maps a pen position in tablet units through the work area, left-hand
+// orientation, calibration and screen mapping onto the desktop, and computes
+// the absolute mouse, Windows Ink and Wintab coordinates and the pressure.
+#pragma once
+
+#include <cstdint>
+
+#include "service/pen/core/PenContext.h"
+
+namespace corv {
+
+enum class MapResult {
+  Mapped,
+  OutsideTablet,      // beyond MaxX or MaxY
+  OutsideWorkArea,
+  NoMonitor,
+  CalibratedOutside,  // calibration moved the point off the tablet
+};
+
+// The trace line for a dropped report, or null when there is none.
+const char* MapResultMessage(MapResult result);
+
+// Maps Pen.PenX/PenY in place and fills the Mouse, Ink and Wintab outputs.
+MapResult MapPenPoint(PenContext& tablet, const PenEnvironment& env);
+
+// The last two steps of MapPenPoint, for a point already in tablet units.
+void ComputeOutputCoords(PenContext& tablet, const PenEnvironment& env);
+void ApplyPenPressure(PenContext& tablet);
+
+// Wintab coordinates from the cursor position, after relative motion.
+void WintabCoordsFromCursor(PenContext& tablet, const MonitorTables& tables, int32_t cursorX, int32_t cursorY);
+
+// Fine mode counts only once its rectangle was computed.
+bool FineModeInForce(const FineModeState& fine);
+
+}  // namespace corv

@@ -1,0 +1,55 @@
+#include "service/store/SettingsEnvironment.h"
+
+#include <shlobj.h>
+
+#include <cstdio>
+
+#include "shared/win/ShellUserToken.h"
+
+namespace corv {
+
+SystemSettingsEnvironment::SystemSettingsEnvironment(bool isAdmin) : m_IsAdmin(isAdmin) {}
+
+SystemSettingsEnvironment::~SystemSettingsEnvironment() {
+  if (m_UserToken != nullptr) CloseHandle(m_UserToken);
+}
+
+std::wstring SystemSettingsEnvironment::ProgramFolder() {
+  wchar_t path[MAX_PATH] = {};
+  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return std::wstring();
+  std::wstring folder(path, length);
+  size_t slash = folder.find_last_of(L'\\');
+  return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
+}
+
+uint32_t SystemSettingsEnvironment::MajorVersion() { return LOBYTE(LOWORD(GetVersion())); }
+
+std::wstring SystemSettingsEnvironment::DesktopUserAppData() {
+  HANDLE token = nullptr;
+  if (!GetShellUserToken(token)) return std::wstring();
+  wchar_t folder[MAX_PATH] = {};
+  HRESULT result = SHGetFolderPathW(nullptr, CSIDL_APPDATA, token, SHGFP_TYPE_CURRENT, folder);
+  if (m_UserToken != nullptr) CloseHandle(m_UserToken);
+  m_UserToken = token;
+  if (FAILED(result)) return std::wstring();
+  return folder;
+}
+
+bool SystemSettingsEnvironment::BeginUserWrite() {
+  m_Impersonating = false;
+  if (!m_IsAdmin) return true;  // the service already is the user
+  if (m_UserToken == nullptr || !ImpersonateLoggedOnUser(m_UserToken)) {
+    std::printf("cannot write the user settings as the desktop user (error %lu)\n", GetLastError());
+    return false;
+  }
+  m_Impersonating = true;
+  return true;
+}
+
+void SystemSettingsEnvironment::EndUserWrite() {
+  if (m_Impersonating) RevertToSelf();
+  m_Impersonating = false;
+}
+
+}  // namespace corv

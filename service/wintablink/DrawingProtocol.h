@@ -1,0 +1,85 @@
+// The service's end of the Wintab link: the shared section DrawProtocolMap,
+// the thread that accepts Wintab32 clients on the notification pipe, and the
+// packet writer that fills the ring and notifies every client.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+#include <mutex>
+
+#include "service/wintablink/core/WintabPacketValues.h"
+#include "shared/core/DrawProtocol.h"
+
+namespace corv {
+
+class CDrawingProtocol {
+ public:
+  static constexpr int kClientSlots = 30;
+  // A notification write that has not completed by then drops the client:
+  // a process that stops reading must never stall the tablets.
+  static constexpr DWORD kNotifyTimeoutMs = 50;
+
+  CDrawingProtocol();
+  ~CDrawingProtocol();
+  CDrawingProtocol(const CDrawingProtocol&) = delete;
+  CDrawingProtocol& operator=(const CDrawingProtocol&) = delete;
+
+  // Creates (or joins) the section, global when allowed, else local.
+  bool CreateDrawProtocolMap();
+  // Switches to the global section an elevated client made; 0 or -1.
+  int ReopenDrawProtocolMap();
+  // Starts the thread that accepts clients.
+  bool Start();
+  // Ends the accept thread and drops every client (the service itself never
+  // stops it; tests do).
+  void Stop();
+
+  // Publishes one packet of a tablet and notifies every client. The status
+  // is already in Wintab form. Without a section nothing happens.
+  void WritePacket(uint64_t tabletId, const WintabPacketInput& input);
+
+  DrawProtocolMap* View() const { return m_View; }
+  int ClientCount();
+
+ private:
+  struct ClientPipe {
+    HANDLE Pipe = nullptr;
+    HANDLE WriteDone = nullptr;
+    OVERLAPPED Overlapped = {};
+    DrawNotification Record = {};
+    bool Pending = false;
+  };
+  struct TabletStatus {
+    uint64_t TabletId = 0;
+    bool Used = false;
+    uint8_t LastNotified = 0;
+  };
+
+  static DWORD WINAPI AcceptThreadMain(void* self);
+  void AcceptDrawingClients();
+  void NotifyDrawingClients(uint32_t serial, NotifyKind kind);
+  void DropClient(ClientPipe& client);
+  TabletStatus& StatusOf(uint64_t tabletId);
+
+  std::mutex m_WriteLock;  // one packet and its notifications at a time; guards the view and client slots
+  HANDLE m_Section = nullptr;
+  DrawProtocolMap* m_View = nullptr;
+  ClientPipe m_ClientPipes[kClientSlots];
+  int m_NextClientSlot = 0;
+  TabletStatus m_Tablets[16];
+  int m_NextTabletEntry = 0;
+
+  HANDLE m_AcceptThread = nullptr;
+  HANDLE m_StopEvent = nullptr;
+  HANDLE m_SlotFreed = nullptr;
+};
+
+// The service's one instance and the operations start-up and the window
+// thread call.
+CDrawingProtocol& DrawingProtocol();
+bool CreateDrawProtocolMap();
+int ReopenDrawProtocolMap();
+void StartDrawingProtocol();
+
+}  // namespace corv

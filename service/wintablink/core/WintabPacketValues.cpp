@@ -1,0 +1,82 @@
+#include "service/wintablink/core/WintabPacketValues.h"
+
+#include <cmath>
+
+namespace corv {
+namespace {
+
+constexpr uint16_t kOwnStatusCodesVendor = 0x6A3B;  // tablets with their own in-range and out-of-range codes
+constexpr int32_t kApplicationKrita = 5;
+constexpr double kPi = 3.1415926535;
+
+// Whole degrees, truncated toward zero, in tenths.
+uint32_t Tenths(double degrees) {
+  if (!std::isfinite(degrees) || degrees <= 0) return 0;
+  return static_cast<uint32_t>(std::trunc(degrees)) * 10;
+}
+
+}  // namespace
+
+WintabOrientation OrientationFromTilt(int32_t tiltX, int32_t tiltY) {
+  if (tiltX == 0 && tiltY == 0) return {};
+  const double a = std::tan(std::fabs(static_cast<double>(tiltX)) * kPi / 180);
+  const double b = std::tan(std::fabs(static_cast<double>(tiltY)) * kPi / 180);
+  const double altitude = std::asin(1 / std::sqrt(a * a + b * b + 1)) * 180 / kPi;
+  const double az0 = (a == 0 ? std::atan(INFINITY) : std::atan(b / a)) * 180 / kPi;
+  double azimuth;
+  if (tiltX >= 0) {
+    azimuth = tiltY < 0 ? 90 - az0 : az0 + 90;
+  } else {
+    azimuth = tiltY >= 0 ? 270 - az0 : az0 + 270;
+  }
+  return WintabOrientation{Tenths(azimuth), Tenths(altitude)};
+}
+
+bool LowerPenButtonIsRightClick(const ProfileList& profiles) {
+  if (profiles.empty()) return false;
+  const auto& buttons = profiles[0].List(KeyCategory::PenButton);
+  return buttons.size() > 1 && buttons[1].FunctionCode == FUNC_RIGHT_CLICK;
+}
+
+uint8_t WintabStatusFor(const DeviceDescription& device, bool lowerButtonRightClick, int32_t applicationCode,
+                        uint8_t penStatus, uint8_t previousStatus) {
+  const uint8_t s = penStatus;
+  if (device.VendorId == kOwnStatusCodesVendor) {
+    if ((s & 0xF0) == device.InRangeStatus) return static_cast<uint8_t>((s & 0x0F) | WintabInRangeStatus);
+    if ((s & 0xF0) == device.OutOfRangeStatus) return static_cast<uint8_t>(s | WintabOutOfRangeStatus);
+    return previousStatus;
+  }
+  if (applicationCode == kApplicationKrita) {
+    // The lower barrel button reaches the program only when it is bound to a right click.
+    return static_cast<uint8_t>(s & (lowerButtonRightClick ? 0xF3 : 0xF1));
+  }
+  return s;
+}
+
+NotifyKind NotifyKindFor(uint8_t status, uint8_t lastNotifiedStatus) {
+  if (status == lastNotifiedStatus) return NotifyPacket;
+  if (status == WintabInRangeStatus) return NotifyEnterRange;
+  // Leaving range with a button still held counts as leaving too.
+  if ((status & 0xF0) == WintabOutOfRangeStatus && (lastNotifiedStatus & 0xF0) != WintabOutOfRangeStatus) {
+    return NotifyLeaveRange;
+  }
+  return NotifyPacket;
+}
+
+uint32_t WriteDrawPacket(DrawProtocolMap& map, const WintabPacketInput& input) {
+  const uint32_t serial = map.WriteSerial;
+  const WintabOrientation orientation = OrientationFromTilt(input.TiltX, input.TiltY);
+  const uint32_t y = input.Y <= kDrawExtentY ? input.Y : kDrawExtentY;
+  DrawPacket& packet = map.PacketRing[RingSlotOf(serial)];
+  packet.PacketStatus = input.Status;
+  packet.PacketX = input.X;
+  packet.PacketY = kDrawExtentY - y;
+  packet.PacketPressure = input.Pressure;
+  packet.PacketAzimuth = orientation.Azimuth;
+  packet.PacketAltitude = orientation.Altitude;
+  packet.PacketTwist = 0;
+  PublishWriteSerial(map, serial + 1);
+  return serial;
+}
+
+}  // namespace corv
