@@ -154,6 +154,10 @@ void CTablet::Run() {
   SnapshotReader<TabletSnapshot> state(m_State);
   const HANDLE waits[] = {m_StopEvent.get(), m_QueueEvent.get()};
   uint8_t record[ReportQueue::kRecordBytes];
+  // SendInput leaves messages in this thread's queue under Wine; nothing else
+  // takes them, so they are discarded now and then (each look costs a call).
+  constexpr uint32_t kReportsPerDiscard = 64;
+  uint32_t sinceDiscard = 0;
   // Sleeps until a report is queued or the tablet stops: no polling.
   while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
     while (!m_Stop && TakeReport(record)) {
@@ -161,8 +165,12 @@ void CTablet::Run() {
              record[5], record[6], record[7], record[8], record[9]);
       ++m_ReportCount;
       if (const TabletSnapshot* current = state.Current()) ProcessReport(*current, record);
+      ++sinceDiscard;
     }
-    DiscardThreadMessages();
+    if (sinceDiscard >= kReportsPerDiscard) {
+      DiscardThreadMessages();
+      sinceDiscard = 0;
+    }
   }
 }
 

@@ -317,6 +317,36 @@ TEST_F(SettingsLinkServiceTest, MonitorAndFineModeRectanglesOfTheScreen) {
   }
 }
 
+// A touch gesture through the whole service: report 9, kind 0x43, byte 2 the
+// gesture's state (non-zero while it goes on, 0 at its end). The chord of
+// its function stays down from the first event to the last.
+TEST_F(SettingsLinkServiceTest, TouchGestureHoldsItsKeysUntilItEnds) {
+  ASSERT_TRUE(m_Service.Plug(ScriptedTablet::Family("touch", "hid3tilt")));
+  const uint64_t handle = m_Client.SendGetTabletHandle(2);
+  ASSERT_NE(handle, 0u);
+  auto block = CSettingsLinkClient::NewFunctionBlock(KeyCategory::Touch, handle, 0);
+  block.resize(16 + sizeof(wire::TouchFunction));
+  const uint32_t one = 1;
+  std::memcpy(block.data() + 12, &one, 4);
+  const wire::TouchFunction undo = WireTouch(u"Zoom", FUNC_UNDO, u"");
+  std::memcpy(block.data() + 16, &undo, sizeof undo);
+  ASSERT_TRUE(m_Client.SendSetUserSettingTouchData(block));
+
+  TestWindow& window = KeptWindow(L"TouchGestureWindow", L"touch");
+  ASSERT_TRUE(window.Activate());
+  window.Take(0, 0);
+  auto gesture = [&](uint8_t state) {
+    PlayAndWait("touch", handle, {{9, 0x43, state, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+  };
+  gesture(1);
+  EXPECT_EQ(window.Take(2), "D17 D90");
+  gesture(2);
+  gesture(2);
+  EXPECT_EQ(window.Take(4), "D17 D90 D17 D90");  // held on: no key comes up in between
+  gesture(0);
+  EXPECT_EQ(window.Take(2), "U90 U17");
+}
+
 // The count of mode commands 0x09 0x01 m among what the service wrote to a tablet.
 size_t ModeCommands(const std::vector<corv::testing::WrittenReport>& written, uint8_t mode) {
   size_t n = 0;
@@ -340,12 +370,20 @@ TEST_F(SettingsLinkServiceTest, AfterResumeThePenIsInjectedAgain) {
 
   HWND window = FindWindowW(L"EVENT_MONITOR_APP", nullptr);
   ASSERT_NE(window, nullptr);
-  const size_t before = ModeCommands(m_Service.Written("t1"), 4);
+  // The query ends with the key-reporting command 0x09 0x02 0x02.
+  auto keyCommands = [&] {
+    size_t n = 0;
+    for (const auto& w : m_Service.Written("t1")) n += w.Bytes.size() >= 3 && w.Bytes[0] == 9 && w.Bytes[1] == 2;
+    return n;
+  };
+  const size_t before = keyCommands();
   ASSERT_TRUE(PostMessageW(window, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0));
-  ASSERT_TRUE(PumpUntil([&] { return ModeCommands(m_Service.Written("t1"), 4) > before; }, 8000));
+  ASSERT_TRUE(PumpUntil([&] { return keyCommands() > before; }, 8000));
 
+  // Two reports: one may still meet the query's last moment; after it, the
+  // mode is asked for once.
   SetCursorPos(5, 5);
-  PlayAndWait("t1", t1, {PenReport(kHover, 8000, 10000)});
+  PlayAndWait("t1", t1, {PenReport(kHover, 8000, 10000), PenReport(kHover, 8100, 10000)});
   EXPECT_EQ(ModeCommands(m_Service.Written("t1"), 6), 2u);
   EXPECT_GT(CursorPos().x, 200);  // and the mouse drives the pointer until the tablet is
 }
