@@ -6,11 +6,12 @@
 //
 // Without a label=path the service beside this program is measured ("this").
 // Each round measures every build in turn:
-//  1. CPU of the service with no tablet, then with one idle hid2 tablet
-//     plugged in (N seconds each, after a settling second);
+//  1. CPU of the service and of its wineserver, and the service's wake-ups,
+//     with no tablet, then with one idle hid2 tablet plugged in (N seconds
+//     each, after a settling second);
 //  2. 1000 pen reports a second for --load seconds, each moving the pointer:
-//     the service's CPU, its private memory before and after, the reports it
-//     took and lost;
+//     the same costs, the service's private memory before and after, the
+//     reports it took;
 //  3. --cycles plug/unplug cycles: threads and private memory before and
 //     after (read from the Unix process behind the service).
 // The service runs without standard output, as an installed service does.
@@ -65,13 +66,6 @@ double Seconds(int64_t ticks) {
   return static_cast<double>(ticks) / static_cast<double>(f.QuadPart);
 }
 
-uint64_t CpuTime100ns(HANDLE process) {
-  FILETIME created, exited, kernel, user;
-  if (!GetProcessTimes(process, &created, &exited, &kernel, &user)) return 0;
-  auto value = [](FILETIME t) { return (uint64_t{t.dwHighDateTime} << 32) | t.dwLowDateTime; };
-  return value(kernel) + value(user);
-}
-
 // Wine answers neither memory counters nor handle counts for another
 // process: the figures come from the Unix process behind it, found by its
 // command line (the program's path) under Z:\proc.
@@ -115,16 +109,95 @@ long long StatusValue(const std::wstring& folder, const char* name) {
   return std::atoll(status.c_str() + at + 2 + std::strlen(name));
 }
 
+// The wineserver of this prefix: the one whose environment names WINEPREFIX.
+std::wstring WineserverFolder() {
+  wchar_t prefix[512] = {};
+  if (GetEnvironmentVariableW(L"WINEPREFIX", prefix, 512) == 0) return L"";
+  std::string wanted = "WINEPREFIX=";
+  for (const wchar_t* c = prefix; *c; ++c) wanted += static_cast<char>(*c);
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &found);
+  if (search == INVALID_HANDLE_VALUE) return L"";
+  std::wstring folder;
+  do {
+    if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
+    const std::wstring candidate = std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\";
+    if (ReadSmallFile(candidate + L"cmdline").find("wineserver") == std::string::npos) continue;
+    const std::string environment = std::string(1, '\0') + ReadSmallFile(candidate + L"environ");
+    if (environment.find(std::string(1, '\0') + wanted + std::string(1, '\0')) != std::string::npos) folder = candidate;
+  } while (folder.empty() && FindNextFileW(search, &found));
+  FindClose(search);
+  return folder;
+}
+
+// CPU time of a Unix process (user + system), in seconds.
+double UnixCpuSeconds(const std::wstring& folder) {
+  if (folder.empty()) return 0;
+  const std::string stat = ReadSmallFile(folder + L"stat");
+  const size_t close = stat.rfind(')');
+  if (close == std::string::npos) return 0;
+  // Fields after the command: state is field 3; utime and stime are 14 and 15.
+  const char* p = stat.c_str() + close + 2;
+  for (int field = 3; field < 14 && *p; ++field) p = std::strchr(p, ' ') ? std::strchr(p, ' ') + 1 : "";
+  char* end = nullptr;
+  const double user = std::strtod(p, &end);
+  const double system = std::strtod(end, nullptr);
+  return (user + system) / 100.0;  // clock ticks of 10 ms
+}
+
+// Context switches of every thread of a Unix process: how often it woke.
+long long ContextSwitches(const std::wstring& folder) {
+  if (folder.empty()) return 0;
+  long long total = 0;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"task\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return 0;
+  do {
+    if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
+    const std::wstring task = folder + L"task\\" + found.cFileName + L"\\";
+    total += std::max(0LL, StatusValue(task, "voluntary_ctxt_switches:")) +
+             std::max(0LL, StatusValue(task, "nonvoluntary_ctxt_switches:"));
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return total;
+}
+
 // Private memory of the service (resident anonymous pages), in bytes.
 long long PrivateBytes(const std::wstring& folder) { return StatusValue(folder, "RssAnon:") * 1024; }
 
-// The service's CPU, in percent of one core, over the given wall time.
-double CpuPercent(HANDLE process, DWORD milliseconds) {
-  const uint64_t before = CpuTime100ns(process);
-  const int64_t start = Now();
+// What the service (and the wineserver serving it) cost over a stretch of
+// wall time: CPU in percent of one core, wake-ups per second.
+struct Cost {
+  double Service = 0, Wineserver = 0, Wakeups = 0;
+};
+
+class CostMeter {
+ public:
+  CostMeter(const std::wstring& service, const std::wstring& wineserver)
+      : m_Service(service), m_Wineserver(wineserver) {
+    m_Start = Now();
+    m_ServiceCpu = UnixCpuSeconds(service);
+    m_WineserverCpu = UnixCpuSeconds(wineserver);
+    m_Switches = ContextSwitches(service);
+  }
+  Cost Stop() const {
+    const double wall = Seconds(Now() - m_Start);
+    return {(UnixCpuSeconds(m_Service) - m_ServiceCpu) / wall * 100.0,
+            (UnixCpuSeconds(m_Wineserver) - m_WineserverCpu) / wall * 100.0,
+            (ContextSwitches(m_Service) - m_Switches) / wall};
+  }
+
+ private:
+  std::wstring m_Service, m_Wineserver;
+  int64_t m_Start = 0;
+  double m_ServiceCpu = 0, m_WineserverCpu = 0;
+  long long m_Switches = 0;
+};
+
+Cost Idle(const std::wstring& service, const std::wstring& wineserver, DWORD milliseconds) {
+  CostMeter meter(service, wineserver);
   Sleep(milliseconds);
-  const double wall = Seconds(Now() - start);
-  return (CpuTime100ns(process) - before) / 1e7 / wall * 100.0;
+  return meter.Stop();
 }
 
 uint64_t ReportsTaken(ScriptedService& service) {
@@ -142,7 +215,7 @@ std::vector<uint8_t> PenReport(uint32_t step) {
 }
 
 struct Figures {
-  double IdleNone = 0, IdleTablet = 0, Load = 0;
+  Cost IdleNone, IdleTablet, Load;
   uint64_t Played = 0, Taken = 0;
   long long LoadMemoryGrowth = 0;
   long long ThreadsBefore = 0, ThreadsAfter = 0;
@@ -162,30 +235,29 @@ Figures Measure(const Build& build, DWORD idleMs, uint32_t loadSeconds, uint32_t
     std::printf("%s: cannot start the service\n", build.Label.c_str());
     return f;
   }
-  const HANDLE process = service.Process();
   const std::wstring unix = UnixProcessFolder(build.Program.empty() ? ScriptedService::ProgramFolder() +
                                                                            L"CorvennaScripted.exe"
                                                                      : build.Program);
   if (unix.empty()) std::printf("%s: its Unix process was not found: no memory figures\n", build.Label.c_str());
+  const std::wstring wineserver = WineserverFolder();
   Sleep(1000);
-  f.IdleNone = CpuPercent(process, idleMs);
+  f.IdleNone = Idle(unix, wineserver, idleMs);
   if (!service.Plug(ScriptedTablet::Family(kTabletName, "hid2"))) return f;
   Sleep(1000);
-  f.IdleTablet = CpuPercent(process, idleMs);
+  f.IdleTablet = Idle(unix, wineserver, idleMs);
 
   // 1000 reports a second, paced by the clock (late ones catch up at once).
   SetCursorPos(0, 0);
   const size_t memoryBefore = PrivateBytes(unix);
   const uint64_t takenBefore = ReportsTaken(service);
-  const uint64_t cpuBefore = CpuTime100ns(process);
+  const CostMeter meter(unix, wineserver);
   const int64_t start = Now();
   const uint32_t count = loadSeconds * 1000;
   for (uint32_t i = 0; i < count; ++i) {
     while (Seconds(Now() - start) < i / 1000.0) Sleep(1);
     service.Play(kTabletName, PenReport(i));
   }
-  const double wall = Seconds(Now() - start);
-  f.Load = (CpuTime100ns(process) - cpuBefore) / 1e7 / wall * 100.0;
+  f.Load = meter.Stop();
   Sleep(500);
   f.Played = count;
   f.Taken = ReportsTaken(service) - takenBefore;
@@ -246,16 +318,22 @@ int wmain(int argc, wchar_t** argv) {
   CreateDirectoryW(appData.File(L"Ostvale").c_str(), nullptr);
   corv::test::WriteFileBytes(appData.File(L"Ostvale\\config_user.xml"), kConfig);
 
-  std::printf("%-10s %9s %9s %9s %8s %8s %12s %9s %12s\n", "build", "idle cpu%", "+tablet%", "1000/s %",
-              "played", "taken", "load mem B", "threads", "cycle mem B");
+  std::printf("CPU in %% of one core: service/wineserver; wake-ups: the service's context switches a second.\n");
+  std::printf("%-6s %-18s %-18s %-20s %6s %6s %10s %7s %10s\n", "build", "no tablet cpu/wake", "idle tablet",
+              "1000 reports/s", "played", "taken", "load mem B", "threads", "cycle mem");
   for (uint32_t round = 0; round < rounds; ++round) {
     for (const Build& build : builds) {
       const Figures f = Measure(build, seconds * 1000, load, cycles);
       if (!f.Ok) continue;
-      std::printf("%-10s %9.2f %9.2f %9.1f %8llu %8llu %12lld %4lld>%-4lld %12lld\n", build.Label.c_str(),
-                  f.IdleNone, f.IdleTablet, f.Load, static_cast<unsigned long long>(f.Played),
-                  static_cast<unsigned long long>(f.Taken), f.LoadMemoryGrowth, f.ThreadsBefore, f.ThreadsAfter,
-                  f.CycleMemoryAfter - f.CycleMemoryBefore);
+      auto cost = [](const Cost& c) {
+        char text[64];
+        std::snprintf(text, sizeof text, "%.1f/%.1f %.0f", c.Service, c.Wineserver, c.Wakeups);
+        return std::string(text);
+      };
+      std::printf("%-6s %-18s %-18s %-20s %6llu %6llu %10lld %3lld>%-3lld %10lld\n", build.Label.c_str(),
+                  cost(f.IdleNone).c_str(), cost(f.IdleTablet).c_str(), cost(f.Load).c_str(),
+                  static_cast<unsigned long long>(f.Played), static_cast<unsigned long long>(f.Taken),
+                  f.LoadMemoryGrowth, f.ThreadsBefore, f.ThreadsAfter, f.CycleMemoryAfter - f.CycleMemoryBefore);
     }
   }
   return 0;
