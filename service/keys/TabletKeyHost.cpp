@@ -13,6 +13,8 @@
 #include "service/device/Tablet.h"
 #include "service/keys/core/KeyDispatcher.h"
 #include "shared/core/ServiceMessages.h"
+#include "shared/win/ProgramFolder.h"
+#include "shared/win/WideText.h"
 
 namespace corv {
 
@@ -52,13 +54,9 @@ void TabletKeyHost::OpenSettingsApplication() {
     PostServiceMessage(ShowSettingsWindow, 0);
     return;
   }
-  wchar_t module[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, module, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return;
-  std::u16string folder(reinterpret_cast<const char16_t*>(module), length);
-  const size_t slash = folder.find_last_of(u'\\');
-  folder.erase(slash == std::u16string::npos ? 0 : slash + 1);
-  Launcher().Open(folder + u"Lantrel.exe", u"");
+  const std::wstring folder = ProgramFolder();
+  if (folder.empty()) return;
+  Launcher().Open(FromWide(folder) + u"\\Lantrel.exe", u"");
   Sleep(200);
   PostServiceMessage(ShowSettingsWindow, 0);  // only when its window has appeared
 }

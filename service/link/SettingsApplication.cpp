@@ -4,6 +4,8 @@
 
 #include "service/keys/ProcessLauncher.h"
 #include "shared/core/ServiceMessages.h"
+#include "shared/win/ProgramFolder.h"
+#include "shared/win/WideText.h"
 
 namespace corv {
 
@@ -16,13 +18,9 @@ void PostServiceMessage(uint32_t code, LPARAM value) {
 }
 
 void LaunchSettingApplication() {
-  wchar_t module[MAX_PATH] = {};
-  DWORD length = GetModuleFileNameW(nullptr, module, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return;
-  std::u16string folder(reinterpret_cast<const char16_t*>(module), length);
-  size_t slash = folder.find_last_of(u'\\');
-  folder.erase(slash == std::u16string::npos ? 0 : slash + 1);
-  Launcher().Open(folder + u"Lantrel.exe", u"-show");
+  const std::wstring folder = ProgramFolder();
+  if (folder.empty()) return;
+  Launcher().Open(FromWide(folder) + u"\\Lantrel.exe", u"-show");
 }
 
 }  // namespace corv

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <cstdlib>
 
+#include "service/device/core/TabletModels.h"
+
 namespace corv::scripted {
 
 namespace {
@@ -70,85 +72,94 @@ const std::vector<std::string>& FamilyNames() {
   return names;
 }
 
+namespace {
+
+// The family's model from the model table: ids and report lengths here, the
+// rest by the caller into the answers the query reads.
+const TabletModel& UseModel(uint16_t vendorId, uint16_t productId, ScriptedTabletDescription& d) {
+  const TabletModel* model = FindTabletModel(vendorId, productId);
+  static const TabletModel kNone{};
+  if (model == nullptr) return kNone;  // a family must name a model of the table
+  d.VendorId = model->VendorId;
+  d.ProductId = model->ProductId;
+  d.InputReportLength = model->InputReportLength;
+  d.OutputReportLength = model->OutputReportLength;
+  return *model;
+}
+
+}  // namespace
+
 bool FamilyDescription(const std::string& family, ScriptedTabletDescription& d) {
   d = ScriptedTabletDescription{};
   if (family == "hid2") {
-    // HID tablet, 2-byte coordinates, three express keys.
-    d.VendorId = 0x6A1D;
-    d.ProductId = 0x0003;
+    // HID tablet, 2-byte coordinates, express keys.
+    const TabletModel& m = UseModel(0x6A1D, 0x0003, d);
     d.Interface = 2;
-    d.InputReportLength = 12;
-    d.OutputReportLength = 12;
     d.IndexedStrings[2] = Utf16Bytes("Scripted Tablet S");
     d.IndexedStrings[22] = {0, 0, 0, 0};
     std::vector<uint8_t> caps(20, 0);
-    Put16(caps, 0, 32767);  // MaxX
-    Put16(caps, 2, 20000);  // MaxY
-    Put16(caps, 4, 8191);   // MaxPressure
+    Put16(caps, 0, m.MaxX);
+    Put16(caps, 2, m.MaxY);
+    Put16(caps, 4, m.MaxPressure);
     Put16(caps, 6, 5080);   // Resolution
     caps[8] = 1;            // InfoByte
-    caps[9] = 3;            // HotkeyCount
+    caps[9] = m.HotkeyCount;
+    caps[10] = m.TouchCount;
+    caps[11] = m.DialCount;
+    caps[12] = m.SoftkeyCount;
     d.IndexedStrings[20] = caps;
     d.IndexedStrings[21] = {0x04, 0x03, 0x02, 0x01, 0, 0};
     return true;
   }
   if (family == "hid3tilt") {
     // HID tablet, 3-byte coordinates with tilt, keys, touch, a dial and soft keys.
-    d.VendorId = 0x6A1D;
-    d.ProductId = 0x0008;
+    const TabletModel& m = UseModel(0x6A1D, 0x0008, d);
     d.Interface = 2;
-    d.InputReportLength = 14;
-    d.OutputReportLength = 14;
     d.IndexedStrings[2] = Utf16Bytes("Scripted Tablet Tilt");
     d.IndexedStrings[22] = {0, 0, 1, 1};
     std::vector<uint8_t> caps(20, 0);
-    Put24(caps, 0, 100000);  // MaxX
-    Put24(caps, 3, 60000);   // MaxY
-    Put16(caps, 6, 16383);   // MaxPressure
+    Put24(caps, 0, m.MaxX);
+    Put24(caps, 3, m.MaxY);
+    Put16(caps, 6, m.MaxPressure);
     Put16(caps, 8, 5080);    // Resolution
     caps[10] = 2;            // InfoByte
-    caps[11] = 8;            // HotkeyCount
-    caps[12] = 4;            // TouchCount
-    caps[13] = 1;            // DialCount
-    caps[14] = 2;            // SoftkeyCount
+    caps[11] = m.HotkeyCount;
+    caps[12] = m.TouchCount;
+    caps[13] = m.DialCount;
+    caps[14] = m.SoftkeyCount;
     d.IndexedStrings[20] = caps;
     d.IndexedStrings[21] = {0x10, 0x20, 0x30, 0x40, 0, 0};
     return true;
   }
   if (family == "6a2e") {
-    d.VendorId = 0x6A2E;
-    d.ProductId = 0x1001;
+    const TabletModel& m = UseModel(0x6A2E, 0x1001, d);
     d.Interface = 2;
-    d.InputReportLength = 12;
-    d.OutputReportLength = 12;
     d.IndexedStrings[2] = Utf16Bytes("Scripted 6A2E");
     std::vector<uint8_t> caps(20, 0);
-    Put16(caps, 0, 40000);  // MaxX
-    Put16(caps, 2, 25000);  // MaxY
-    caps[4] = 6;            // HotkeyCount
-    caps[5] = 1;            // DialCount
-    Put16(caps, 6, 8191);   // MaxPressure
+    Put16(caps, 0, m.MaxX);
+    Put16(caps, 2, m.MaxY);
+    caps[4] = m.HotkeyCount;
+    caps[5] = m.DialCount;
+    Put16(caps, 6, m.MaxPressure);
     Put16(caps, 8, 5080);   // Resolution
     d.IndexedStrings[100] = caps;
     return true;
   }
   if (family == "winusb47" || family == "winusb4d") {
-    d.VendorId = 0x6A3B;
-    d.ProductId = family == "winusb47" ? 0x0047 : 0x004D;
+    const TabletModel& m = UseModel(0x6A3B, family == "winusb47" ? 0x0047 : 0x004D, d);
     d.Interface = 0;
-    d.InputReportLength = 64;
     d.HasHidCapabilities = false;
     d.Descriptors[6] = StringDescriptor(family == "winusb47" ? "Scripted Display 47" : "Scripted Display 4D");
     std::vector<uint8_t> caps(14, 0);
     caps[0] = 14;
     caps[1] = 3;
-    Put16(caps, 2, 59400);  // MaxX
-    Put16(caps, 4, 33400);  // MaxY
+    Put16(caps, 2, m.MaxX);
+    Put16(caps, 4, m.MaxY);
     caps[6] = 3;            // InfoByte
-    Put16(caps, 8, 8191);   // MaxPressure
+    Put16(caps, 8, m.MaxPressure);
     Put16(caps, 10, 5080);  // Resolution
     d.Descriptors[100] = caps;
-    d.Descriptors[122] = {6, 3, 0, 5, 1, 0};  // 5 express keys, 1 dial
+    d.Descriptors[122] = {6, 3, 0, m.HotkeyCount, m.DialCount, 0};
     d.Descriptors[123] = StringDescriptor("pen");
     return true;
   }

@@ -18,65 +18,53 @@ XmlNode FindDevice(XmlFile& file, const DeviceDescription& device) {
   return file.FindChild(nullptr, ToWide(DeviceElementName(device.VendorId, device.ProductId)).c_str());
 }
 
-}  // namespace
-
-bool ReadDefaultPenInfo(XmlFile& defaults, const DeviceDescription& device, TabletSettings& settings) {
-  XmlNode element = FindDevice(defaults, device);
-  if (!element) return false;
-  XmlNode pen = defaults.FindChild(element.Get(), L"PenInfo");
-  if (!pen) return false;
-  settings.PressureLeft = ReadFloat(defaults, pen.Get(), L"PressureLeft");
-  settings.PressureMiddleX = ReadFloat(defaults, pen.Get(), L"PressureMiddleX");
-  settings.PressureMiddleY = ReadFloat(defaults, pen.Get(), L"PressureMiddleY");
-  settings.PressureRight = ReadFloat(defaults, pen.Get(), L"PressureRight");
-  return true;
-}
-
-bool ReadDefaultWorkArea(XmlFile& defaults, const DeviceDescription& device, TabletSettings& settings) {
+// Reads the leaves of one restore set from the model's default element. A set
+// that lies wholly in one group (the pressure curve, the calibration) needs
+// that group; other groups that are missing leave their leaves as they are.
+bool ReadDefaultLeaves(XmlFile& defaults, const DeviceDescription& device, RestoreSet set, TabletSettings& settings) {
   XmlNode element = FindDevice(defaults, device);
   if (!element) return false;
   IXMLDOMNode* d = element.Get();
-  // The link carries these in 8 and 16 bits; keep what it can carry.
-  settings.WindowsInk = static_cast<uint8_t>(ReadInteger(defaults, d, L"WindowsInk"));
-  settings.WorkOrientation = static_cast<uint16_t>(ReadInteger(defaults, d, L"WorkOrientation"));
-  settings.MouseRate = BoundMouseRate(static_cast<uint8_t>(ReadInteger(defaults, d, L"MouseRate")));
-  settings.TabletWorkMode = static_cast<uint8_t>(ReadInteger(defaults, d, L"TabletWorkMode"));
-  if (XmlNode area = defaults.FindChild(d, L"WorkArea")) {
-    settings.WorkLeft = static_cast<uint32_t>(ReadInteger(defaults, area.Get(), L"left"));
-    settings.WorkTop = static_cast<uint32_t>(ReadInteger(defaults, area.Get(), L"top"));
-    settings.WorkRight = static_cast<uint32_t>(ReadInteger(defaults, area.Get(), L"right"));
-    settings.WorkBottom = static_cast<uint32_t>(ReadInteger(defaults, area.Get(), L"bottom"));
+  bool hasDeviceLeaf = false;
+  for (const SettingsLeaf& leaf : SettingsLeaves()) {
+    if (leaf.RestoredBy == set && leaf.Group == SettingsGroup::Device) hasDeviceLeaf = true;
   }
+  SettingsLeafValues values{settings, 0};
+  ReadLeaves(defaults, d, SettingsGroup::Device, set, values);
+  for (SettingsGroup group : {SettingsGroup::PenInfo, SettingsGroup::ScreenMap, SettingsGroup::WorkArea,
+                              SettingsGroup::Calibration}) {
+    bool used = false;
+    for (const SettingsLeaf& leaf : SettingsLeaves()) used = used || (leaf.RestoredBy == set && leaf.Group == group);
+    if (!used) continue;
+    XmlNode groupElement = defaults.FindChild(d, Wide(SettingsGroupName(group)));
+    if (!groupElement) {
+      if (!hasDeviceLeaf) return false;
+      continue;
+    }
+    ReadLeaves(defaults, groupElement.Get(), group, set, values);
+  }
+  settings = values.Settings;
+  return true;
+}
+
+}  // namespace
+
+bool ReadDefaultPenInfo(XmlFile& defaults, const DeviceDescription& device, TabletSettings& settings) {
+  return ReadDefaultLeaves(defaults, device, RestoreSet::PenInfo, settings);
+}
+
+bool ReadDefaultWorkArea(XmlFile& defaults, const DeviceDescription& device, TabletSettings& settings) {
+  if (!ReadDefaultLeaves(defaults, device, RestoreSet::WorkArea, settings)) return false;
   UsePenDisplaySurface(device, settings);
   return true;
 }
 
 bool ReadDefaultScreenMap(XmlFile& defaults, const DeviceDescription& device, TabletSettings& settings) {
-  XmlNode element = FindDevice(defaults, device);
-  if (!element) return false;
-  IXMLDOMNode* d = element.Get();
-  settings.m_MonitorId = static_cast<uint32_t>(ReadInteger(defaults, d, L"ScreenId"));
-  if (XmlNode map = defaults.FindChild(d, L"ScreenMap")) {
-    settings.m_MonitorLeft = static_cast<int32_t>(ReadInteger(defaults, map.Get(), L"left"));
-    settings.m_MonitorTop = static_cast<int32_t>(ReadInteger(defaults, map.Get(), L"top"));
-    settings.m_MonitorRight = static_cast<int32_t>(ReadInteger(defaults, map.Get(), L"right"));
-    settings.m_MonitorBottom = static_cast<int32_t>(ReadInteger(defaults, map.Get(), L"bottom"));
-  }
-  settings.AntiAliasing = static_cast<uint8_t>(ReadInteger(defaults, d, L"AntiAliasing"));
-  return true;
+  return ReadDefaultLeaves(defaults, device, RestoreSet::ScreenMap, settings);
 }
 
 bool ReadDefaultCalibration(XmlFile& defaults, const DeviceDescription& device, TabletSettings& settings) {
-  XmlNode element = FindDevice(defaults, device);
-  if (!element) return false;
-  XmlNode calibration = defaults.FindChild(element.Get(), L"Calibration");
-  if (!calibration) return false;
-  settings.bCalibrated = static_cast<int32_t>(ReadInteger(defaults, calibration.Get(), L"bCalibrated"));
-  settings.kX = ReadFloat(defaults, calibration.Get(), L"kX");
-  settings.kY = ReadFloat(defaults, calibration.Get(), L"kY");
-  settings.kcLX = ReadFloat(defaults, calibration.Get(), L"kcLX");
-  settings.kcLY = ReadFloat(defaults, calibration.Get(), L"kcLY");
-  return true;
+  return ReadDefaultLeaves(defaults, device, RestoreSet::Calibration, settings);
 }
 
 bool ReadDefaultKeyRecords(XmlFile& defaults, const DeviceDescription& device, KeyCategory category,
@@ -85,7 +73,7 @@ bool ReadDefaultKeyRecords(XmlFile& defaults, const DeviceDescription& device, K
   if (!element) return false;
   XmlNode profile = defaults.FindChild(element.Get(), L"AppID0");
   if (!profile) return false;
-  XmlNode list = defaults.FindChild(profile.Get(), W(CategoryElementName(category)));
+  XmlNode list = defaults.FindChild(profile.Get(), Wide(CategoryElementName(category)));
   if (!list) return false;
   std::vector<KeyFunction> read;
   for (const XmlNode& child : defaults.ChildElements(list.Get(), MaxRecordCount(category))) {

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "shared/win/ShellUserToken.h"
+#include "shared/win/ProgramFolder.h"
 
 namespace corv {
 
@@ -14,14 +15,7 @@ SystemSettingsEnvironment::~SystemSettingsEnvironment() {
   if (m_UserToken != nullptr) CloseHandle(m_UserToken);
 }
 
-std::wstring SystemSettingsEnvironment::ProgramFolder() {
-  wchar_t path[MAX_PATH] = {};
-  DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return std::wstring();
-  std::wstring folder(path, length);
-  size_t slash = folder.find_last_of(L'\\');
-  return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
-}
+std::wstring SystemSettingsEnvironment::ProgramFolder() { return corv::ProgramFolder(); }
 
 uint32_t SystemSettingsEnvironment::MajorVersion() { return LOBYTE(LOWORD(GetVersion())); }
 

@@ -15,6 +15,10 @@ namespace corv {
 
 namespace {
 
+// The groups of a model's element, in the order a save writes them.
+constexpr SettingsGroup kGroups[] = {SettingsGroup::PenInfo, SettingsGroup::ScreenMap, SettingsGroup::WorkArea,
+                                     SettingsGroup::Calibration};
+
 constexpr KeyCategory kCategories[] = {KeyCategory::PenButton, KeyCategory::Hotkey, KeyCategory::Softkey,
                                        KeyCategory::Dial, KeyCategory::Touch};
 
@@ -50,7 +54,7 @@ ApplicationProfile ReadProfile(XmlFile& file, IXMLDOMNode* device, IXMLDOMNode* 
   XmlNode keys = file.FindChild(device, name.c_str());
   if (!keys) return profile;  // no key element: empty lists
   for (KeyCategory category : kCategories) {
-    XmlNode list = file.FindChild(keys.Get(), W(CategoryElementName(category)));
+    XmlNode list = file.FindChild(keys.Get(), Wide(CategoryElementName(category)));
     if (!list) continue;
     for (const XmlNode& element : file.ChildElements(list.Get(), MaxRecordCount(category))) {
       profile.List(category).push_back(ReadRecord(file, element.Get(), category));
@@ -107,39 +111,15 @@ bool ReadTabletSettings(XmlFile& file, uint16_t vendorId, uint16_t productId, St
   if (!device) return false;
   IXMLDOMNode* d = device.Get();
   StoredTabletSettings read = stored;
-  TabletSettings& s = read.Settings;
-  s.WindowsInk = static_cast<int32_t>(ReadInteger(file, d, L"WindowsInk"));
-  s.m_MonitorId = static_cast<uint32_t>(ReadInteger(file, d, L"ScreenId"));
-  read.TabletMonitorNumber = static_cast<uint32_t>(ReadInteger(file, d, L"TabletMonitorNumber"));
-  s.WorkOrientation = static_cast<uint16_t>(ReadInteger(file, d, L"WorkOrientation"));
-  s.TabletWorkMode = static_cast<int32_t>(ReadInteger(file, d, L"TabletWorkMode"));
-  s.MouseRate = BoundMouseRate(static_cast<uint8_t>(ReadInteger(file, d, L"MouseRate")));
-  s.AntiAliasing = static_cast<int32_t>(ReadInteger(file, d, L"AntiAliasing"));
-  if (XmlNode pen = file.FindChild(d, L"PenInfo")) {
-    s.PressureLeft = ReadFloat(file, pen.Get(), L"PressureLeft");
-    s.PressureMiddleX = ReadFloat(file, pen.Get(), L"PressureMiddleX");
-    s.PressureMiddleY = ReadFloat(file, pen.Get(), L"PressureMiddleY");
-    s.PressureRight = ReadFloat(file, pen.Get(), L"PressureRight");
+  SettingsLeafValues values{read.Settings, read.TabletMonitorNumber};
+  ReadLeaves(file, d, SettingsGroup::Device, std::nullopt, values);
+  for (SettingsGroup group : kGroups) {
+    if (XmlNode element = file.FindChild(d, Wide(SettingsGroupName(group)))) {
+      ReadLeaves(file, element.Get(), group, std::nullopt, values);
+    }
   }
-  if (XmlNode map = file.FindChild(d, L"ScreenMap")) {
-    s.m_MonitorLeft = static_cast<int32_t>(ReadInteger(file, map.Get(), L"left"));
-    s.m_MonitorTop = static_cast<int32_t>(ReadInteger(file, map.Get(), L"top"));
-    s.m_MonitorRight = static_cast<int32_t>(ReadInteger(file, map.Get(), L"right"));
-    s.m_MonitorBottom = static_cast<int32_t>(ReadInteger(file, map.Get(), L"bottom"));
-  }
-  if (XmlNode area = file.FindChild(d, L"WorkArea")) {
-    s.WorkLeft = static_cast<uint32_t>(ReadInteger(file, area.Get(), L"left"));
-    s.WorkTop = static_cast<uint32_t>(ReadInteger(file, area.Get(), L"top"));
-    s.WorkRight = static_cast<uint32_t>(ReadInteger(file, area.Get(), L"right"));
-    s.WorkBottom = static_cast<uint32_t>(ReadInteger(file, area.Get(), L"bottom"));
-  }
-  if (XmlNode calibration = file.FindChild(d, L"Calibration")) {
-    s.bCalibrated = static_cast<int32_t>(ReadInteger(file, calibration.Get(), L"bCalibrated"));
-    s.kX = ReadFloat(file, calibration.Get(), L"kX");
-    s.kY = ReadFloat(file, calibration.Get(), L"kY");
-    s.kcLX = ReadFloat(file, calibration.Get(), L"kcLX");
-    s.kcLY = ReadFloat(file, calibration.Get(), L"kcLY");
-  }
+  read.Settings = values.Settings;
+  read.TabletMonitorNumber = values.TabletMonitorNumber;
   if (XmlNode appList = file.FindChild(d, L"AppList")) {
     size_t children = file.ChildElements(appList.Get(), kMaxStoredProfiles + 1).size();
     size_t count = StoredProfileCount(ReadInteger(file, appList.Get(), L"CurrentUseCount"), children);
@@ -156,44 +136,21 @@ void WriteTabletSettings(XmlFile& file, uint16_t vendorId, uint16_t productId, c
   if (!file.HasRoot()) throw ComError(E_POINTER);
   XmlNode device = FindOrCreate(file, nullptr, ToWide(DeviceElementName(vendorId, productId)));
   IXMLDOMNode* d = device.Get();
-  // "%d" of each field's value: narrow unsigned fields as their unsigned
-  // value, 32-bit ones as signed.
-  WriteInteger(file, d, L"WindowsInk", s.WindowsInk);
-  WriteInteger(file, d, L"ScreenId", static_cast<int32_t>(s.m_MonitorId));
-  WriteInteger(file, d, L"TabletMonitorNumber", static_cast<int32_t>(tabletMonitorNumber));
-  WriteInteger(file, d, L"WorkOrientation", s.WorkOrientation);
-  WriteInteger(file, d, L"TabletWorkMode", s.TabletWorkMode);
-  WriteInteger(file, d, L"MouseRate", s.MouseRate);
-  WriteInteger(file, d, L"AntiAliasing", s.AntiAliasing);
-
-  XmlNode pen = FindOrCreate(file, d, L"PenInfo");
-  WriteFloat(file, pen.Get(), L"PressureLeft", s.PressureLeft);
-  WriteFloat(file, pen.Get(), L"PressureMiddleX", s.PressureMiddleX);
-  WriteFloat(file, pen.Get(), L"PressureMiddleY", s.PressureMiddleY);
-  WriteFloat(file, pen.Get(), L"PressureRight", s.PressureRight);
-
-  XmlNode map = FindOrCreate(file, d, L"ScreenMap");
-  WriteInteger(file, map.Get(), L"left", s.m_MonitorLeft);
-  WriteInteger(file, map.Get(), L"top", s.m_MonitorTop);
-  WriteInteger(file, map.Get(), L"right", s.m_MonitorRight);
-  WriteInteger(file, map.Get(), L"bottom", s.m_MonitorBottom);
-
-  XmlNode area = FindOrCreate(file, d, L"WorkArea");
-  WriteInteger(file, area.Get(), L"left", static_cast<int32_t>(s.WorkLeft));
-  WriteInteger(file, area.Get(), L"top", static_cast<int32_t>(s.WorkTop));
-  WriteInteger(file, area.Get(), L"right", static_cast<int32_t>(s.WorkRight));
-  WriteInteger(file, area.Get(), L"bottom", static_cast<int32_t>(s.WorkBottom));
-
-  // A calibration the user made must survive even where the element did not
-  // exist before (a model first seen by this user).
-  XmlNode calibration = file.FindChild(d, L"Calibration");
-  if (!calibration && s.bCalibrated != 0) calibration = FindOrCreate(file, d, L"Calibration");
-  if (calibration) {
-    WriteInteger(file, calibration.Get(), L"bCalibrated", s.bCalibrated);
-    WriteFloat(file, calibration.Get(), L"kX", s.kX);
-    WriteFloat(file, calibration.Get(), L"kY", s.kY);
-    WriteFloat(file, calibration.Get(), L"kcLX", s.kcLX);
-    WriteFloat(file, calibration.Get(), L"kcLY", s.kcLY);
+  const SettingsLeafValues values{s, tabletMonitorNumber};
+  WriteLeaves(file, d, SettingsGroup::Device, values);
+  for (SettingsGroup group : kGroups) {
+    const std::wstring name = Wide(SettingsGroupName(group));
+    XmlNode element;
+    if (group == SettingsGroup::Calibration) {
+      // A calibration the user made must survive even where the element did
+      // not exist before (a model first seen by this user).
+      element = file.FindChild(d, name.c_str());
+      if (!element && s.bCalibrated != 0) element = FindOrCreate(file, d, name);
+      if (!element) continue;
+    } else {
+      element = FindOrCreate(file, d, name);
+    }
+    WriteLeaves(file, element.Get(), group, values);
   }
 
   const size_t count = std::min(profiles.size(), kMaxStoredProfiles);
@@ -207,7 +164,7 @@ void WriteTabletSettings(XmlFile& file, uint16_t vendorId, uint16_t productId, c
     WriteText(file, entry.Get(), L"ApplicationPath", CutText(profile.ApplicationPath, kApplicationPathUnits));
     XmlNode keys = FindOrCreate(file, d, name);
     for (KeyCategory category : kCategories) {
-      XmlNode list = FindOrCreate(file, keys.Get(), W(CategoryElementName(category)));
+      XmlNode list = FindOrCreate(file, keys.Get(), Wide(CategoryElementName(category)));
       WriteRecords(file, list.Get(), category, profile.List(category));
     }
   }

@@ -32,4 +32,29 @@ void WriteFloat(XmlFile& file, IXMLDOMNode* parent, const wchar_t* name, float v
   file.SetChildText(parent, name, ToWide(FormatSettingsFloat(value)).c_str());
 }
 
+void ReadLeaves(XmlFile& file, IXMLDOMNode* element, SettingsGroup group, std::optional<RestoreSet> only,
+                SettingsLeafValues& values) {
+  for (const SettingsLeaf& leaf : SettingsLeaves()) {
+    if (leaf.Group != group || (only && leaf.RestoredBy != *only)) continue;
+    const wchar_t* name = Wide(leaf.Name);
+    if (IsFloatLeaf(leaf)) {
+      StoreLeaf(leaf, values, 0, ReadFloat(file, element, name), only.has_value());
+    } else {
+      StoreLeaf(leaf, values, ReadInteger(file, element, name), 0, only.has_value());
+    }
+  }
+}
+
+void WriteLeaves(XmlFile& file, IXMLDOMNode* element, SettingsGroup group, const SettingsLeafValues& values) {
+  for (const SettingsLeaf& leaf : SettingsLeaves()) {
+    if (leaf.Group != group) continue;
+    const wchar_t* name = Wide(leaf.Name);
+    if (IsFloatLeaf(leaf)) {
+      WriteFloat(file, element, name, LeafFloat(leaf, values));
+    } else {
+      WriteInteger(file, element, name, LeafInteger(leaf, values));
+    }
+  }
+}
+
 }  // namespace corv

@@ -1,4 +1,5 @@
 #include "service/device/core/DeviceQuery.h"
+#include "shared/core/ByteOrder.h"
 
 #include <algorithm>
 #include <cstring>
@@ -12,15 +13,14 @@ constexpr uint16_t kVendor6A1D = 0x6A1D;
 constexpr uint16_t kVendor6A2E = 0x6A2E;
 constexpr uint16_t kVendor6A3B = 0x6A3B;
 
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
-uint32_t Le24(const uint8_t* p) { return p[0] | p[1] << 8 | static_cast<uint32_t>(p[2]) << 16; }
-uint32_t Le32(const uint8_t* p) { return Le24(p) | static_cast<uint32_t>(p[3]) << 24; }
+// 24-bit coordinates of the 3-byte tablets.
+uint32_t Le24(const uint8_t* p) { return ReadU16LE(p) | static_cast<uint32_t>(p[2]) << 16; }
 
 // UTF-16 units of a byte buffer up to the first NUL unit.
 size_t TextUnits(const uint8_t* bytes, size_t byteCount, std::vector<char16_t>& text) {
   text.clear();
   for (size_t i = 0; i + 1 < byteCount; i += 2) {
-    char16_t c = static_cast<char16_t>(Le16(bytes + i));
+    char16_t c = static_cast<char16_t>(ReadU16LE(bytes + i));
     if (c == 0) break;
     text.push_back(c);
   }
@@ -35,6 +35,34 @@ void KeepModelName(QueryChannel& channel, const std::vector<char16_t>& text, Dev
   std::memcpy(device.ModelName, narrow, std::min(std::strlen(narrow), sizeof device.ModelName - 1));
 }
 
+// Models whose capability strings announce controls they do not have.
+struct ControlCountQuirk {
+  uint16_t VendorId;
+  uint16_t ProductId;
+  bool NoHotkeys;
+  bool NoDials;
+};
+constexpr ControlCountQuirk kControlCountQuirks[] = {
+    {kVendor6A1D, 0x1002, true, false},
+    {kVendor6A1D, 0x1004, false, true},
+    {kVendor6A1D, 0x1005, true, false},
+};
+
+// The pen report's status bytes in range and out of range, by controller and
+// product (0: any product of that controller).
+struct RangeStatus {
+  ControllerKind Kind;
+  uint16_t ProductId;
+  uint8_t InRange;
+  uint8_t OutOfRange;
+};
+constexpr RangeStatus kRangeStatuses[] = {
+    {ControllerKind::WinUsb, 0x004D, 0xC0, 0x80},
+    {ControllerKind::WinUsb, 0, 0x80, 0xC0},
+    {ControllerKind::Hid, 0, 0xA0, 0xC0},
+    {ControllerKind::Hid6A2E1001, 0, 0xA0, 0xC0},
+};
+
 void WriteCommand(QueryChannel& channel, const uint8_t (&command)[3], uint16_t outputReportLength) {
   std::vector<uint8_t> report(std::max<size_t>(outputReportLength, sizeof command), 0);
   std::memcpy(report.data(), command, sizeof command);
@@ -45,7 +73,15 @@ void WriteCommand(QueryChannel& channel, const uint8_t (&command)[3], uint16_t o
 
 ControllerKind ClassifyController(uint16_t vendorId, uint16_t productId, bool isWinUsb) {
   if (isWinUsb) return ControllerKind::WinUsb;
-  if (vendorId == kVendor6A2E && productId == 0x1001) return ControllerKind::Hid6A2E1001;
+  // Models with a controller of their own.
+  constexpr struct {
+    uint16_t VendorId;
+    uint16_t ProductId;
+    ControllerKind Kind;
+  } kOwnControllers[] = {{kVendor6A2E, 0x1001, ControllerKind::Hid6A2E1001}};
+  for (const auto& model : kOwnControllers) {
+    if (model.VendorId == vendorId && model.ProductId == productId) return model.Kind;
+  }
   return ControllerKind::Hid;
 }
 
@@ -66,18 +102,18 @@ void ParseHidCapabilities(const uint8_t (&b)[kHidCapabilityBytes], bool use3Byte
   if (use3ByteCoords) {
     d.MaxX = Le24(b + 0);
     d.MaxY = Le24(b + 3);
-    d.MaxPressure = Le16(b + 6);
-    d.Resolution = Le16(b + 8);
+    d.MaxPressure = ReadU16LE(b + 6);
+    d.Resolution = ReadU16LE(b + 8);
     d.InfoByte = b[10];
     d.HotkeyCount = b[11];
     d.TouchCount = b[12];
     d.DialCount = b[13];
     d.SoftkeyCount = b[14];
   } else {
-    d.MaxX = Le16(b + 0);
-    d.MaxY = Le16(b + 2);
-    d.MaxPressure = Le16(b + 4);
-    d.Resolution = Le16(b + 6);
+    d.MaxX = ReadU16LE(b + 0);
+    d.MaxY = ReadU16LE(b + 2);
+    d.MaxPressure = ReadU16LE(b + 4);
+    d.Resolution = ReadU16LE(b + 6);
     d.InfoByte = b[8];
     d.HotkeyCount = b[9];
     d.TouchCount = b[10];
@@ -87,23 +123,23 @@ void ParseHidCapabilities(const uint8_t (&b)[kHidCapabilityBytes], bool use3Byte
 }
 
 void ParseHid6A2ECapabilities(const uint8_t (&b)[kHidCapabilityBytes], DeviceDescription& d) {
-  d.MaxX = Le16(b + 0);
-  d.MaxY = Le16(b + 2);
+  d.MaxX = ReadU16LE(b + 0);
+  d.MaxY = ReadU16LE(b + 2);
   d.HotkeyCount = b[4];
   d.DialCount = b[5];
-  d.MaxPressure = Le16(b + 6);
-  d.Resolution = Le16(b + 8);
+  d.MaxPressure = ReadU16LE(b + 6);
+  d.Resolution = ReadU16LE(b + 8);
   d.InfoByte = 2;
   d.SoftkeyCount = 0;
   d.TouchCount = 0;
 }
 
 void ParseWinUsbCapabilities(const uint8_t (&b)[kWinUsbCapabilityBytes], DeviceDescription& d) {
-  d.MaxX = Le16(b + 2);
-  d.MaxY = Le16(b + 4);
+  d.MaxX = ReadU16LE(b + 2);
+  d.MaxY = ReadU16LE(b + 4);
   d.InfoByte = b[6];
-  d.MaxPressure = Le16(b + 8);
-  d.Resolution = Le16(b + 10);
+  d.MaxPressure = ReadU16LE(b + 8);
+  d.Resolution = ReadU16LE(b + 10);
 }
 
 void ParseWinUsbKeyCounts(const uint8_t (&b)[kWinUsbCapabilityBytes], DeviceDescription& d) {
@@ -160,10 +196,10 @@ int QueryDeviceInfo(DeviceDescription& d, ControllerKind kind, uint16_t outputRe
     ParseHidCapabilities(caps, d.Use3ByteCoords != 0, d);
   }
 
-  // Per-model quirks.
-  if (d.VendorId == kVendor6A1D) {
-    if (d.ProductId == 0x1005 || d.ProductId == 0x1002) d.HotkeyCount = 0;
-    if (d.ProductId == 0x1004) d.DialCount = 0;
+  for (const ControlCountQuirk& quirk : kControlCountQuirks) {
+    if (quirk.VendorId != d.VendorId || quirk.ProductId != d.ProductId) continue;
+    if (quirk.NoHotkeys) d.HotkeyCount = 0;
+    if (quirk.NoDials) d.DialCount = 0;
   }
 
   // Firmware version and reporting mode.
@@ -174,7 +210,7 @@ int QueryDeviceInfo(DeviceDescription& d, ControllerKind kind, uint16_t outputRe
   } else if (kind == ControllerKind::Hid) {
     uint8_t firmware[6] = {};
     if (!channel.ReadIndexedString(21, firmware, sizeof firmware)) return kQueryFirmwareVersion;
-    d.FirmwareVersion = Le32(firmware);
+    d.FirmwareVersion = ReadU32LE(firmware);
     WriteCommand(channel, kSetDeviceMode, outputReportLength);
     d.DeviceMode = kSetDeviceMode[2];  // the tablet is in this mode now, whatever was recorded before
     if (d.HotkeyCount != 0 || d.SoftkeyCount != 0 || d.DialCount != 0) {
@@ -194,15 +230,11 @@ int QueryDeviceInfo(DeviceDescription& d, ControllerKind kind, uint16_t outputRe
 
   d.IsPenDisplay = (d.VendorId == kVendor6A3B || (d.VendorId == kVendor6A1D && d.ProductId > 0x1000)) ? 1 : 0;
 
-  if (kind != ControllerKind::WinUsb) {
-    d.InRangeStatus = 0xA0;
-    d.OutOfRangeStatus = 0xC0;
-  } else if (d.ProductId == 0x004D) {
-    d.InRangeStatus = 0xC0;
-    d.OutOfRangeStatus = 0x80;
-  } else {
-    d.InRangeStatus = 0x80;
-    d.OutOfRangeStatus = 0xC0;
+  for (const RangeStatus& status : kRangeStatuses) {
+    if (status.Kind != kind || (status.ProductId != 0 && status.ProductId != d.ProductId)) continue;
+    d.InRangeStatus = status.InRange;
+    d.OutOfRangeStatus = status.OutOfRange;
+    break;
   }
   return kQueryOk;
 }

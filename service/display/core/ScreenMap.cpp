@@ -7,8 +7,16 @@ namespace corv {
 namespace {
 
 // Pen displays whose own monitor may report either of two identifiers.
+constexpr struct {
+  uint16_t VendorId;
+  uint16_t ProductId;
+} kAlternateMonitorIdModels[] = {{0x6A3B, 0x004D}, {0x6A1D, 0x1001}};
+
 bool HasAlternateMonitorId(const DeviceDescription& d) {
-  return (d.VendorId == 0x6A3B && d.ProductId == 0x004D) || (d.VendorId == 0x6A1D && d.ProductId == 0x1001);
+  for (const auto& model : kAlternateMonitorIdModels) {
+    if (model.VendorId == d.VendorId && model.ProductId == d.ProductId) return true;
+  }
+  return false;
 }
 constexpr uint32_t kAlternateMonitorId = 431;
 constexpr uint32_t kAlternateMonitorNumber = 473;

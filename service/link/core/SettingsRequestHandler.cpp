@@ -1,5 +1,6 @@
 #include "service/link/core/SettingsRequestHandler.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -63,12 +64,22 @@ SettingsLinkTablet* Resolve(SettingsLinkHost& host, const Request& request) {
 
 // --- fixed records -------------------------------------------------------
 
+// Models that report a generic name, with the name the user knows them by.
+struct ModelName {
+  uint16_t VendorId;
+  uint16_t ProductId;
+  const char* Name;
+};
+constexpr ModelName kModelNames[] = {
+    {0x6A1D, 0x1002, "MDL34"},
+};
+
 wire::TabletInfo FillTabletInfo(SettingsLinkTablet& tablet) {
   DeviceDescription& device = tablet.Device();
-  // This model reports a generic name; it is known to the user as MDL34.
-  if (device.VendorId == 0x6A1D && device.ProductId == 0x1002) {
+  for (const ModelName& model : kModelNames) {
+    if (model.VendorId != device.VendorId || model.ProductId != device.ProductId) continue;
     std::memset(device.ModelName, 0, sizeof(device.ModelName));
-    std::memcpy(device.ModelName, "MDL34", 5);
+    std::memcpy(device.ModelName, model.Name, std::min(std::strlen(model.Name), sizeof(device.ModelName) - 1));
   }
   wire::TabletInfo info{};
   info.VendorId = device.VendorId;
@@ -259,10 +270,11 @@ RequestOutcome GetCategory(SettingsLinkHost& host, const Request& request, Setti
     ReplyCategory(reply, request.command, shape, header.TabletHandle, header.ProfileIndex, profile,
                   ElementsToReply(shape, profile));
   }
-  return wellFormed ? RequestOutcome::Served : RequestOutcome::Malformed;
+  return RequestOutcome::Served;
 }
 
-RequestOutcome SetCategory(SettingsLinkHost& host, const Request& request, const CategoryShape& shape) {
+RequestOutcome SetCategory(SettingsLinkHost& host, const Request& request, SettingsReply&,
+                           const CategoryShape& shape) {
   if (!request.Carries(kFunctionHeaderSize)) return RequestOutcome::Malformed;
   auto header = Load<wire::FunctionArrayHeader>(request.body);
   if (header.ElementCount > shape.maxElements ||
@@ -294,7 +306,7 @@ RequestOutcome ResetCategory(SettingsLinkHost& host, const Request& request, Set
   SettingsLinkTablet* tablet = wellFormed ? host.ResolveTabletHandle(reset.TabletHandle) : nullptr;
   if (tablet == nullptr) {
     ReplyCategory(reply, request.command, shape, reset.TabletHandle, reset.ProfileIndex, nullptr, 0);
-    return wellFormed ? RequestOutcome::Served : RequestOutcome::Malformed;
+    return RequestOutcome::Served;
   }
 
   // The records that the reply has room for, restored on a copy so that the
@@ -347,7 +359,7 @@ RequestOutcome GetAppList(SettingsLinkHost& host, const Request& request, Settin
   SettingsLinkTablet* tablet = wellFormed ? host.ResolveTabletHandle(handle) : nullptr;
   if (tablet == nullptr) {
     Store(BeginReply(reply, request.command, kAppListHeaderSize), wire::AppListHeader{handle, 0});
-    return wellFormed ? RequestOutcome::Served : RequestOutcome::Malformed;
+    return RequestOutcome::Served;
   }
   std::lock_guard<std::mutex> lock(tablet->ProfileLock());
   const ProfileList& profiles = tablet->Profiles();
@@ -365,7 +377,7 @@ RequestOutcome GetAppList(SettingsLinkHost& host, const Request& request, Settin
   return RequestOutcome::Served;
 }
 
-RequestOutcome SetAppList(SettingsLinkHost& host, const Request& request) {
+RequestOutcome SetAppList(SettingsLinkHost& host, const Request& request, SettingsReply&) {
   if (!request.Carries(kAppListHeaderSize)) return RequestOutcome::Malformed;
   auto header = Load<wire::AppListHeader>(request.body);
   if (header.AppCount > kMaxAppProfiles ||
@@ -402,7 +414,7 @@ RequestOutcome GetTabletHandle(SettingsLinkHost& host, const Request& request, S
     }
   }
   Store(BeginReply(reply, request.command, sizeof(uint64_t)), handle);
-  return wellFormed ? RequestOutcome::Served : RequestOutcome::Malformed;
+  return RequestOutcome::Served;
 }
 
 RequestOutcome GetMonitorRects(SettingsLinkHost& host, const Request& request, SettingsReply& reply) {
@@ -417,234 +429,272 @@ RequestOutcome GetMonitorRects(SettingsLinkHost& host, const Request& request, S
                              sizeof(wire::MonitorRectListHeader) + count * sizeof(wire::WireRect));
   Store(body, wire::MonitorRectListHeader{static_cast<uint32_t>(count)});
   std::memcpy(body + sizeof(wire::MonitorRectListHeader), rects, count * sizeof(wire::WireRect));
-  return request.framed ? RequestOutcome::Served : RequestOutcome::Malformed;
+  return RequestOutcome::Served;
 }
 
-RequestOutcome Dispatch(SettingsLinkHost& host, const Request& request, SettingsReply& reply) {
-  const RequestOutcome served = RequestOutcome::Served;
-  const RequestOutcome malformed = RequestOutcome::Malformed;
-  const uint16_t command = request.command;
-  // Outcome of a request that must carry `size` body bytes.
-  auto outcome = [&](size_t size) { return request.Carries(size) ? served : malformed; };
+// --- one handler per command ------------------------------------------------
+//
+// A handler of a command with a reply always replies (an empty shape when the
+// request names nothing); whether the request was long enough is judged by
+// Dispatch from the table below. A handler returns Malformed only for what the
+// table cannot know: a count that disagrees with the bytes or a limit exceeded.
 
-  switch (static_cast<SettingsCommand>(command)) {
-    case SettingsCommand::GetTabletCount: {
-      // The one reply without a header.
-      const int count = request.framed ? host.TabletCount() : 0;
-      Store(reply.Bytes, static_cast<uint32_t>(count > 0 ? count : 0));
-      reply.Length = sizeof(uint32_t);
-      return outcome(0);
+using Handler = RequestOutcome (*)(SettingsLinkHost& host, const Request& request, SettingsReply& reply);
+
+RequestOutcome GetTabletCount(SettingsLinkHost& host, const Request& request, SettingsReply& reply) {
+  // The one reply without a header.
+  const int count = request.framed ? host.TabletCount() : 0;
+  Store(reply.Bytes, static_cast<uint32_t>(count > 0 ? count : 0));
+  reply.Length = sizeof(uint32_t);
+  return RequestOutcome::Served;
+}
+
+// One handler of a key category: the category's get, set or reset.
+template <RequestOutcome (*Serve)(SettingsLinkHost&, const Request&, SettingsReply&, const CategoryShape&),
+          const CategoryShape& Shape>
+RequestOutcome ForCategory(SettingsLinkHost& host, const Request& request, SettingsReply& reply) {
+  return Serve(host, request, reply, Shape);
+}
+
+// A get of one fixed record of the named tablet: zeros for an unknown tablet.
+template <typename Record, Record (*Fill)(SettingsLinkTablet&)>
+RequestOutcome GetRecord(SettingsLinkHost& host, const Request& request, SettingsReply& reply) {
+  SettingsLinkTablet* tablet = Resolve(host, request);
+  ReplyRecord(reply, request.command, tablet ? Fill(*tablet) : Record{});
+  return RequestOutcome::Served;
+}
+
+RequestOutcome GetFineModeRect(SettingsLinkHost& host, const Request& request, SettingsReply& reply) {
+  ReplyRecord(reply, request.command, request.framed ? host.ComputeFineModeRects() : wire::FineModeRects{});
+  return RequestOutcome::Served;
+}
+
+RequestOutcome GetCapturedWorkArea(SettingsLinkHost& host, const Request& request, SettingsReply& reply) {
+  wire::CapturedAreaRecord record{};
+  record.TabletHandle = request.Handle();
+  if (SettingsLinkTablet* tablet = Resolve(host, request)) {
+    tablet->EndWorkAreaCapture(record.FirstPoint, record.SecondPoint);
+  }
+  ReplyRecord(reply, request.command, record);
+  return RequestOutcome::Served;
+}
+
+RequestOutcome BeginCalibration(SettingsLinkHost& host, const Request& request, SettingsReply&) {
+  if (SettingsLinkTablet* tablet = Resolve(host, request)) tablet->Settings().CalibrationSuspended = 1;
+  return RequestOutcome::Served;
+}
+
+RequestOutcome SaveUserSetting(SettingsLinkHost& host, const Request& request, SettingsReply&) {
+  // The request has no reply to carry a failure: the console says so.
+  if (SettingsLinkTablet* tablet = Resolve(host, request)) {
+    if (!tablet->SaveSettings()) host.Print("SaveUserSetting: the settings file was not written\n");
+  }
+  return RequestOutcome::Served;
+}
+
+RequestOutcome SetTabletValue(SettingsLinkHost& host, const Request& request, SettingsReply&) {
+  if (SettingsLinkTablet* tablet = Resolve(host, request)) {
+    tablet->Settings().TabletValue = Load<wire::SetTabletValueBlock>(request.body).TabletValue;
+  }
+  return RequestOutcome::Served;
+}
+
+RequestOutcome WriteTabletReport(SettingsLinkHost& host, const Request& request, SettingsReply&) {
+  auto block = Load<wire::WriteTabletReportBlock>(request.body);
+  if (block.ReportLength > kMaxWriteReportBytes) return RequestOutcome::Malformed;
+  SettingsLinkTablet* tablet = Resolve(host, request);
+  if (tablet != nullptr && block.ReportLength > 0) tablet->WriteOutputReport(block.Report, block.ReportLength);
+  return RequestOutcome::Served;
+}
+
+RequestOutcome ReloadUserSetting(SettingsLinkHost& host, const Request& request, SettingsReply&) {
+  SettingsLinkTablet* tablet = Resolve(host, request);
+  // A reload that could not load the file changed nothing: nothing to tell.
+  if (tablet != nullptr && tablet->ReloadSettings()) host.PostToSettingsWindow(UserSettingReloaded, 0);
+  return RequestOutcome::Served;
+}
+
+RequestOutcome SetPenInfo(SettingsLinkHost& host, const Request& request, SettingsReply&) {
+  if (SettingsLinkTablet* tablet = Resolve(host, request)) {
+    ApplyPenInfo(*tablet, Load<wire::PenInfoRecord>(request.body));
+  }
+  return RequestOutcome::Served;
+}
+
+RequestOutcome SetWorkArea(SettingsLinkHost& host, const Request& request, SettingsReply&) {
+  if (SettingsLinkTablet* tablet = Resolve(host, request)) {
+    ApplyWorkArea(*tablet, Load<wire::WorkAreaRecord>(request.body));
+  }
+  return RequestOutcome::Served;
+}
+
+RequestOutcome SetScreenMap(SettingsLinkHost& host, const Request& request, SettingsReply&) {
+  if (SettingsLinkTablet* tablet = Resolve(host, request)) {
+    ApplyScreenMap(host, *tablet, Load<wire::ScreenMapRecord>(request.body));
+  }
+  return RequestOutcome::Served;
+}
+
+RequestOutcome ResetPenInfo(SettingsLinkHost& host, const Request& request, SettingsReply& reply) {
+  SettingsLinkTablet* tablet = Resolve(host, request);
+  wire::PenInfoRecord record{};
+  if (tablet != nullptr) {
+    // Without a default in the file the curve in use stays and is replied.
+    if (tablet->RestoreDefaultPenInfo(record)) ApplyPenInfo(*tablet, record);
+    record = FillPenInfo(*tablet);
+  }
+  ReplyRecord(reply, request.command, record);
+  return RequestOutcome::Served;
+}
+
+RequestOutcome ResetWorkArea(SettingsLinkHost& host, const Request& request, SettingsReply& reply) {
+  SettingsLinkTablet* tablet = Resolve(host, request);
+  wire::WorkAreaRecord record{};
+  if (tablet != nullptr) {
+    if (tablet->RestoreDefaultWorkArea(record)) ApplyWorkArea(*tablet, record);
+    record = FillWorkArea(*tablet);  // as applied
+  }
+  ReplyRecord(reply, request.command, record);
+  return RequestOutcome::Served;
+}
+
+RequestOutcome ResetScreenMap(SettingsLinkHost& host, const Request& request, SettingsReply& reply) {
+  SettingsLinkTablet* tablet = Resolve(host, request);
+  wire::ScreenMapRecord record{};
+  if (tablet != nullptr) {
+    if (tablet->RestoreDefaultScreenMap(record)) {
+      ApplyScreenMap(host, *tablet, record);
+    } else {
+      record = FillScreenMap(*tablet);
     }
-    case SettingsCommand::GetTabletInfo: {
-      SettingsLinkTablet* tablet = Resolve(host, request);
-      ReplyRecord(reply, command, tablet ? FillTabletInfo(*tablet) : wire::TabletInfo{});
-      return outcome(kHandleSize);
-    }
-    case SettingsCommand::GetTabletCoreInfo: {
-      SettingsLinkTablet* tablet = Resolve(host, request);
-      ReplyRecord(reply, command, tablet ? FillCoreInfo(*tablet) : wire::TabletCoreInfo{});
-      return outcome(kHandleSize);
-    }
-    case SettingsCommand::GetUserSettingPenInfo: {
-      SettingsLinkTablet* tablet = Resolve(host, request);
-      ReplyRecord(reply, command, tablet ? FillPenInfo(*tablet) : wire::PenInfoRecord{});
-      return outcome(kHandleSize);
-    }
-    case SettingsCommand::GetUserSettingWorkAreaInfo: {
-      SettingsLinkTablet* tablet = Resolve(host, request);
-      ReplyRecord(reply, command, tablet ? FillWorkArea(*tablet) : wire::WorkAreaRecord{});
-      return outcome(kHandleSize);
-    }
-    case SettingsCommand::GetUserSettingScreenMapInfo: {
-      SettingsLinkTablet* tablet = Resolve(host, request);
-      ReplyRecord(reply, command, tablet ? FillScreenMap(*tablet) : wire::ScreenMapRecord{});
-      return outcome(kHandleSize);
-    }
-    case SettingsCommand::GetTabletHandle:
-      return GetTabletHandle(host, request, reply);
-    case SettingsCommand::GetUserSettingAppList:
-      return GetAppList(host, request, reply);
-    case SettingsCommand::GetUserSettingPenButtonData:
-      return GetCategory(host, request, reply, kPenButtons);
-    case SettingsCommand::GetUserSettingHotkeyData:
-      return GetCategory(host, request, reply, kHotkeys);
-    case SettingsCommand::GetUserSettingDialData:
-      return GetCategory(host, request, reply, kDials);
-    case SettingsCommand::GetUserSettingTouchData:
-      return GetCategory(host, request, reply, kTouch);
-    case SettingsCommand::GetUserSettingSoftkeyData:
-      return GetCategory(host, request, reply, kSoftkeys);
-    case SettingsCommand::GetMonitorRects:
-      return GetMonitorRects(host, request, reply);
-    case SettingsCommand::GetFineModeRect: {
-      ReplyRecord(reply, command, request.framed ? host.ComputeFineModeRects() : wire::FineModeRects{});
-      return outcome(0);
-    }
-    case SettingsCommand::GetCapturedWorkArea: {
-      wire::CapturedAreaRecord record{};
-      record.TabletHandle = request.Handle();
-      if (SettingsLinkTablet* tablet = Resolve(host, request)) {
-        tablet->EndWorkAreaCapture(record.FirstPoint, record.SecondPoint);
-      }
-      ReplyRecord(reply, command, record);
-      return outcome(kHandleSize);
-    }
-    case SettingsCommand::BeginCalibration: {
-      if (SettingsLinkTablet* tablet = Resolve(host, request)) {
-        tablet->Settings().CalibrationSuspended = 1;
-      }
-      return outcome(kHandleSize);
-    }
-    case SettingsCommand::SaveUserSetting: {
-      // The request has no reply to carry a failure: the console says so.
-      if (SettingsLinkTablet* tablet = Resolve(host, request)) {
-        if (!tablet->SaveSettings()) host.Print("SaveUserSetting: the settings file was not written\n");
-      }
-      return outcome(kHandleSize);
-    }
-    case SettingsCommand::SetTabletValue: {
-      if (!request.Carries(sizeof(wire::SetTabletValueBlock))) return malformed;
-      if (SettingsLinkTablet* tablet = Resolve(host, request)) {
-        tablet->Settings().TabletValue = Load<wire::SetTabletValueBlock>(request.body).TabletValue;
-      }
-      return served;
-    }
-    case SettingsCommand::WriteTabletReport: {
-      if (!request.Carries(sizeof(wire::WriteTabletReportBlock))) return malformed;
-      auto block = Load<wire::WriteTabletReportBlock>(request.body);
-      if (block.ReportLength > kMaxWriteReportBytes) return malformed;
-      SettingsLinkTablet* tablet = Resolve(host, request);
-      if (tablet != nullptr && block.ReportLength > 0) {
-        tablet->WriteOutputReport(block.Report, block.ReportLength);
-      }
-      return served;
-    }
-    case SettingsCommand::ReloadUserSetting: {
-      SettingsLinkTablet* tablet = Resolve(host, request);
-      // A reload that could not load the file changed nothing: nothing to tell.
-      if (tablet != nullptr && tablet->ReloadSettings()) {
-        host.PostToSettingsWindow(UserSettingReloaded, 0);
-      }
-      return outcome(kHandleSize);
-    }
-    case SettingsCommand::SetUserSettingPenInfo: {
-      if (!request.Carries(sizeof(wire::PenInfoRecord))) return malformed;
-      if (SettingsLinkTablet* tablet = Resolve(host, request)) {
-        ApplyPenInfo(*tablet, Load<wire::PenInfoRecord>(request.body));
-      }
-      return served;
-    }
-    case SettingsCommand::SetUserSettingWorkAreaInfo: {
-      if (!request.Carries(sizeof(wire::WorkAreaRecord))) return malformed;
-      if (SettingsLinkTablet* tablet = Resolve(host, request)) {
-        ApplyWorkArea(*tablet, Load<wire::WorkAreaRecord>(request.body));
-      }
-      return served;
-    }
-    case SettingsCommand::SetUserSettingScreenMapInfo: {
-      if (!request.Carries(sizeof(wire::ScreenMapRecord))) return malformed;
-      if (SettingsLinkTablet* tablet = Resolve(host, request)) {
-        ApplyScreenMap(host, *tablet, Load<wire::ScreenMapRecord>(request.body));
-      }
-      return served;
-    }
-    case SettingsCommand::SetUserSettingAppList:
-      return SetAppList(host, request);
-    case SettingsCommand::SetUserSettingPenButtonData:
-      return SetCategory(host, request, kPenButtons);
-    case SettingsCommand::SetUserSettingHotkeyData:
-      return SetCategory(host, request, kHotkeys);
-    case SettingsCommand::SetUserSettingDialData:
-      return SetCategory(host, request, kDials);
-    case SettingsCommand::SetUserSettingTouchData:
-      return SetCategory(host, request, kTouch);
-    case SettingsCommand::SetUserSettingSoftkeyData:
-      return SetCategory(host, request, kSoftkeys);
-    case SettingsCommand::ResetUserSettingPenInfo: {
-      SettingsLinkTablet* tablet = Resolve(host, request);
-      wire::PenInfoRecord record{};
-      if (tablet != nullptr) {
-        // Without a default in the file the curve in use stays and is replied.
-        if (tablet->RestoreDefaultPenInfo(record)) ApplyPenInfo(*tablet, record);
-        record = FillPenInfo(*tablet);
-      }
-      ReplyRecord(reply, command, record);
-      return outcome(kHandleSize);
-    }
-    case SettingsCommand::ResetUserSettingWorkAreaInfo: {
-      SettingsLinkTablet* tablet = Resolve(host, request);
-      wire::WorkAreaRecord record{};
-      if (tablet != nullptr) {
-        if (tablet->RestoreDefaultWorkArea(record)) ApplyWorkArea(*tablet, record);
-        record = FillWorkArea(*tablet);  // as applied
-      }
-      ReplyRecord(reply, command, record);
-      return outcome(kHandleSize);
-    }
-    case SettingsCommand::ResetUserSettingScreenMapInfo: {
-      SettingsLinkTablet* tablet = Resolve(host, request);
-      wire::ScreenMapRecord record{};
-      if (tablet != nullptr) {
-        if (tablet->RestoreDefaultScreenMap(record)) {
-          ApplyScreenMap(host, *tablet, record);
-        } else {
-          record = FillScreenMap(*tablet);
-        }
-        record.TabletHandle = 0;
-      }
-      ReplyRecord(reply, command, record);
-      return outcome(kHandleSize);
-    }
-    case SettingsCommand::ResetUserSettingCalibration: {
-      if (SettingsLinkTablet* tablet = Resolve(host, request)) {
-        wire::CalibrationRecord record{};
-        if (tablet->RestoreDefaultCalibration(record)) {
-          TabletSettings& s = tablet->Settings();
-          s.bCalibrated = record.bCalibrated;
-          s.kX = record.kX;
-          s.kY = record.kY;
-          s.kcLX = record.kcLX;
-          s.kcLY = record.kcLY;
-        }
-      }
-      return outcome(kHandleSize);
-    }
-    case SettingsCommand::ResetUserSettingPenButtonData:
-      return ResetCategory(host, request, reply, kPenButtons);
-    case SettingsCommand::ResetUserSettingHotkeyData:
-      return ResetCategory(host, request, reply, kHotkeys);
-    case SettingsCommand::ResetUserSettingDialData:
-      return ResetCategory(host, request, reply, kDials);
-    case SettingsCommand::ResetUserSettingTouchData:
-      return ResetCategory(host, request, reply, kTouch);
-    case SettingsCommand::ResetUserSettingSoftkeyData:
-      return ResetCategory(host, request, reply, kSoftkeys);
-    case SettingsCommand::BeginWorkAreaCapture: {
-      if (SettingsLinkTablet* tablet = Resolve(host, request)) tablet->BeginWorkAreaCapture();
-      return outcome(kHandleSize);
-    }
-    case SettingsCommand::SetUserSettingCalibration: {
-      if (!request.Carries(sizeof(wire::CalibrationRecord))) return malformed;
-      if (SettingsLinkTablet* tablet = Resolve(host, request)) {
-        auto record = Load<wire::CalibrationRecord>(request.body);
-        TabletSettings& s = tablet->Settings();
-        if (record.bCalibrated != 0) {
-          s.bCalibrated = 1;
-          s.kX = record.kX;
-          s.kY = record.kY;
-          s.kcLX = record.kcLX;
-          s.kcLY = record.kcLY;
-        }
-        // The suspension ends with or without new factors.
-        s.CalibrationSuspended = 0;
-      }
-      return served;
+    record.TabletHandle = 0;
+  }
+  ReplyRecord(reply, request.command, record);
+  return RequestOutcome::Served;
+}
+
+RequestOutcome ResetCalibration(SettingsLinkHost& host, const Request& request, SettingsReply&) {
+  if (SettingsLinkTablet* tablet = Resolve(host, request)) {
+    wire::CalibrationRecord record{};
+    if (tablet->RestoreDefaultCalibration(record)) {
+      TabletSettings& s = tablet->Settings();
+      s.bCalibrated = record.bCalibrated;
+      s.kX = record.kX;
+      s.kY = record.kY;
+      s.kcLX = record.kcLX;
+      s.kcLY = record.kcLY;
     }
   }
-  return RequestOutcome::Ignored;
+  return RequestOutcome::Served;
+}
+
+RequestOutcome BeginWorkAreaCapture(SettingsLinkHost& host, const Request& request, SettingsReply&) {
+  if (SettingsLinkTablet* tablet = Resolve(host, request)) tablet->BeginWorkAreaCapture();
+  return RequestOutcome::Served;
+}
+
+RequestOutcome SetCalibration(SettingsLinkHost& host, const Request& request, SettingsReply&) {
+  if (SettingsLinkTablet* tablet = Resolve(host, request)) {
+    auto record = Load<wire::CalibrationRecord>(request.body);
+    TabletSettings& s = tablet->Settings();
+    if (record.bCalibrated != 0) {
+      s.bCalibrated = 1;
+      s.kX = record.kX;
+      s.kY = record.kY;
+      s.kcLX = record.kcLX;
+      s.kcLY = record.kcLY;
+    }
+    // The suspension ends with or without new factors.
+    s.CalibrationSuspended = 0;
+  }
+  return RequestOutcome::Served;
+}
+
+// --- the command table -------------------------------------------------------
+
+struct CommandEntry {
+  SettingsCommandShape shape;
+  Handler handler;
+};
+
+using SC = SettingsCommand;
+constexpr size_t kFunctionBlock = sizeof(wire::FunctionArrayHeader);
+constexpr size_t kResetBlock = sizeof(wire::ResetFunctionRequest);
+
+constexpr CommandEntry kCommands[] = {
+    {{SC::GetTabletCount, 0, ReplyShape::Count, 0}, GetTabletCount},
+    {{SC::GetTabletInfo, kHandleSize, ReplyShape::Record, sizeof(wire::TabletInfo)},
+     GetRecord<wire::TabletInfo, FillTabletInfo>},
+    {{SC::GetTabletCoreInfo, kHandleSize, ReplyShape::Record, sizeof(wire::TabletCoreInfo)},
+     GetRecord<wire::TabletCoreInfo, FillCoreInfo>},
+    {{SC::GetUserSettingPenInfo, kHandleSize, ReplyShape::Record, sizeof(wire::PenInfoRecord)},
+     GetRecord<wire::PenInfoRecord, FillPenInfo>},
+    {{SC::GetUserSettingWorkAreaInfo, kHandleSize, ReplyShape::Record, sizeof(wire::WorkAreaRecord)},
+     GetRecord<wire::WorkAreaRecord, FillWorkArea>},
+    {{SC::GetUserSettingScreenMapInfo, kHandleSize, ReplyShape::Record, sizeof(wire::ScreenMapRecord)},
+     GetRecord<wire::ScreenMapRecord, FillScreenMap>},
+    {{SC::GetTabletHandle, kHandleSize, ReplyShape::Record, sizeof(uint64_t)}, GetTabletHandle},
+    {{SC::GetUserSettingAppList, kHandleSize, ReplyShape::Block, 0}, GetAppList},
+    {{SC::GetUserSettingPenButtonData, kFunctionBlock, ReplyShape::Block, 0}, ForCategory<GetCategory, kPenButtons>},
+    {{SC::GetUserSettingHotkeyData, kFunctionBlock, ReplyShape::Block, 0}, ForCategory<GetCategory, kHotkeys>},
+    {{SC::GetUserSettingDialData, kFunctionBlock, ReplyShape::Block, 0}, ForCategory<GetCategory, kDials>},
+    {{SC::GetUserSettingTouchData, kFunctionBlock, ReplyShape::Block, 0}, ForCategory<GetCategory, kTouch>},
+    {{SC::GetUserSettingSoftkeyData, kFunctionBlock, ReplyShape::Block, 0}, ForCategory<GetCategory, kSoftkeys>},
+    {{SC::GetMonitorRects, 0, ReplyShape::Block, 0}, GetMonitorRects},
+    {{SC::GetFineModeRect, 0, ReplyShape::Record, sizeof(wire::FineModeRects)}, GetFineModeRect},
+    {{SC::GetCapturedWorkArea, kHandleSize, ReplyShape::Record, sizeof(wire::CapturedAreaRecord)}, GetCapturedWorkArea},
+    {{SC::BeginCalibration, kHandleSize, ReplyShape::None, 0}, BeginCalibration},
+    {{SC::SaveUserSetting, kHandleSize, ReplyShape::None, 0}, SaveUserSetting},
+    {{SC::SetTabletValue, sizeof(wire::SetTabletValueBlock), ReplyShape::None, 0}, SetTabletValue},
+    {{SC::WriteTabletReport, sizeof(wire::WriteTabletReportBlock), ReplyShape::None, 0}, WriteTabletReport},
+    {{SC::ReloadUserSetting, kHandleSize, ReplyShape::None, 0}, ReloadUserSetting},
+    {{SC::SetUserSettingPenInfo, sizeof(wire::PenInfoRecord), ReplyShape::None, 0}, SetPenInfo},
+    {{SC::SetUserSettingWorkAreaInfo, sizeof(wire::WorkAreaRecord), ReplyShape::None, 0}, SetWorkArea},
+    {{SC::SetUserSettingScreenMapInfo, sizeof(wire::ScreenMapRecord), ReplyShape::None, 0}, SetScreenMap},
+    {{SC::SetUserSettingAppList, kAppListHeaderSize, ReplyShape::None, 0}, SetAppList},
+    {{SC::SetUserSettingPenButtonData, kFunctionBlock, ReplyShape::None, 0}, ForCategory<SetCategory, kPenButtons>},
+    {{SC::SetUserSettingHotkeyData, kFunctionBlock, ReplyShape::None, 0}, ForCategory<SetCategory, kHotkeys>},
+    {{SC::SetUserSettingDialData, kFunctionBlock, ReplyShape::None, 0}, ForCategory<SetCategory, kDials>},
+    {{SC::SetUserSettingTouchData, kFunctionBlock, ReplyShape::None, 0}, ForCategory<SetCategory, kTouch>},
+    {{SC::SetUserSettingSoftkeyData, kFunctionBlock, ReplyShape::None, 0}, ForCategory<SetCategory, kSoftkeys>},
+    {{SC::ResetUserSettingPenInfo, kHandleSize, ReplyShape::Record, sizeof(wire::PenInfoRecord)}, ResetPenInfo},
+    {{SC::ResetUserSettingWorkAreaInfo, kHandleSize, ReplyShape::Record, sizeof(wire::WorkAreaRecord)}, ResetWorkArea},
+    {{SC::ResetUserSettingScreenMapInfo, kHandleSize, ReplyShape::Record, sizeof(wire::ScreenMapRecord)},
+     ResetScreenMap},
+    {{SC::ResetUserSettingCalibration, kHandleSize, ReplyShape::None, 0}, ResetCalibration},
+    {{SC::ResetUserSettingPenButtonData, kResetBlock, ReplyShape::Block, 0}, ForCategory<ResetCategory, kPenButtons>},
+    {{SC::ResetUserSettingHotkeyData, kResetBlock, ReplyShape::Block, 0}, ForCategory<ResetCategory, kHotkeys>},
+    {{SC::ResetUserSettingDialData, kResetBlock, ReplyShape::Block, 0}, ForCategory<ResetCategory, kDials>},
+    {{SC::ResetUserSettingTouchData, kResetBlock, ReplyShape::Block, 0}, ForCategory<ResetCategory, kTouch>},
+    {{SC::ResetUserSettingSoftkeyData, kResetBlock, ReplyShape::Block, 0}, ForCategory<ResetCategory, kSoftkeys>},
+    {{SC::BeginWorkAreaCapture, kHandleSize, ReplyShape::None, 0}, BeginWorkAreaCapture},
+    {{SC::SetUserSettingCalibration, sizeof(wire::CalibrationRecord), ReplyShape::None, 0}, SetCalibration},
+};
+
+const CommandEntry* FindCommand(uint16_t command) {
+  for (const CommandEntry& entry : kCommands) {
+    if (static_cast<uint16_t>(entry.shape.Command) == command) return &entry;
+  }
+  return nullptr;
+}
+
+// A request too short for its command changes nothing; a command with a reply
+// still gets its reply (the empty shape) so the client never waits for ever.
+RequestOutcome Dispatch(SettingsLinkHost& host, const Request& request, SettingsReply& reply) {
+  const CommandEntry* entry = FindCommand(request.command);
+  if (entry == nullptr) return RequestOutcome::Ignored;
+  const bool carried = request.Carries(entry->shape.RequestSize);
+  if (entry->shape.Reply == ReplyShape::None && !carried) return RequestOutcome::Malformed;
+  const RequestOutcome outcome = entry->handler(host, request, reply);
+  return carried ? outcome : RequestOutcome::Malformed;
 }
 
 }  // namespace
+
+const SettingsCommandShape* FindSettingsCommandShape(uint16_t command) {
+  const CommandEntry* entry = FindCommand(command);
+  return entry != nullptr ? &entry->shape : nullptr;
+}
 
 RequestOutcome HandleRequest(const uint8_t* request, size_t length, SettingsLinkHost& host,
                              SettingsReply& reply) {

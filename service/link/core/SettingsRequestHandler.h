@@ -21,6 +21,26 @@ enum class RequestOutcome {
               // nothing changed; a command that has a reply still gets its empty shape
 };
 
+// How a command's reply looks.
+enum class ReplyShape {
+  None,    // no reply
+  Count,   // a bare u32, no header
+  Record,  // header and one fixed record of ReplySize bytes
+  Block,   // header and a counted block of whole elements
+};
+
+// What the server knows of one command of the link: the body bytes a
+// well-formed request carries at least and the shape of its reply.
+struct SettingsCommandShape {
+  SettingsCommand Command;
+  size_t RequestSize;
+  ReplyShape Reply;
+  size_t ReplySize;  // body bytes of a Record reply; 0 otherwise
+};
+
+// The command's shape; null for a code that is not part of the link.
+const SettingsCommandShape* FindSettingsCommandShape(uint16_t command);
+
 // Handles one request message of `length` bytes (at most kSettingsMessageMax
 // are looked at). Every known command that has a reply gets exactly one reply
 // of its normal shape, also when the tablet handle or the profile names

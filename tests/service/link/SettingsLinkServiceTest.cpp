@@ -234,8 +234,9 @@ TEST_F(SettingsLinkServiceTest, SetGetSaveAndResetRoundTrip) {
   wire::WorkAreaRecord areaReset{};
   areaReset.TabletHandle = t1;
   ASSERT_TRUE(m_Client.SendResetUserSettingWorkAreaInfo(areaReset));
-  EXPECT_EQ(+areaReset.right, 50800u);
-  EXPECT_EQ(+areaReset.bottom, 31750u);
+  // The shipped default work area is the model's whole surface.
+  EXPECT_EQ(+areaReset.right, 32767u);
+  EXPECT_EQ(+areaReset.bottom, 20000u);
   ASSERT_TRUE(m_Client.SendResetUserSettingHotkeyData(keysBack, -1));
   ASSERT_EQ(ElementCount(keysBack), 2u);
   EXPECT_EQ(FunctionCodeAt(keysBack, 0), 8u);  // KData00 of the default file

@@ -817,3 +817,50 @@ TEST_F(SettingsRequestTest, ShortReadsAndForeignCodesAreIgnored) {
 
 }  // namespace
 }  // namespace corv::test
+
+namespace corv::test {
+namespace {
+
+// The command table against the handlers: every command of the link replies
+// in the shape the table gives it, and one byte short of its request size is
+// malformed (for commands with a reply, still answered in that shape).
+TEST_F(SettingsRequestTest, EveryCommandRepliesInTheShapeOfItsTableEntry) {
+  int commands = 0;
+  for (uint32_t code = 0; code <= 0xFFFF; ++code) {
+    const SettingsCommandShape* shape = FindSettingsCommandShape(static_cast<uint16_t>(code));
+    if (shape == nullptr) continue;
+    ++commands;
+    ASSERT_EQ(static_cast<uint32_t>(shape->Command), code);
+    ASSERT_LE(shape->RequestSize, kSettingsMessageMax - 4u);
+    Bytes body(shape->RequestSize, 0);
+    if (body.size() >= 8) std::memcpy(body.data(), &kUnknownHandle, 8);
+    const auto command = static_cast<SettingsCommand>(code);
+    auto checkShape = [&](const Bytes& replyBytes) {
+      switch (shape->Reply) {
+        case corv::ReplyShape::None:
+          EXPECT_TRUE(replyBytes.empty()) << std::hex << code;
+          break;
+        case corv::ReplyShape::Count:
+          EXPECT_EQ(replyBytes.size(), 4u) << std::hex << code;
+          break;
+        case corv::ReplyShape::Record:
+          EXPECT_EQ(replyBytes.size(), 4 + shape->ReplySize) << std::hex << code;
+          Body(replyBytes, command);
+          break;
+        case corv::ReplyShape::Block:
+          EXPECT_GE(replyBytes.size(), 8u) << std::hex << code;  // at least a count
+          Body(replyBytes, command);
+          break;
+      }
+    };
+    checkShape(Serve(Message(command, body.data(), body.size())));
+    if (shape->RequestSize > 0) {
+      checkShape(Serve(Message(command, body.data(), body.size() - 1), RequestOutcome::Malformed));
+    }
+  }
+  EXPECT_EQ(commands, 41);
+  EXPECT_EQ(a.saves + a.reloads + a.screenMapUpdates, 0);
+}
+
+}  // namespace
+}  // namespace corv::test

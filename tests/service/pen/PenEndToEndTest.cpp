@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "service/display/MonitorSource.h"
@@ -69,6 +70,18 @@ class TargetWindow {
     Pump(100);
   }
   ~TargetWindow() { DestroyWindow(m_Window); }
+
+  // Pumps until `done` holds or the time is up; whether it holds.
+  static bool PumpUntil(const std::function<bool()>& done, DWORD ms) {
+    const DWORD start = GetTickCount();
+    for (;;) {
+      MSG msg;
+      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+      if (done()) return true;
+      if (GetTickCount() - start > ms) return false;
+      Sleep(5);
+    }
+  }
 
   static void Pump(DWORD ms) {
     DWORD end = GetTickCount() + ms;
@@ -187,8 +200,9 @@ class PenEndToEndTest : public ::testing::Test {
     Pen(t, 0xA0, x, y);
     Pen(t, 0xA0, x, y);
     POINT at;
-    GetCursorPos(&at);
     POINT expected = ExpectedPixel(t, x, y);
+    // The injected move reaches the cursor through the X server: wait for it.
+    TargetWindow::PumpUntil([&] { return GetCursorPos(&at) && at.x == expected.x && at.y == expected.y; }, 3000);
     EXPECT_EQ(at.x, expected.x) << t.Name;
     EXPECT_EQ(at.y, expected.y) << t.Name;
     EXPECT_NEAR(at.x, nearX, 2) << t.Name;
@@ -197,6 +211,7 @@ class PenEndToEndTest : public ::testing::Test {
     Pen(t, 0xA1, x, y);
     Pen(t, 0xA0, x, y);
     Pen(t, 0xC0, x, y);
+    TargetWindow::PumpUntil([&] { return TargetWindow::Downs > downs; }, 3000);
     EXPECT_EQ(TargetWindow::Downs, downs + 1) << t.Name;
     EXPECT_EQ(TargetWindow::LastDown.x, at.x) << t.Name;
     EXPECT_EQ(TargetWindow::LastDown.y, at.y) << t.Name;
