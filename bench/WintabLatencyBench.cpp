@@ -7,7 +7,11 @@
 //  2. beside it, the floor: a bare named-pipe write plus PostMessage between
 //     two processes;
 //  3. 1000 reports a second for 30 s (--seconds) played into the service,
-//     with four Wintab clients, and the packets each client lost.
+//     with four Wintab clients, and the packets each client lost;
+//  4. 1000 reports a second for 8 s with four clients that freeze (every
+//     thread, the library's reader too) for 100 ms, 300 ms, 1 s and 5 s one
+//     second in, and a fifth that keeps up: what each got after its pause,
+//     and the fifth's latency before and during the pauses.
 //
 // Clients are this program again ("client ..." / "floor-client ..."), each
 // with a message-only window; arrival times are taken with the performance
@@ -21,6 +25,7 @@
 #include <vector>
 
 #include "service/wintablink/DrawingProtocol.h"
+#include "tests/support/ProcessFreeze.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/xml/TempFolder.h"
 #include "wintab/WintabApi.h"
@@ -113,7 +118,7 @@ DWORD WINAPI FloorReader(void* pipe) {
   return 0;
 }
 
-int Client(bool floor, const std::wstring& tag, int index, const wchar_t* output) {
+int Client(bool floor, const std::wstring& tag, int index, DWORD stallMs, const wchar_t* output) {
   g_Arrivals.reserve(1 << 16);
   g_FirstEvent = OpenEventW(EVENT_MODIFY_STATE, FALSE, EventName(L"First", tag, index).c_str());
   const HWND window = ClientWindow();
@@ -139,10 +144,17 @@ int Client(bool floor, const std::wstring& tag, int index, const wchar_t* output
   }
   HANDLE readyEvent = OpenEventW(EVENT_MODIFY_STATE, FALSE, EventName(L"Ready", tag, index).c_str());
   HANDLE doneEvent = OpenEventW(SYNCHRONIZE, FALSE, (L"CorvBenchDone" + tag).c_str());
+  HANDLE stallEvent = OpenEventW(SYNCHRONIZE, FALSE, (L"CorvBenchStall" + tag).c_str());
   if (readyEvent == nullptr || doneEvent == nullptr || g_FirstEvent == nullptr) return 8;
   SetEvent(readyEvent);
+  const HANDLE waits[] = {doneEvent, stallEvent};
+  DWORD waitCount = stallMs > 0 && stallEvent != nullptr ? 2 : 1;
   for (;;) {
-    const DWORD r = MsgWaitForMultipleObjects(1, &doneEvent, FALSE, INFINITE, QS_ALLINPUT);
+    const DWORD r = MsgWaitForMultipleObjects(waitCount, waits, FALSE, INFINITE, QS_ALLINPUT);
+    if (r == WAIT_OBJECT_0 + 1 && waitCount == 2) {
+      test::FreezeProcess(stallMs);
+      waitCount = 1;
+    }
     MSG msg;
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     if (r == WAIT_OBJECT_0) break;
@@ -204,18 +216,20 @@ class Source {
 struct Run {
   std::vector<ClientResult> Clients;
   std::vector<int64_t> Sent;
-  int64_t Started = 0, Ended = 0, Drained = 0;
+  int64_t Started = 0, Ended = 0, Drained = 0, StallSet = 0;
   uint32_t Requests = 0, Batches = 0, LargestBatch = 0;  // Batches: requests with more than one item
 };
 
 // Starts the clients, sends count items at perSecond through the source (every
 // item that is due goes in one request, so a source slower than the rate
 // batches), then collects what the clients saw.
+// Clients with a pause in stalls freeze for it once item stallAt is sent.
 Run Measure(Source& source, bool floor, HANDLE floorPipe, int clients, uint32_t count, double perSecond,
-            uint32_t maxBatch) {
+            uint32_t maxBatch, const std::vector<DWORD>& stalls = {}, uint32_t stallAt = UINT32_MAX) {
   static int runNumber = 0;
   const std::wstring tag = std::to_wstring(++runNumber);
   HANDLE done = CreateEventW(nullptr, TRUE, FALSE, (L"CorvBenchDone" + tag).c_str());
+  HANDLE stall = CreateEventW(nullptr, TRUE, FALSE, (L"CorvBenchStall" + tag).c_str());
   std::vector<HANDLE> ready, first;
   std::vector<Child> children;
   Run run;
@@ -223,7 +237,10 @@ Run Measure(Source& source, bool floor, HANDLE floorPipe, int clients, uint32_t 
   for (int i = 0; i < clients; ++i) {
     ready.push_back(CreateEventW(nullptr, TRUE, FALSE, EventName(L"Ready", tag, i).c_str()));
     first.push_back(CreateEventW(nullptr, TRUE, FALSE, EventName(L"First", tag, i).c_str()));
-    children.push_back(Spawn(std::wstring(floor ? L"floor-client " : L"client ") + tag + L" " + std::to_wstring(i), i));
+    const DWORD stallMs = static_cast<size_t>(i) < stalls.size() ? stalls[i] : 0;
+    children.push_back(Spawn(std::wstring(floor ? L"floor-client " : L"client ") + tag + L" " + std::to_wstring(i) +
+                                 L" " + std::to_wstring(stallMs),
+                             i));
     if (floorPipe != nullptr) ConnectNamedPipe(floorPipe, nullptr);
     const HANDLE waits[] = {ready[i], children[i].Process};
     run.Clients[i].Started = children[i].Process != nullptr &&
@@ -255,6 +272,10 @@ Run Measure(Source& source, bool floor, HANDLE floorPipe, int clients, uint32_t 
       break;
     }
     for (uint32_t i = next; i < next + sent; ++i) run.Sent[i] = now;
+    if (next <= stallAt && next + sent > stallAt) {
+      run.StallSet = Now();
+      SetEvent(stall);
+    }
     ++run.Requests;
     run.Batches += sent > 1 ? 1 : 0;
     run.LargestBatch = std::max(run.LargestBatch, sent);
@@ -292,6 +313,7 @@ Run Measure(Source& source, bool floor, HANDLE floorPipe, int clients, uint32_t 
   for (HANDLE h : ready) CloseHandle(h);
   for (HANDLE h : first) CloseHandle(h);
   CloseHandle(done);
+  CloseHandle(stall);
   return run;
 }
 
@@ -300,10 +322,13 @@ struct Figures {
   double Median = 0, P99 = 0, Max = 0;
 };
 
-Figures Latencies(const Run& run) {
+// Over the items first to last (exclusive) of one client, or of every client (-1).
+Figures Latencies(const Run& run, int only = -1, size_t first = 0, size_t last = SIZE_MAX) {
   std::vector<double> latencies;
-  for (const ClientResult& client : run.Clients) {
-    for (size_t i = 0; i < client.Arrivals.size(); ++i) {
+  for (size_t c = 0; c < run.Clients.size(); ++c) {
+    if (only >= 0 && c != static_cast<size_t>(only)) continue;
+    const ClientResult& client = run.Clients[c];
+    for (size_t i = first; i < client.Arrivals.size() && i < last; ++i) {
       if (client.Arrivals[i] != 0) latencies.push_back(Microseconds(client.Arrivals[i] - run.Sent[i]));
     }
   }
@@ -412,8 +437,9 @@ class FloorSource : public Source {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc >= 5 && (std::wstring(argv[1]) == L"client" || std::wstring(argv[1]) == L"floor-client")) {
-    return Client(std::wstring(argv[1]) == L"floor-client", argv[2], _wtoi(argv[3]), argv[4]);
+  if (argc >= 6 && (std::wstring(argv[1]) == L"client" || std::wstring(argv[1]) == L"floor-client")) {
+    return Client(std::wstring(argv[1]) == L"floor-client", argv[2], _wtoi(argv[3]),
+                  static_cast<DWORD>(_wtoi(argv[4])), argv[5]);
   }
   uint32_t seconds = 30;
   uint32_t samples = 2000;
@@ -504,6 +530,36 @@ int wmain(int argc, wchar_t** argv) {
     std::printf("client %zu: %u of %u WT_PACKET messages, %u packets fetched, %u lost\n", c + 1, client.Messages,
                 sustained, client.Fetched, sustained - client.Fetched);
   }
+
+  // Programs that pause: the pen must not wait for them, they must get
+  // their link back, and the one that keeps up must not notice.
+  const std::vector<DWORD> stalls = {100, 300, 1000, 5000, 0};
+  constexpr uint32_t kStallAt = 1000, kStalledItems = 8000;
+  std::printf("\nPausing clients: 1000 reports/s for %u s; one second in, four clients freeze (all threads) for\n"
+              "100 ms, 300 ms, 1 s and 5 s; a fifth keeps up\n",
+              kStalledItems / 1000);
+  Run paused = Measure(serviceSource, false, nullptr, static_cast<int>(stalls.size()), kStalledItems, 1000, 200, stalls,
+                       kStallAt);
+  for (size_t c = 0; c < paused.Clients.size(); ++c) {
+    const ClientResult& client = paused.Clients[c];
+    // Messages that arrived after the client's pause had ended.
+    const int64_t resumed = paused.StallSet + static_cast<int64_t>(stalls[c]) * Frequency() / 1000;
+    uint32_t afterPause = 0;
+    for (int64_t arrived : client.Arrivals) afterPause += arrived > resumed ? 1 : 0;
+    std::printf("client %zu (pause %5lu ms): %u of %u WT_PACKET messages, %u packets fetched by WTPacket, "
+                "%u messages after its pause\n",
+                c + 1, static_cast<unsigned long>(stalls[c]), client.Messages, kStalledItems, client.Fetched,
+                afterPause);
+  }
+  const int fast = static_cast<int>(stalls.size()) - 1;
+  Print("keeping-up client, before the pauses", Latencies(paused, fast, 100, kStallAt));
+  Print("keeping-up client, during the 5 s pause", Latencies(paused, fast, kStallAt + 100, kStallAt + 5000));
+  if (serviceSource.Taken() != serviceSource.Played()) {
+    std::printf("(the service took %u of the %u reports played in this run: it dropped the oldest reports it could\n"
+                "not keep up with, so serials no longer match the reports and the latencies above include its backlog)\n",
+                serviceSource.Taken(), serviceSource.Played());
+  }
+
   service.Quit();
   DeleteFileW((folder + kLibraryCopy).c_str());
   SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr);

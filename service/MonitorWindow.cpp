@@ -11,6 +11,7 @@
 #include "service/wintablink/DrawingProtocol.h"
 #include "service/display/MonitorTables.h"
 #include "service/ServiceGlobals.h"
+#include "service/ServiceMain.h"
 #include "service/link/SettingsApplication.h"
 #include "service/store/SettingsStore.h"
 #include "service/device/Tablet.h"
@@ -151,7 +152,7 @@ LRESULT CALLBACK MonitorWindowProc(HWND window, UINT message, WPARAM wParam, LPA
       OnMonitorSwitch(static_cast<uint64_t>(wParam), static_cast<uint32_t>(lParam));
       return 0;
     case WM_SERVICE_EXIT:
-      if (!Admin().IsAdmin()) ExitProcess(0);
+      if (!Admin().IsAdmin()) ExitServiceWithoutSaving();
       break;
     default:
       break;

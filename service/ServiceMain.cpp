@@ -4,6 +4,7 @@
 #include <objbase.h>
 
 #include <mutex>
+#include <vector>
 
 #include "service/device/DeviceBackend.h"
 #include "service/wintablink/DrawingProtocol.h"
@@ -13,6 +14,7 @@
 #include "service/link/SettingsApplication.h"
 #include "service/link/SettingsPipeServer.h"
 #include "service/store/SettingsStore.h"
+#include "service/device/Tablet.h"
 #include "service/device/TabletEnumeration.h"
 #include "service/device/TabletList.h"
 #include "shared/core/ServiceMessages.h"
@@ -48,11 +50,45 @@ int RunService(void (*started)()) {
   ShutdownService();
 }
 
+namespace {
+
+// A processing thread may be waiting on the settings application, which may
+// in turn wait for a request that can no longer be served: the process ends
+// after this long in any case.
+constexpr DWORD kTabletStopWaitMs = 3000;
+
+// Stops the unlinked tablets' threads outside the tablet-list lock (a
+// settings request may need it while a processing thread waits on the
+// settings application), all at once, and waits for them.
+void StopTablets(const std::vector<CTablet*>& tablets) {
+  for (CTablet* tablet : tablets) tablet->RequestStop();
+  const DWORD start = GetTickCount();
+  for (CTablet* tablet : tablets) {
+    const DWORD waited = GetTickCount() - start;
+    tablet->WaitForThreads(waited < kTabletStopWaitMs ? kTabletStopWaitMs - waited : 0);
+  }
+}
+
+}  // namespace
+
 void ShutdownService() {
+  std::vector<CTablet*> tablets;
   {
     std::lock_guard<std::recursive_mutex> lock(TabletListLock());
     SaveUserConfigAtExit();
+    tablets = UnlinkAllTablets();
   }
+  StopTablets(tablets);
+  ExitProcess(0);
+}
+
+void ExitServiceWithoutSaving() {
+  std::vector<CTablet*> tablets;
+  {
+    std::lock_guard<std::recursive_mutex> lock(TabletListLock());
+    tablets = UnlinkAllTablets();
+  }
+  StopTablets(tablets);
   ExitProcess(0);
 }
 

@@ -8,9 +8,14 @@ namespace corv {
 // started, when given, runs once the tablets present have been opened.
 int RunService(void (*started)() = nullptr);
 
-// Saves the user settings file and ends the process. Ends it rather than
-// returning from the entry point, so that no static object is destroyed
-// while tablet, window or Wintab threads still run.
+// Saves the user settings file, stops the tablets (each lets go of the keys
+// and buttons it holds) and ends the process. Ends it rather than returning
+// from the entry point, so that no static object is destroyed while window
+// or Wintab threads still run.
 [[noreturn]] void ShutdownService();
+
+// Ends the process at once without saving anything, after the tablets have
+// let go of what they hold.
+[[noreturn]] void ExitServiceWithoutSaving();
 
 }  // namespace corv

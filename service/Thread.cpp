@@ -27,8 +27,8 @@ void DiscardThreadMessages() {
   }
 }
 
-void CThread::Join() {
-  if (m_Thread != INVALID_HANDLE_VALUE) WaitForSingleObject(m_Thread, INFINITE);
+bool CThread::Join(DWORD timeoutMs) {
+  return m_Thread == INVALID_HANDLE_VALUE || WaitForSingleObject(m_Thread, timeoutMs) == WAIT_OBJECT_0;
 }
 
 }  // namespace corv

@@ -20,8 +20,9 @@ class CThread {
   bool Start();
   bool IsStarted() const { return m_Thread != INVALID_HANDLE_VALUE; }
   HANDLE ThreadHandle() const { return m_Thread; }
-  // Waits until the thread has ended; returns at once when it never started.
-  void Join();
+  // Waits until the thread has ended, at most timeoutMs; true when it has
+  // ended or never started.
+  bool Join(DWORD timeoutMs = INFINITE);
 
  protected:
   HANDLE m_Thread = INVALID_HANDLE_VALUE;

@@ -5,11 +5,10 @@
 #include "shared/core/DrawProtocol.h"
 #include "shared/core/ServiceMessages.h"
 #include "shared/win/IsUserAdmin.h"
+#include "shared/win/WideText.h"
 
 namespace corv::wintab {
 namespace {
-
-const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 // Starts the service in a console of its own. The path has a space, so it
 // goes in as the application name, not only on the command line.
@@ -20,15 +19,33 @@ void StartService() {
   PROCESS_INFORMATION process = {};
   if (CreateProcessW(kServicePath, commandLine.data(), nullptr, nullptr, FALSE, CREATE_NEW_CONSOLE, nullptr, nullptr,
                      &startup, &process)) {
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    const ScopedHandle thread(process.hThread);
+    const ScopedHandle started(process.hProcess);
+  }
+}
+
+enum class PipeOpen { Opened, NoInstance, Failed };
+
+// Waits up to waitMs for a free instance and opens it; a busy instance
+// (taken by another client meanwhile) goes back to the wait.
+PipeOpen OpenDrawingPipe(ScopedHandle& pipe, DWORD waitMs) {
+  for (;;) {
+    if (!WaitNamedPipeW(Wide(kDrawingPipeName), waitMs)) return PipeOpen::NoInstance;
+    const HANDLE h = CreateFileW(Wide(kDrawingPipeName), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                 FILE_FLAG_OVERLAPPED, nullptr);
+    if (h != INVALID_HANDLE_VALUE) {
+      DWORD mode = PIPE_READMODE_MESSAGE;
+      SetNamedPipeHandleState(h, &mode, nullptr, nullptr);
+      pipe.reset(h);
+      return PipeOpen::Opened;
+    }
+    if (GetLastError() != ERROR_PIPE_BUSY) return PipeOpen::Failed;
   }
 }
 
 }  // namespace
 
-bool ConnectDrawingPipe(HANDLE* pipe) {
-  *pipe = INVALID_HANDLE_VALUE;
+bool ConnectDrawingPipe(ScopedHandle& pipe) {
   const HWND service = FindWindowW(Wide(kServiceWindowClass), L"");
   bool mayStart = true;
   if (service != nullptr) {
@@ -42,23 +59,17 @@ bool ConnectDrawingPipe(HANDLE* pipe) {
     }
   }
   for (;;) {
-    if (WaitNamedPipeW(Wide(kDrawingPipeName), 1000)) {
-      const HANDLE h = CreateFileW(Wide(kDrawingPipeName), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                   FILE_FLAG_OVERLAPPED, nullptr);
-      if (h != INVALID_HANDLE_VALUE) {
-        DWORD mode = PIPE_READMODE_MESSAGE;
-        SetNamedPipeHandleState(h, &mode, nullptr, nullptr);
-        *pipe = h;
-        return true;
-      }
-      if (GetLastError() == ERROR_PIPE_BUSY) continue;
-      return false;
-    }
+    const PipeOpen result = OpenDrawingPipe(pipe, 1000);
+    if (result != PipeOpen::NoInstance) return result == PipeOpen::Opened;
     if (!mayStart) return false;
     StartService();
     mayStart = false;
     Sleep(3000);
   }
+}
+
+bool ReconnectDrawingPipe(ScopedHandle& pipe, DWORD waitMs) {
+  return OpenDrawingPipe(pipe, waitMs) == PipeOpen::Opened;
 }
 
 }  // namespace corv::wintab

@@ -1,5 +1,8 @@
 #include "wintab/DrawingPipeReader.h"
 
+#include <utility>
+
+#include "wintab/DrawingPipeClient.h"
 #include "wintab/WintabLibrary.h"
 #include "wintab/core/ContextSlots.h"
 #include "wintab/core/WintabConstants.h"
@@ -16,13 +19,13 @@ PAPCFUNC KernelApc(const char* name) {
 
 }  // namespace
 
-bool DrawingPipeReader::Start(HANDLE pipe) {
-  m_Pipe = pipe;
-  m_ReadDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  m_LeftLibrary = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (m_ReadDone == nullptr || m_LeftLibrary == nullptr) return false;
-  m_Thread = CreateThread(nullptr, 0, &DrawingPipeReader::ThreadMain, this, 0, &m_ThreadId);
-  return m_Thread != nullptr;
+bool DrawingPipeReader::Start(ScopedHandle pipe) {
+  m_Pipe = std::move(pipe);
+  m_ReadDone.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  m_LeftLibrary.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!m_ReadDone || !m_LeftLibrary) return false;
+  m_Thread.reset(CreateThread(nullptr, 0, &DrawingPipeReader::ThreadMain, this, 0, &m_ThreadId));
+  return m_Thread.valid();
 }
 
 DWORD WINAPI DrawingPipeReader::ThreadMain(void* self) {
@@ -30,31 +33,40 @@ DWORD WINAPI DrawingPipeReader::ThreadMain(void* self) {
   return 0;
 }
 
+// Never returns: unloading ends the thread from one of its alertable waits.
 void DrawingPipeReader::DrawingPipeReaderLoop() {
+  for (;;) {
+    ReadNotifications();
+    m_Pipe.reset();
+    // The service has ended. A service started again joins the section this
+    // process keeps open, so its contexts and queues carry on once the new
+    // pipe is read.
+    while (!ReconnectDrawingPipe(m_Pipe, kReconnectIntervalMs)) SleepEx(kReconnectIntervalMs, TRUE);
+  }
+}
+
+void DrawingPipeReader::ReadNotifications() {
   bool discarding = false;  // the rest of a message longer than a notification
   for (;;) {
     m_Overlapped = {};
-    m_Overlapped.hEvent = m_ReadDone;
+    m_Overlapped.hEvent = m_ReadDone.get();
     DWORD read = 0;
-    BOOL done = ReadFile(m_Pipe, &m_Record, sizeof m_Record, nullptr, &m_Overlapped);
+    BOOL done = ReadFile(m_Pipe.get(), &m_Record, sizeof m_Record, nullptr, &m_Overlapped);
     const DWORD error = done ? ERROR_SUCCESS : GetLastError();
     if (done || error == ERROR_IO_PENDING || error == ERROR_MORE_DATA) {
       // Alertable, so that unloading can end the thread from here.
-      while (WaitForSingleObjectEx(m_ReadDone, INFINITE, TRUE) == WAIT_IO_COMPLETION) {
+      while (WaitForSingleObjectEx(m_ReadDone.get(), INFINITE, TRUE) == WAIT_IO_COMPLETION) {
       }
-      done = GetOverlappedResult(m_Pipe, &m_Overlapped, &read, FALSE);
+      done = GetOverlappedResult(m_Pipe.get(), &m_Overlapped, &read, FALSE);
     }
     if (!done && GetLastError() == ERROR_MORE_DATA) {
       discarding = true;
       continue;
     }
-    if (!done) break;  // the service has gone: no more messages for this load
+    if (!done) return;  // the service has gone
     if (!discarding && read == sizeof m_Record) Dispatch(m_Record);
     discarding = false;
   }
-  // Stay parked, alertable, until the library unloads; ending here could race
-  // with an unload that waits for this thread to leave the library's code.
-  for (;;) SleepEx(INFINITE, TRUE);
 }
 
 void DrawingPipeReader::Dispatch(const DrawNotification& notification) {
@@ -68,6 +80,7 @@ void DrawingPipeReader::Dispatch(const DrawNotification& notification) {
     const int h = entry.Handle;
     // Another process may have closed the slot and opened it again for itself.
     if (!IsOpenContext(map, h) || static_cast<uint32_t>(map->ContextOwner[h]) != entry.Owner) continue;
+    if (!IsEnabledContext(*map, h)) continue;
     const HWND owner = OwnerWindow(entry.Owner);
     const uint32_t options = ContextOptions(*map, h);
     const LPARAM context = static_cast<LPARAM>(h);
@@ -82,29 +95,42 @@ void DrawingPipeReader::Dispatch(const DrawNotification& notification) {
 }
 
 bool DrawingPipeReader::StopForUnload(DWORD timeoutMs) {
-  if (m_Thread == nullptr) return true;
-  if (GetCurrentThreadId() == m_ThreadId) return false;
+  if (!m_Thread) return true;
+  if (GetCurrentThreadId() == m_ThreadId || !EndThread(timeoutMs)) {
+    // The thread may still use the pipe, its events and its own handle.
+    m_Pipe.release();
+    m_ReadDone.release();
+    m_LeftLibrary.release();
+    m_Thread.release();
+    return false;
+  }
+  // Left in its read wait: the read it left pending would complete into
+  // this library's memory. Left between two tries to reconnect: no pipe.
+  if (m_Pipe) {
+    CancelIoEx(m_Pipe.get(), nullptr);
+    DWORD ignored = 0;
+    GetOverlappedResult(m_Pipe.get(), &m_Overlapped, &ignored, TRUE);
+    m_Pipe.reset();
+  }
+  m_Thread.reset();
+  m_ReadDone.reset();
+  m_LeftLibrary.reset();
+  return true;
+}
+
+bool DrawingPipeReader::EndThread(DWORD timeoutMs) {
   // The thread runs both APCs at its next alertable wait, one after the
   // other, without returning to this library in between.
   const PAPCFUNC setEvent = KernelApc("SetEvent");
   const PAPCFUNC exitThread = KernelApc("ExitThread");
   if (setEvent == nullptr || exitThread == nullptr ||
-      !QueueUserAPC(setEvent, m_Thread, reinterpret_cast<ULONG_PTR>(m_LeftLibrary)) ||
-      !QueueUserAPC(exitThread, m_Thread, 0)) {
+      !QueueUserAPC(setEvent, m_Thread.get(), reinterpret_cast<ULONG_PTR>(m_LeftLibrary.get())) ||
+      !QueueUserAPC(exitThread, m_Thread.get(), 0)) {
     return false;
   }
-  const HANDLE waits[] = {m_LeftLibrary, m_Thread};
+  const HANDLE waits[] = {m_LeftLibrary.get(), m_Thread.get()};
   const DWORD result = WaitForMultipleObjects(2, waits, FALSE, timeoutMs);
-  if (result != WAIT_OBJECT_0 && result != WAIT_OBJECT_0 + 1) return false;
-  // The read it left pending would complete into this library's memory.
-  CancelIoEx(m_Pipe, nullptr);
-  DWORD ignored = 0;
-  GetOverlappedResult(m_Pipe, &m_Overlapped, &ignored, TRUE);
-  CloseHandle(m_Thread);
-  CloseHandle(m_ReadDone);
-  CloseHandle(m_LeftLibrary);
-  m_Thread = nullptr;
-  return true;
+  return result == WAIT_OBJECT_0 || result == WAIT_OBJECT_0 + 1;
 }
 
 }  // namespace corv::wintab

@@ -1,11 +1,13 @@
 // The per-process reader thread: reads one DrawNotification at a time from
 // the notification pipe and posts the Wintab messages to the windows that own
-// this process's contexts.
+// this process's contexts. When the service goes away it waits for a service
+// that starts again and reads that one's pipe.
 #pragma once
 
 #include <windows.h>
 
 #include "shared/core/DrawProtocol.h"
+#include "shared/win/ScopedHandle.h"
 
 namespace corv::wintab {
 
@@ -13,15 +15,19 @@ class WintabLibrary;
 
 class DrawingPipeReader {
  public:
+  // How often the thread looks for a service that started again.
+  static constexpr DWORD kReconnectIntervalMs = 250;
+
   explicit DrawingPipeReader(WintabLibrary& library) : m_Library(library) {}
 
-  bool Start(HANDLE pipe);
+  // Takes the pipe over.
+  bool Start(ScopedHandle pipe);
 
   // At unload, under the loader lock, where waiting for a thread to end
   // would deadlock: makes the thread leave the library's code for good
   // (it ends once the loader lock is free) and waits until it has. Then
-  // cancels its pending read. False when the thread did not answer in
-  // time: whatever it may still touch must then stay alive.
+  // cancels its pending read and closes the pipe. False when the thread did
+  // not answer in time: whatever it may still touch must then stay alive.
   bool StopForUnload(DWORD timeoutMs);
 
   DWORD ThreadId() const { return m_ThreadId; }
@@ -29,14 +35,18 @@ class DrawingPipeReader {
  private:
   static DWORD WINAPI ThreadMain(void* self);
   void DrawingPipeReaderLoop();
+  // Reads and dispatches notifications until the pipe breaks.
+  void ReadNotifications();
   void Dispatch(const DrawNotification& notification);
+  // Makes the thread leave the library (through two APCs) and waits for it.
+  bool EndThread(DWORD timeoutMs);
 
   WintabLibrary& m_Library;
-  HANDLE m_Pipe = INVALID_HANDLE_VALUE;
-  HANDLE m_Thread = nullptr;
+  ScopedHandle m_Pipe;  // empty while the service is gone
+  ScopedHandle m_Thread;
   DWORD m_ThreadId = 0;
-  HANDLE m_ReadDone = nullptr;  // event of the overlapped read
-  HANDLE m_LeftLibrary = nullptr;
+  ScopedHandle m_ReadDone;  // event of the overlapped read
+  ScopedHandle m_LeftLibrary;
   OVERLAPPED m_Overlapped = {};
   DrawNotification m_Record = {};
 };

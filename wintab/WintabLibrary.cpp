@@ -3,18 +3,18 @@
 #include <sddl.h>
 
 #include <cstring>
+#include <utility>
 
 #include "shared/core/ServiceMessages.h"
 #include "shared/win/IsUserAdmin.h"
 #include "shared/win/UserObjectSecurity.h"
+#include "shared/win/WideText.h"
 #include "wintab/ContextMutexLock.h"
 #include "wintab/DrawingPipeClient.h"
 #include "wintab/core/ContextSlots.h"
 
 namespace corv::wintab {
 namespace {
-
-const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 constexpr DWORD kSectionAccess = FILE_MAP_READ | FILE_MAP_WRITE;
 
@@ -56,52 +56,52 @@ WintabLibrary& Library() {
 }
 
 bool WintabLibrary::Attach() {
-  if (!ConnectDrawingPipe(&m_Pipe)) return false;
+  ScopedHandle pipe;
+  if (!ConnectDrawingPipe(pipe)) return false;
   SetErrorMode(SEM_FAILCRITICALERRORS | SEM_NOOPENFILEERRORBOX);
   ContextMutexSecurity security;
-  m_Mutex = CreateMutexW(security.Attributes(), FALSE, Wide(kDrawProtocolMutexName));
+  m_Mutex.reset(CreateMutexW(security.Attributes(), FALSE, Wide(kDrawProtocolMutexName)));
   OpenSection();
   if (m_View != nullptr) m_Info.InitDefaultContext(*m_View);
   // No context exists yet, so the reader has nothing to post before the view
   // is in place.
-  m_Reader.Start(m_Pipe);
+  m_Reader.Start(std::move(pipe));
   return true;
 }
 
 void WintabLibrary::OpenSection() {
   // Read and write: what the section's security grants every process of the user.
-  HANDLE section = OpenFileMappingW(kSectionAccess, FALSE, Wide(kDrawProtocolMapGlobalName));
-  if (section == nullptr) {
-    section = OpenFileMappingW(kSectionAccess, FALSE, Wide(kDrawProtocolMapLocalName));
-    if (section == nullptr) return;  // loads without a view
+  ScopedHandle section(OpenFileMappingW(kSectionAccess, FALSE, Wide(kDrawProtocolMapGlobalName)));
+  if (!section) {
+    section.reset(OpenFileMappingW(kSectionAccess, FALSE, Wide(kDrawProtocolMapLocalName)));
+    if (!section) return;  // loads without a view
     if (IsUserAdmin() && PromoteToGlobalSection(section)) return;
   }
-  m_Section = section;
-  m_View = MapWhole(section);
+  m_View = MapWhole(section.get());
+  m_Section = std::move(section);
 }
 
 // An elevated process makes the section global so that processes of every
 // integrity level and the service share one; the local one's contents carry over.
-bool WintabLibrary::PromoteToGlobalSection(HANDLE localSection) {
+bool WintabLibrary::PromoteToGlobalSection(ScopedHandle& localSection) {
   CUserObjectSecurity security;
-  HANDLE global = CreateFileMappingW(INVALID_HANDLE_VALUE, security.Attributes(), PAGE_READWRITE, 0,
-                                     kDrawProtocolMapSize, Wide(kDrawProtocolMapGlobalName));
-  if (global == nullptr) return false;
+  ScopedHandle global(CreateFileMappingW(INVALID_HANDLE_VALUE, security.Attributes(), PAGE_READWRITE, 0,
+                                         kDrawProtocolMapSize, Wide(kDrawProtocolMapGlobalName)));
+  if (!global) return false;
   const bool existed = GetLastError() == ERROR_ALREADY_EXISTS;  // another process promoted it meanwhile
-  DrawProtocolMap* globalView = MapWhole(global);
-  DrawProtocolMap* localView = existed ? nullptr : MapWhole(localSection);
+  DrawProtocolMap* globalView = MapWhole(global.get());
+  DrawProtocolMap* localView = existed ? nullptr : MapWhole(localSection.get());
   if (globalView == nullptr || (!existed && localView == nullptr)) {
     if (globalView != nullptr) UnmapViewOfFile(globalView);
     if (localView != nullptr) UnmapViewOfFile(localView);
-    CloseHandle(global);
     return false;
   }
   if (!existed) {
     std::memcpy(globalView, localView, kDrawProtocolMapSize);
     UnmapViewOfFile(localView);
   }
-  CloseHandle(localSection);
-  m_Section = global;
+  localSection.reset();
+  m_Section = std::move(global);
   m_View = globalView;
   if (const HWND service = FindWindowW(Wide(kServiceWindowClass), L"")) {
     PostMessageW(service, WM_SERVICE_REOPEN_MAP, 0, 0);
@@ -112,15 +112,16 @@ bool WintabLibrary::PromoteToGlobalSection(HANDLE localSection) {
 void WintabLibrary::Detach(bool processEnding) {
   CloseOwnContexts(processEnding);
   if (processEnding) return;  // the system releases the rest; other threads are gone already
-  if (!m_Reader.StopForUnload(kUnloadWaitMs)) return;  // it may still touch the view and pipe: leave them
-  if (m_Pipe != INVALID_HANDLE_VALUE) CloseHandle(m_Pipe);
-  m_Pipe = INVALID_HANDLE_VALUE;
+  if (!m_Reader.StopForUnload(kUnloadWaitMs)) {
+    // It may still touch the view and the handles: leave them open.
+    m_Section.release();
+    m_Mutex.release();
+    return;
+  }
   if (m_View != nullptr) UnmapViewOfFile(m_View);
   m_View = nullptr;
-  if (m_Section != nullptr) CloseHandle(m_Section);
-  m_Section = nullptr;
-  if (m_Mutex != nullptr) CloseHandle(m_Mutex);
-  m_Mutex = nullptr;
+  m_Section.reset();
+  m_Mutex.reset();
 }
 
 // Contexts a process leaves open would block slots for every other process.
@@ -136,7 +137,7 @@ void WintabLibrary::CloseOwnContexts(bool processEnding) {
   } else {
     list.lock();
   }
-  ContextMutexLock lock(m_Mutex, processEnding ? 500 : kUnloadWaitMs);
+  ContextMutexLock lock(m_Mutex.get(), processEnding ? 500 : kUnloadWaitMs);
   if (!lock.Acquired()) return;
   for (int h = kFirstContextSlot; h <= kLastContextSlot; ++h) {
     if (!m_Opened[h]) continue;

@@ -10,6 +10,7 @@
 #include <mutex>
 
 #include "shared/core/DrawProtocol.h"
+#include "shared/win/ScopedHandle.h"
 #include "wintab/DrawingPipeReader.h"
 #include "wintab/core/InfoTables.h"
 #include "wintab/core/WintabConstants.h"
@@ -42,7 +43,7 @@ class WintabLibrary {
   void Detach(bool processEnding);
 
   DrawProtocolMap* View() const { return m_View; }
-  HANDLE Mutex() const { return m_Mutex; }
+  HANDLE Mutex() const { return m_Mutex.get(); }
 
   uint32_t QueryInfo(uint32_t category, uint32_t index, void* output, bool wide);
 
@@ -56,12 +57,11 @@ class WintabLibrary {
 
  private:
   void OpenSection();
-  bool PromoteToGlobalSection(HANDLE localSection);
+  bool PromoteToGlobalSection(ScopedHandle& localSection);
   void CloseOwnContexts(bool processEnding);
 
-  HANDLE m_Pipe = INVALID_HANDLE_VALUE;
-  HANDLE m_Mutex = nullptr;
-  HANDLE m_Section = nullptr;
+  ScopedHandle m_Mutex;
+  ScopedHandle m_Section;
   DrawProtocolMap* m_View = nullptr;
   DrawingPipeReader m_Reader;
 

@@ -12,6 +12,7 @@
 #include "service/device/core/DeviceQuery.h"
 #include "service/keys/TabletKeyHost.h"
 #include "service/pen/TabletReportSink.h"
+#include "service/pen/core/HeldInputRelease.h"
 #include "service/pen/core/ReportDecoder.h"
 #include "service/display/core/ScreenMap.h"
 #include "service/wintablink/core/WintabPacketValues.h"
@@ -78,13 +79,27 @@ void CTablet::Activate() {
 }
 
 CTablet::~CTablet() {
+  RequestStop();
+  WaitForThreads();
+  // Both threads have ended: nothing touches the queue or the connection now.
+  delete m_Connection;
+}
+
+void CTablet::RequestStop() {
   m_Stop = 1;
   if (m_Connection) m_Connection->RequestStop();
   if (m_StopEvent) SetEvent(m_StopEvent.get());
-  if (m_Connection) m_Connection->Join();
-  Join();
-  // Both threads have ended: nothing touches the queue or the connection now.
-  delete m_Connection;
+}
+
+bool CTablet::WaitForThreads(DWORD timeoutMs) {
+  const DWORD start = GetTickCount();
+  const bool readEnded = m_Connection == nullptr || m_Connection->Join(timeoutMs);
+  DWORD left = timeoutMs;
+  if (timeoutMs != INFINITE) {
+    const DWORD waited = GetTickCount() - start;
+    left = waited < timeoutMs ? timeoutMs - waited : 0;
+  }
+  return Join(left) && readEnded;
 }
 
 int CTablet::QueryDeviceInfo() {
@@ -172,13 +187,23 @@ void CTablet::Run() {
       sinceDiscard = 0;
     }
   }
+  // Discard what is left: the read thread may still be pushing.
+  {
+    std::lock_guard<std::mutex> lock(m_QueueLock);
+    m_Queue.Clear();
+  }
+  // The tablet is going away or the service is ending: nothing it pressed
+  // may stay down for the rest of the desktop.
+  ReleaseHeldInput(m_KeyDispatcher, m_PointerHold, m_KeyHost->Input(), *m_Sink);
 }
 
 void CTablet::ProcessReport(const TabletSnapshot& state, const uint8_t (&record)[ReportQueue::kRecordBytes]) {
   PenEnvironment env = state.Environment;
   env.FineMode.On = Globals().FineModeOn.load(std::memory_order_relaxed) != 0;
   PenContext context{state.Device, state.Settings, m_Pen, m_ApplicationCode, state.LowerButtonRightClick};
-  DecodeReport(context, env, *m_Sink, record);
+  // Notes what the pen output leaves down, for the release when the thread ends.
+  PointerHold::Sink sink(m_PointerHold, *m_Sink);
+  DecodeReport(context, env, sink, record);
 }
 
 }  // namespace corv

@@ -23,6 +23,7 @@
 #include "service/keys/core/KeyDispatcher.h"
 #include "service/pen/core/PenContext.h"
 #include "service/pen/core/PenState.h"
+#include "service/pen/core/PointerHold.h"
 #include "service/device/core/ReportQueue.h"
 #include "service/device/core/SnapshotSlot.h"
 #include "service/device/core/TabletState.h"
@@ -47,6 +48,12 @@ class CTablet : public CThread, public ReportReceiver {
   // threads.
   void Activate();
   bool QuerySucceeded() const { return m_QueryResult == 0; }
+  // Asks the read and processing threads to end and returns at once; the
+  // processing thread lets go of every key and button the tablet holds
+  // before it ends.
+  void RequestStop();
+  // Waits for both threads, at most timeoutMs; true when both have ended.
+  bool WaitForThreads(DWORD timeoutMs = INFINITE);
 
   // The processing thread: takes the queued reports in order.
   void Run() override;
@@ -81,6 +88,7 @@ class CTablet : public CThread, public ReportReceiver {
   int32_t m_ApplicationCode = 0;
   PenState m_Pen;
   KeyDispatcher m_KeyDispatcher;  // the presses held by key functions
+  PointerHold m_PointerHold;      // the buttons and pen contact held by pen output
   // Reports the processing thread has taken from the queue (for diagnostics).
   std::atomic<uint64_t> m_ReportCount{0};
 

@@ -70,6 +70,12 @@ uint64_t OpenAndAddTablet(const std::u16string& path) {
   return handle;
 }
 
+std::vector<CTablet*> UnlinkAllTablets() {
+  std::vector<CTablet*> unlinked;
+  unlinked.swap(Globals().Tablets);
+  return unlinked;
+}
+
 uint64_t NextTabletHandle() {
   static std::atomic<uint64_t> counter{0};
   return ++counter;

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <mutex>
 #include <string>
+#include <vector>
 
 namespace corv {
 
@@ -31,6 +32,10 @@ int RemoveTablet(CTablet* tablet);
 // unless one of that path was listed meanwhile. Call without the lock held.
 // The new tablet's handle, or 0 when none was added.
 uint64_t OpenAndAddTablet(const std::u16string& path);
+
+// Unlinks every tablet and hands them over (shutdown): from here on no
+// request or removal reaches them.
+std::vector<CTablet*> UnlinkAllTablets();
 
 // A new tablet handle: counts up from 1 and is never reused while the service
 // runs, so a stale handle never names a newer tablet.

@@ -1,60 +1,42 @@
 #include "service/keys/DesktopUserStart.h"
 
 #include <windows.h>
-#include <shellapi.h>
 
 #include <cstdio>
 
+#include "shared/win/ScopedHandle.h"
 #include "shared/win/ShellUserToken.h"
+#include "shared/win/WideText.h"
 
 namespace corv {
 namespace {
 
-class Handle {
- public:
-  Handle() = default;
-  ~Handle() {
-    if (m_Handle) CloseHandle(m_Handle);
-  }
-  Handle(const Handle&) = delete;
-  Handle& operator=(const Handle&) = delete;
-  HANDLE* Out() { return &m_Handle; }
-  HANDLE Get() const { return m_Handle; }
-  void Reset(HANDLE handle) {
-    if (m_Handle) CloseHandle(m_Handle);
-    m_Handle = handle;
-  }
-
- private:
-  HANDLE m_Handle = nullptr;
-};
-
 // A primary token of the desktop shell's process. Looked for once: a key
 // press must not wait for a shell that is not there.
-bool OpenShellToken(Handle* token) {
-  Handle shellToken;
+bool OpenShellToken(ScopedHandle* token) {
+  HANDLE shell = nullptr;
   ShellSearch once;
   once.Attempts = 1;
-  if (!GetShellUserToken(*shellToken.Out(), once)) return false;
+  const bool opened = GetShellUserToken(shell, once);
+  ScopedHandle shellToken(shell);
+  if (!opened) return false;
   const DWORD access = TOKEN_QUERY | TOKEN_DUPLICATE | TOKEN_ASSIGN_PRIMARY | TOKEN_ADJUST_DEFAULT |
                        TOKEN_ADJUST_SESSIONID;
-  return DuplicateTokenEx(shellToken.Get(), access, nullptr, SecurityImpersonation, TokenPrimary, token->Out()) != 0;
+  HANDLE primary = nullptr;
+  if (!DuplicateTokenEx(shellToken.get(), access, nullptr, SecurityImpersonation, TokenPrimary, &primary)) {
+    return false;
+  }
+  token->reset(primary);
+  return true;
 }
 
 }  // namespace
 
-bool OpenAsDesktopUser(const std::u16string& file) {
-  const wchar_t* path = reinterpret_cast<const wchar_t*>(file.c_str());
-  if (file.empty() || file.size() >= MAX_PATH) return false;
-  // What "open" would run: the file itself, or the program associated with it.
-  wchar_t program[MAX_PATH] = {};
-  if (reinterpret_cast<INT_PTR>(FindExecutableW(path, nullptr, program)) <= 32) return false;
-  std::wstring commandLine = L"\"" + std::wstring(program) + L"\"";
-  if (lstrcmpiW(program, path) != 0) commandLine += L" \"" + std::wstring(path) + L"\"";
-
-  Handle token;
+bool StartAsDesktopUser(const std::u16string& program, const std::u16string& commandLine) {
+  if (program.empty()) return false;
+  ScopedHandle token;
   if (!OpenShellToken(&token)) {
-    std::printf("OpenAsDesktopUser: no desktop shell token (%lu)\n", GetLastError());
+    std::printf("StartAsDesktopUser: no desktop shell token (%lu)\n", GetLastError());
     return false;
   }
   STARTUPINFOW startup = {};
@@ -62,14 +44,26 @@ bool OpenAsDesktopUser(const std::u16string& file) {
   startup.dwFlags = STARTF_USESHOWWINDOW;
   startup.wShowWindow = SW_SHOWNORMAL;
   PROCESS_INFORMATION started = {};
-  if (!CreateProcessWithTokenW(token.Get(), 0, nullptr, commandLine.data(), 0, nullptr, nullptr, &startup,
+  // The program is named on its own, so nothing in the command line can
+  // choose what runs; the system may write into the command-line buffer.
+  std::wstring line = ToWide(commandLine);
+  if (!CreateProcessWithTokenW(token.get(), 0, Wide(program.c_str()), line.data(), 0, nullptr, nullptr, &startup,
                                &started)) {
-    std::printf("OpenAsDesktopUser: CreateProcessWithTokenW Error %lu\n", GetLastError());
+    std::printf("StartAsDesktopUser: CreateProcessWithTokenW Error %lu\n", GetLastError());
     return false;
   }
   CloseHandle(started.hThread);
   CloseHandle(started.hProcess);
   return true;
+}
+
+std::u16string DesktopShellProgram() {
+  wchar_t folder[MAX_PATH] = {};
+  const UINT length = GetWindowsDirectoryW(folder, MAX_PATH);
+  if (length == 0 || length >= MAX_PATH) return u"";
+  std::u16string program = FromWide(std::wstring_view(folder, length));
+  if (program.back() != u'\\') program += u'\\';
+  return program + u"explorer.exe";
 }
 
 }  // namespace corv

@@ -6,9 +6,13 @@
 
 namespace corv {
 
-// Opens a program (or a document with its associated program) with the
-// access token of the desktop shell's process. False, with nothing started,
-// when there is no shell or its token cannot be used.
-bool OpenAsDesktopUser(const std::u16string& file);
+// Starts the program with the command line and the access token of the
+// desktop shell's process. False, with nothing started, when there is no
+// shell or its token cannot be used.
+bool StartAsDesktopUser(const std::u16string& program, const std::u16string& commandLine);
+
+// The desktop shell's program file (explorer.exe in the Windows folder); the
+// empty text when the folder cannot be read.
+std::u16string DesktopShellProgram();
 
 }  // namespace corv

@@ -6,6 +6,7 @@
 #include <cstdio>
 
 #include "service/keys/core/ApplicationClassifier.h"
+#include "shared/win/ScopedHandle.h"
 
 namespace corv {
 namespace {
@@ -59,14 +60,14 @@ size_t GetWindowProcessPath(HWND window, wchar_t* buffer) {
     return 0;
   }
   // Not inheritable: the service starts programs of its own.
-  HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId);
+  ScopedHandle process(OpenProcess(PROCESS_QUERY_INFORMATION | PROCESS_VM_READ, FALSE, processId));
   if (!process) {
     std::printf("OpenProcess Error %lu\n", GetLastError());
     return 0;
   }
-  const DWORD length = K32GetModuleFileNameExW(process, nullptr, buffer, kProcessPathUnits);
+  const DWORD length = K32GetModuleFileNameExW(process.get(), nullptr, buffer, kProcessPathUnits);
   const DWORD error = GetLastError();
-  CloseHandle(process);
+  process.reset();
   if (length == 0) {
     std::printf("GetModuleFileNameEx Error %lu\n", error);
     buffer[0] = 0;

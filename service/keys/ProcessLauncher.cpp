@@ -4,6 +4,8 @@
 #include <shellapi.h>
 
 #include "service/keys/DesktopUserStart.h"
+#include "service/keys/core/ShellCommandLine.h"
+#include "shared/win/WideText.h"
 
 namespace corv {
 
@@ -13,13 +15,21 @@ ProcessLauncher* g_Launcher = &g_ShellLauncher;
 }  // namespace
 
 void ShellProcessLauncher::Open(const std::u16string& file, const std::u16string& parameters) {
-  ShellExecuteW(nullptr, L"open", reinterpret_cast<const wchar_t*>(file.c_str()),
-                reinterpret_cast<const wchar_t*>(parameters.c_str()), nullptr, SW_SHOWNORMAL);
+  ShellExecuteW(nullptr, L"open", Wide(file.c_str()), Wide(parameters.c_str()), nullptr, SW_SHOWNORMAL);
 }
 
-void ShellProcessLauncher::OpenAsDesktopUser(const std::u16string& file) { corv::OpenAsDesktopUser(file); }
+void ShellProcessLauncher::StartAsDesktopUser(const std::u16string& program, const std::u16string& commandLine) {
+  corv::StartAsDesktopUser(program, commandLine);
+}
 
 ProcessLauncher& Launcher() { return *g_Launcher; }
 void SetLauncher(ProcessLauncher* launcher) { g_Launcher = launcher ? launcher : &g_ShellLauncher; }
+
+void OpenAsDesktopUser(const std::u16string& target) {
+  if (target.empty()) return;
+  const std::u16string shell = DesktopShellProgram();
+  if (shell.empty()) return;
+  Launcher().StartAsDesktopUser(shell, ShellOpenCommandLine(shell, target));
+}
 
 }  // namespace corv

@@ -43,7 +43,7 @@ void TabletKeyHost::SendOsdText(const std::u16string& text) {
 
 void TabletKeyHost::RunProgram(const std::u16string& path) {
   if (Globals().ServiceIsAdmin) {
-    Launcher().OpenAsDesktopUser(path);
+    OpenAsDesktopUser(path);
   } else {
     Launcher().Open(path, u"");
   }

@@ -32,7 +32,8 @@ class TabletKeyHost : public KeyFunctionHost {
   void SetFineModeOn(int32_t on) override;
   void PostToSettings(uint32_t code, int64_t lParam) override;
   void SendOsdText(const std::u16string& text) override;
-  // With administrator rights the program starts as the desktop user.
+  // With administrator rights the target (program, document, folder or web
+  // address) opens as the desktop user, through the desktop shell.
   void RunProgram(const std::u16string& path) override;
   void OpenSettingsApplication() override;
   void NextMonitor() override;

@@ -7,9 +7,9 @@ void RecordingLauncher::Open(const std::u16string& file, const std::u16string& p
   m_Launches.push_back(file + u" " + parameters);
 }
 
-void RecordingLauncher::OpenAsDesktopUser(const std::u16string& file) {
+void RecordingLauncher::StartAsDesktopUser(const std::u16string&, const std::u16string& commandLine) {
   std::lock_guard<std::mutex> lock(m_Lock);
-  m_Launches.push_back(u"desktop-user " + file);
+  m_Launches.push_back(u"desktop-user " + commandLine);
 }
 
 std::vector<std::u16string> RecordingLauncher::Launches() {

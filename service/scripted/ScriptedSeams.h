@@ -15,8 +15,8 @@ namespace corv::scripted {
 class RecordingLauncher : public ProcessLauncher {
  public:
   void Open(const std::u16string& file, const std::u16string& parameters) override;
-  // Recorded as "desktop-user <file>".
-  void OpenAsDesktopUser(const std::u16string& file) override;
+  // Recorded as "desktop-user <command line>".
+  void StartAsDesktopUser(const std::u16string& program, const std::u16string& commandLine) override;
   std::vector<std::u16string> Launches();
 
  private:

@@ -11,9 +11,7 @@ namespace corv {
 
 SystemSettingsEnvironment::SystemSettingsEnvironment(bool isAdmin) : m_IsAdmin(isAdmin) {}
 
-SystemSettingsEnvironment::~SystemSettingsEnvironment() {
-  if (m_UserToken != nullptr) CloseHandle(m_UserToken);
-}
+SystemSettingsEnvironment::~SystemSettingsEnvironment() = default;
 
 std::wstring SystemSettingsEnvironment::ProgramFolder() { return corv::ProgramFolder(); }
 
@@ -24,8 +22,7 @@ std::wstring SystemSettingsEnvironment::DesktopUserAppData() {
   if (!GetShellUserToken(token)) return std::wstring();
   wchar_t folder[MAX_PATH] = {};
   HRESULT result = SHGetFolderPathW(nullptr, CSIDL_APPDATA, token, SHGFP_TYPE_CURRENT, folder);
-  if (m_UserToken != nullptr) CloseHandle(m_UserToken);
-  m_UserToken = token;
+  m_UserToken.reset(token);
   if (FAILED(result)) return std::wstring();
   return folder;
 }
@@ -33,7 +30,7 @@ std::wstring SystemSettingsEnvironment::DesktopUserAppData() {
 bool SystemSettingsEnvironment::BeginUserWrite() {
   m_Impersonating = false;
   if (!m_IsAdmin) return true;  // the service already is the user
-  if (m_UserToken == nullptr || !ImpersonateLoggedOnUser(m_UserToken)) {
+  if (!m_UserToken || !ImpersonateLoggedOnUser(m_UserToken.get())) {
     std::printf("cannot write the user settings as the desktop user (error %lu)\n", GetLastError());
     return false;
   }

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+#include "shared/win/ScopedHandle.h"
+
 namespace corv {
 
 class SettingsEnvironment {
@@ -46,7 +48,7 @@ class SystemSettingsEnvironment : public SettingsEnvironment {
 
  private:
   bool m_IsAdmin;
-  HANDLE m_UserToken = nullptr;  // the desktop user's, kept for writing as that user
+  ScopedHandle m_UserToken;  // the desktop user's, kept for writing as that user
   bool m_Impersonating = false;
 };
 

@@ -4,11 +4,10 @@
 #include <cstring>
 
 #include "shared/win/UserObjectSecurity.h"
+#include "shared/win/WideText.h"
 
 namespace corv {
 namespace {
-
-const wchar_t* Wide(const char16_t* text) { return reinterpret_cast<const wchar_t*>(text); }
 
 HANDLE CreateSection(const char16_t* name, SECURITY_ATTRIBUTES* security, bool* existed) {
   const HANDLE section =
@@ -21,24 +20,23 @@ DrawProtocolMap* MapWhole(HANDLE section) {
   return static_cast<DrawProtocolMap*>(MapViewOfFile(section, FILE_MAP_ALL_ACCESS, 0, 0, kDrawProtocolMapSize));
 }
 
+// The client's end is closed: its process has gone or unloaded the library.
+bool IsBrokenPipe(DWORD error) {
+  return error == ERROR_BROKEN_PIPE || error == ERROR_NO_DATA || error == ERROR_PIPE_NOT_CONNECTED;
+}
+
 }  // namespace
 
 CDrawingProtocol::CDrawingProtocol() {
-  m_StopEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  m_SlotFreed = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  for (ClientPipe& client : m_ClientPipes) client.WriteDone = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  m_StopEvent.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  m_SlotFreed.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
+  for (ClientPipe& client : m_ClientPipes) client.WriteDone.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
 }
 
 CDrawingProtocol::~CDrawingProtocol() {
   Stop();
   std::lock_guard<std::mutex> lock(m_WriteLock);
   if (m_View != nullptr) UnmapViewOfFile(m_View);
-  if (m_Section != nullptr) CloseHandle(m_Section);
-  for (ClientPipe& client : m_ClientPipes) {
-    if (client.WriteDone != nullptr) CloseHandle(client.WriteDone);
-  }
-  if (m_StopEvent != nullptr) CloseHandle(m_StopEvent);
-  if (m_SlotFreed != nullptr) CloseHandle(m_SlotFreed);
 }
 
 bool CDrawingProtocol::CreateDrawProtocolMap() {
@@ -61,7 +59,7 @@ bool CDrawingProtocol::CreateDrawProtocolMap() {
   if (!existed) std::memset(view, 0, kDrawProtocolMapSize);
   WriteDrawProtocolHeader(*view);
   std::lock_guard<std::mutex> lock(m_WriteLock);
-  m_Section = section;
+  m_Section.reset(section);
   m_View = view;
   return true;
 }
@@ -84,29 +82,27 @@ int CDrawingProtocol::ReopenDrawProtocolMap() {
   // only when no writer uses it.
   std::lock_guard<std::mutex> lock(m_WriteLock);
   if (m_View != nullptr) UnmapViewOfFile(m_View);
-  if (m_Section != nullptr) CloseHandle(m_Section);
-  m_Section = section;
+  m_Section.reset(section);
   m_View = view;
   return 0;
 }
 
 bool CDrawingProtocol::Start() {
-  if (m_AcceptThread != nullptr) return true;
-  ResetEvent(m_StopEvent);
-  m_AcceptThread = CreateThread(nullptr, 0, &CDrawingProtocol::AcceptThreadMain, this, 0, nullptr);
-  return m_AcceptThread != nullptr;
+  if (m_AcceptThread) return true;
+  ResetEvent(m_StopEvent.get());
+  m_AcceptThread.reset(CreateThread(nullptr, 0, &CDrawingProtocol::AcceptThreadMain, this, 0, nullptr));
+  return m_AcceptThread.valid();
 }
 
 void CDrawingProtocol::Stop() {
-  if (m_AcceptThread != nullptr) {
-    SetEvent(m_StopEvent);
-    WaitForSingleObject(m_AcceptThread, INFINITE);
-    CloseHandle(m_AcceptThread);
-    m_AcceptThread = nullptr;
+  if (m_AcceptThread) {
+    SetEvent(m_StopEvent.get());
+    WaitForSingleObject(m_AcceptThread.get(), INFINITE);
+    m_AcceptThread.reset();
   }
   std::lock_guard<std::mutex> lock(m_WriteLock);
   for (ClientPipe& client : m_ClientPipes) {
-    if (client.Pipe != nullptr) DropClient(client);
+    if (client.Pipe) DropClient(client);
   }
 }
 
@@ -117,55 +113,50 @@ DWORD WINAPI CDrawingProtocol::AcceptThreadMain(void* self) {
 
 void CDrawingProtocol::AcceptDrawingClients() {
   CUserObjectSecurity security;
-  const HANDLE connected = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  if (connected == nullptr) return;
+  const ScopedHandle connected(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  if (!connected) return;
   for (;;) {
     int slot = -1;
     {
       std::lock_guard<std::mutex> lock(m_WriteLock);
       for (int i = 0; i < kClientSlots && slot < 0; ++i) {
-        if (m_ClientPipes[i].Pipe == nullptr) slot = i;
+        if (!m_ClientPipes[i].Pipe) slot = i;
       }
       m_NextClientSlot = slot;
     }
     if (slot < 0) {
       // Every slot serves a client: the next one is refused (no pipe
       // instance exists) until a write to a gone client frees a slot.
-      const HANDLE waits[] = {m_StopEvent, m_SlotFreed};
+      const HANDLE waits[] = {m_StopEvent.get(), m_SlotFreed.get()};
       if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) break;
       continue;
     }
-    const HANDLE pipe = CreateNamedPipeW(Wide(kDrawingPipeName), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
-                                         PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT,
-                                         PIPE_UNLIMITED_INSTANCES, 0, 0, 0, security.Attributes());
-    if (pipe == INVALID_HANDLE_VALUE) break;  // no further client is accepted
+    ScopedHandle pipe(CreateNamedPipeW(Wide(kDrawingPipeName), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
+                                       PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, PIPE_UNLIMITED_INSTANCES,
+                                       kNotifyBufferBytes, 0, 0, security.Attributes()));
+    if (!pipe) break;  // no further client is accepted
     OVERLAPPED overlapped = {};
-    overlapped.hEvent = connected;
-    ResetEvent(connected);
-    bool ok = ConnectNamedPipe(pipe, &overlapped) != FALSE;
+    overlapped.hEvent = connected.get();
+    ResetEvent(connected.get());
+    bool ok = ConnectNamedPipe(pipe.get(), &overlapped) != FALSE;
     const DWORD error = ok ? ERROR_SUCCESS : GetLastError();
     if (!ok && error == ERROR_PIPE_CONNECTED) {
       ok = true;
     } else if (!ok && error == ERROR_IO_PENDING) {
-      const HANDLE waits[] = {m_StopEvent, connected};
+      const HANDLE waits[] = {m_StopEvent.get(), connected.get()};
       if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) {
-        CancelIoEx(pipe, &overlapped);
+        CancelIoEx(pipe.get(), &overlapped);
         DWORD ignored = 0;
-        GetOverlappedResult(pipe, &overlapped, &ignored, TRUE);
-        CloseHandle(pipe);
+        GetOverlappedResult(pipe.get(), &overlapped, &ignored, TRUE);
         break;
       }
       DWORD ignored = 0;
-      ok = GetOverlappedResult(pipe, &overlapped, &ignored, FALSE) != FALSE;
+      ok = GetOverlappedResult(pipe.get(), &overlapped, &ignored, FALSE) != FALSE;
     }
-    if (!ok) {
-      CloseHandle(pipe);
-      continue;
-    }
+    if (!ok) continue;
     std::lock_guard<std::mutex> lock(m_WriteLock);
-    m_ClientPipes[slot].Pipe = pipe;
+    m_ClientPipes[slot].Pipe = std::move(pipe);
   }
-  CloseHandle(connected);
 }
 
 CDrawingProtocol::TabletStatus& CDrawingProtocol::StatusOf(uint64_t tabletId) {
@@ -190,60 +181,76 @@ void CDrawingProtocol::WritePacket(uint64_t tabletId, const WintabPacketInput& i
   tablet.LastNotified = input.Status;
 }
 
+// Never waits: a client whose pipe is full (it has paused) skips this
+// notification and finds the packet in the ring when it reads again; only a
+// client whose end is closed is dropped.
 void CDrawingProtocol::NotifyDrawingClients(uint32_t serial, NotifyKind kind) {
-  HANDLE pending[kClientSlots];
-  int pendingSlots[kClientSlots];
-  int pendingCount = 0;
-  for (int i = 0; i < kClientSlots; ++i) {
-    ClientPipe& client = m_ClientPipes[i];
-    if (client.Pipe == nullptr) continue;
+  for (ClientPipe& client : m_ClientPipes) {
+    if (!client.Pipe || !ClientHasRoom(client)) continue;
     client.Record = DrawNotification{serial, kind, {0, 0, 0}};
     client.Overlapped = {};
-    client.Overlapped.hEvent = client.WriteDone;
-    if (WriteFile(client.Pipe, &client.Record, sizeof client.Record, nullptr, &client.Overlapped)) continue;
-    if (GetLastError() != ERROR_IO_PENDING) {
+    client.Overlapped.hEvent = client.WriteDone.get();
+    if (WriteFile(client.Pipe.get(), &client.Record, sizeof client.Record, nullptr, &client.Overlapped)) continue;
+    const DWORD error = GetLastError();
+    if (error == ERROR_IO_PENDING) {
+      client.Pending = true;  // written once the client reads again
+    } else if (IsBrokenPipe(error)) {
       DropClient(client);
-      continue;
+    } else {
+      ++m_Skipped;
     }
-    client.Pending = true;
-    pending[pendingCount] = client.WriteDone;
-    pendingSlots[pendingCount] = i;
-    ++pendingCount;
   }
-  if (pendingCount == 0) return;
-  // All pending writes share one deadline.
-  const ULONGLONG deadline = GetTickCount64() + kNotifyTimeoutMs;
-  for (int k = 0; k < pendingCount; ++k) {
-    ClientPipe& client = m_ClientPipes[pendingSlots[k]];
-    const ULONGLONG now = GetTickCount64();
-    const DWORD left = now < deadline ? static_cast<DWORD>(deadline - now) : 0;
-    DWORD written = 0;
-    const bool done = WaitForSingleObject(pending[k], left) == WAIT_OBJECT_0 &&
-                      GetOverlappedResult(client.Pipe, &client.Overlapped, &written, FALSE) &&
-                      written == sizeof client.Record;
-    if (!done) DropClient(client);
-    client.Pending = false;
+}
+
+bool CDrawingProtocol::ClientHasRoom(ClientPipe& client) {
+  if (!client.Pending) return true;
+  // The write's event is set once it has completed. A wait, even of zero,
+  // also lets the system finish the write's bookkeeping for this thread,
+  // which under Wine a thread that never waits (a tablet thread with a
+  // backlog) would otherwise never see.
+  if (WaitForSingleObject(client.WriteDone.get(), 0) != WAIT_OBJECT_0) {
+    ++m_Skipped;
+    return false;
   }
+  DWORD written = 0;
+  if (!GetOverlappedResult(client.Pipe.get(), &client.Overlapped, &written, FALSE)) {
+    const DWORD error = GetLastError();
+    if (error == ERROR_IO_INCOMPLETE) {
+      ++m_Skipped;
+      return false;
+    }
+    if (IsBrokenPipe(error)) {
+      client.Pending = false;
+      DropClient(client);
+      return false;
+    }
+  }
+  client.Pending = false;
+  return true;
 }
 
 void CDrawingProtocol::DropClient(ClientPipe& client) {
   if (client.Pending) {
     // The record and the OVERLAPPED must outlive the write.
-    CancelIoEx(client.Pipe, &client.Overlapped);
+    CancelIoEx(client.Pipe.get(), &client.Overlapped);
     DWORD ignored = 0;
-    GetOverlappedResult(client.Pipe, &client.Overlapped, &ignored, TRUE);
+    GetOverlappedResult(client.Pipe.get(), &client.Overlapped, &ignored, TRUE);
   }
-  CloseHandle(client.Pipe);
-  client.Pipe = nullptr;
+  client.Pipe.reset();
   client.Pending = false;
-  SetEvent(m_SlotFreed);
+  SetEvent(m_SlotFreed.get());
 }
 
 int CDrawingProtocol::ClientCount() {
   std::lock_guard<std::mutex> lock(m_WriteLock);
   int count = 0;
-  for (const ClientPipe& client : m_ClientPipes) count += client.Pipe != nullptr ? 1 : 0;
+  for (const ClientPipe& client : m_ClientPipes) count += client.Pipe ? 1 : 0;
   return count;
+}
+
+uint64_t CDrawingProtocol::SkippedNotifications() {
+  std::lock_guard<std::mutex> lock(m_WriteLock);
+  return m_Skipped;
 }
 
 // Never destroyed: tablet threads may write packets until the process ends.

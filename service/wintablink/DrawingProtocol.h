@@ -10,15 +10,17 @@
 
 #include "service/wintablink/core/WintabPacketValues.h"
 #include "shared/core/DrawProtocol.h"
+#include "shared/win/ScopedHandle.h"
 
 namespace corv {
 
 class CDrawingProtocol {
  public:
   static constexpr int kClientSlots = 30;
-  // A notification write that has not completed by then drops the client:
-  // a process that stops reading must never stall the tablets.
-  static constexpr DWORD kNotifyTimeoutMs = 50;
+  // Each client's pipe buffers this much: more than a second of
+  // notifications at 1000 reports a second, so a client that pauses that
+  // long misses none.
+  static constexpr DWORD kNotifyBufferBytes = 16 * 1024;
 
   CDrawingProtocol();
   ~CDrawingProtocol();
@@ -41,11 +43,16 @@ class CDrawingProtocol {
 
   DrawProtocolMap* View() const { return m_View; }
   int ClientCount();
+  // Notifications not sent because the client's pipe was still full.
+  uint64_t SkippedNotifications();
 
  private:
+  // A write that could not complete at once stays pending in the system
+  // with its record and OVERLAPPED; until it completes the client gets no
+  // further notification.
   struct ClientPipe {
-    HANDLE Pipe = nullptr;
-    HANDLE WriteDone = nullptr;
+    ScopedHandle Pipe;
+    ScopedHandle WriteDone;
     OVERLAPPED Overlapped = {};
     DrawNotification Record = {};
     bool Pending = false;
@@ -59,20 +66,23 @@ class CDrawingProtocol {
   static DWORD WINAPI AcceptThreadMain(void* self);
   void AcceptDrawingClients();
   void NotifyDrawingClients(uint32_t serial, NotifyKind kind);
+  // False when the client's earlier write is still waiting for room.
+  bool ClientHasRoom(ClientPipe& client);
   void DropClient(ClientPipe& client);
   TabletStatus& StatusOf(uint64_t tabletId);
 
   std::mutex m_WriteLock;  // one packet and its notifications at a time; guards the view and client slots
-  HANDLE m_Section = nullptr;
+  ScopedHandle m_Section;
   DrawProtocolMap* m_View = nullptr;
   ClientPipe m_ClientPipes[kClientSlots];
+  uint64_t m_Skipped = 0;
   int m_NextClientSlot = 0;
   TabletStatus m_Tablets[16];
   int m_NextTabletEntry = 0;
 
-  HANDLE m_AcceptThread = nullptr;
-  HANDLE m_StopEvent = nullptr;
-  HANDLE m_SlotFreed = nullptr;
+  ScopedHandle m_AcceptThread;
+  ScopedHandle m_StopEvent;
+  ScopedHandle m_SlotFreed;
 };
 
 // The service's one instance and the operations start-up and the window

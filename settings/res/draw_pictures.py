@@ -468,6 +468,63 @@ def all_apps_icon(d):
             d.rounded_rectangle(box(x, y, x + 56, y + 56), radius=s(14), fill=ACCENT if (i + j) % 2 == 0 else (96, 110, 130))
 
 
+# ---------------------------------------------------------------- capture cursors
+
+CURSORS = os.path.join(HERE, "cursors")
+
+
+def write_cursor(path, img, hot_x, hot_y):
+    """A one-image .cur file: 32-bit BGRA DIB with its AND mask, hot spot given."""
+    import struct
+    w, h = img.size
+    px = img.load()
+    xor = bytearray()
+    for y in range(h - 1, -1, -1):  # bottom-up rows
+        for x in range(w):
+            r, g, b, a = px[x, y]
+            xor += bytes((b, g, r, a))
+    mask_row = ((w + 31) // 32) * 4
+    mask = bytearray()
+    for y in range(h - 1, -1, -1):
+        row = bytearray(mask_row)
+        for x in range(w):
+            if px[x, y][3] == 0:
+                row[x // 8] |= 0x80 >> (x % 8)
+        mask += row
+    header = struct.pack("<IiiHHIIiiII", 40, w, h * 2, 1, 32, 0, len(xor) + len(mask), 0, 0, 0, 0)
+    image = header + bytes(xor) + bytes(mask)
+    data = struct.pack("<HHH", 0, 2, 1)
+    data += struct.pack("<BBBBHHII", w, h, 0, 0, hot_x, hot_y, len(image), 6 + 16)
+    with open(path, "wb") as f:
+        f.write(data + image)
+
+
+def corner_cursor(pid, corner_at_end):
+    """64 x 64 bracket: its corner at the hot spot (0, 0), or at the opposite
+    corner of the image for the second click."""
+    big, d = canvas(64, 64)
+    arm, width = 30, 5
+    if corner_at_end:
+        c = 63 - width
+        d.rectangle(box(c - arm - 1, c - 1, 64, 64), fill=(0, 0, 0, 255))
+        d.rectangle(box(c - 1, c - arm - 1, 64, 64), fill=(0, 0, 0, 255))
+        d.rectangle(box(c - arm, c, 63, 63), fill=WHITE + (255,))
+        d.rectangle(box(c, c - arm, 63, 63), fill=WHITE + (255,))
+    else:
+        d.rectangle(box(0, 0, arm + width + 1, width + 1), fill=(0, 0, 0, 255))
+        d.rectangle(box(0, 0, width + 1, arm + width + 1), fill=(0, 0, 0, 255))
+        d.rectangle(box(0, 0, arm + width, width), fill=WHITE + (255,))
+        d.rectangle(box(0, 0, width, arm + width), fill=WHITE + (255,))
+    img = big.resize((64, 64), Image.NEAREST)
+    os.makedirs(CURSORS, exist_ok=True)
+    write_cursor(os.path.join(CURSORS, "%d.cur" % pid), img, 0, 0)
+
+
+def capture_cursors():
+    corner_cursor(184, False)
+    corner_cursor(185, True)
+
+
 # ---------------------------------------------------------------- layout file
 
 def layout_xml(entries):
@@ -582,6 +639,7 @@ def main():
 
     icon("Lantrel.ico", program_icon)
     icon("AllApplications.ico", all_apps_icon)
+    capture_cursors()
 
     with open(os.path.join(HERE, "Pictures.rc2"), "w", newline="\n") as f:
         f.write("// Written by draw_pictures.py: every PNG picture, by number.\n")

@@ -2,6 +2,7 @@
 
 #include "settings/core/Premultiply.h"
 #include "settings/ui/GdiObject.h"
+#include "shared/core/ByteOrder.h"
 
 namespace corv::ui {
 
@@ -37,8 +38,7 @@ uint32_t BitmapImage::PixelAt(int32_t x, int32_t y) const {
   if (!bits_ || x < 0 || y < 0 || x >= width_ || y >= height_) return 0;
   GdiFlush();
   const uint8_t* p = bits_ + (static_cast<size_t>(y) * width_ + x) * 4;
-  return static_cast<uint32_t>(p[3]) << 24 | static_cast<uint32_t>(p[2]) << 16 |
-         static_cast<uint32_t>(p[1]) << 8 | p[0];
+  return ReadU32LE(p);  // blue, green, red, alpha bytes: 0xAARRGGBB
 }
 
 void BitmapImage::Premultiply() {

@@ -1,6 +1,8 @@
 #include "settings/ui/UiText.h"
 
 #include "settings/core/LanguageTable.h"
+#include "shared/win/ProgramFolder.h"
+#include "shared/win/WideText.h"
 
 namespace corv::ui {
 
@@ -16,7 +18,7 @@ void ChooseLanguageFile(const std::wstring& appFolder) {
 
 void ChooseLanguageFile(const std::wstring& appFolder, uint16_t uiLanguage) {
   char16_t path[kMaxPathUnits];
-  const std::u16string_view folder(reinterpret_cast<const char16_t*>(appFolder.data()), appFolder.size());
+  const std::u16string_view folder(Utf16(appFolder.c_str()), appFolder.size());
   FormatLanguageFilePath(folder, uiLanguage, path);  // an overlong path stays empty
   for (size_t i = 0; i < kMaxPathUnits; ++i) {
     g_LanguageFile[i] = static_cast<wchar_t>(path[i]);
@@ -32,13 +34,6 @@ std::wstring LoadUiText(const wchar_t* section, const wchar_t* key) {
   return std::wstring(buffer);
 }
 
-std::wstring AppFolder() {
-  wchar_t path[MAX_PATH] = {};
-  const DWORD length = GetModuleFileNameW(nullptr, path, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) return std::wstring();
-  std::wstring folder(path, length);
-  const size_t slash = folder.find_last_of(L'\\');
-  return slash == std::wstring::npos ? std::wstring() : folder.substr(0, slash);
-}
+std::wstring AppFolder() { return ProgramFolder(); }
 
 }  // namespace corv::ui

@@ -50,7 +50,27 @@ void Window::Unbind() {
   hwnd_ = nullptr;
 }
 
+bool Window::ReflectToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
+  HWND control = nullptr;
+  switch (message) {
+    case WM_COMMAND:  // menus and accelerators have no control
+    case WM_HSCROLL:  // a window's own scroll bars have none either
+    case WM_VSCROLL:
+      control = reinterpret_cast<HWND>(lParam);
+      break;
+    case WM_NOTIFY:
+      if (lParam) control = reinterpret_cast<const NMHDR*>(lParam)->hwndFrom;
+      break;
+    default:
+      return false;
+  }
+  Window* child = FromHandle(control);
+  return child && child->OnReflectedMessage(message, wParam, lParam, result);
+}
+
 LRESULT Window::Dispatch(UINT message, WPARAM wParam, LPARAM lParam) {
+  LRESULT reflected = 0;
+  if (ReflectToControl(message, wParam, lParam, reflected)) return reflected;
   const LRESULT result = OnMessage(message, wParam, lParam);
   if (message == WM_NCDESTROY) Unbind();
   return result;

@@ -26,10 +26,15 @@ class Window {
   virtual bool PreTranslateMessage(MSG& message) { return false; }
 
   // A message that the parent received about this window (owner drawing,
-  // control colours). True when handled, with the answer in result.
+  // control colours, WM_COMMAND, WM_NOTIFY, WM_HSCROLL, WM_VSCROLL). True
+  // when handled, with the answer in result; otherwise the parent handles it.
   virtual bool OnReflectedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
     return false;
   }
+
+  // Offers a notification that a parent received (WM_COMMAND, WM_NOTIFY,
+  // WM_HSCROLL, WM_VSCROLL) to the object of the control it comes from.
+  static bool ReflectToControl(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
 
  protected:
   enum class Kind { Plain, Dialog, Subclassed };

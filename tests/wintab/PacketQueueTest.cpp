@@ -202,6 +202,36 @@ TEST_F(PacketQueueTest, DataGetAndPeek) {
   EXPECT_EQ(Queue().DataGet(30, 40, 100, buffer.data(), &copied, false), 0);
 }
 
+TEST_F(PacketQueueTest, ADisabledContextTakesNoPackets) {
+  Put(3);
+  EnableContext(*map, 1, 0);
+  Put(4);
+  int copied = -1;
+  EXPECT_EQ(Queue().PacketsGet(10, buffer.data(), 0, true), 0);
+  EXPECT_EQ(Queue().PacketsGet(10, buffer.data(), 0, false), 0);
+  EXPECT_EQ(Queue().PacketsGet(10, nullptr, 0, false), 0);
+  EXPECT_FALSE(Queue().Packet(5, buffer.data()));
+  EXPECT_EQ(Queue().DataGet(0, 6, 10, buffer.data(), &copied, false), 7);
+  EXPECT_EQ(copied, 0);
+  EXPECT_EQ(map->ReadSerial[1], 0u);
+  // Enabling with any value starts the queue at the next packet: nothing of
+  // the disabled time is delivered.
+  EnableContext(*map, 1, 2);
+  EXPECT_EQ(Queue().PacketsGet(10, buffer.data(), 0, false), 0);
+  Put(2);
+  ASSERT_EQ(Queue().PacketsGet(10, buffer.data(), 0, false), 2);
+  EXPECT_EQ(Serials(buffer, 2), (std::vector<uint32_t>{7, 8}));
+  // Enabling an enabled context with a value other than 1 keeps its queue;
+  // with 1 it empties it; 0x100 has a zero low byte and disables.
+  Put(2);
+  EnableContext(*map, 1, 3);
+  EXPECT_EQ(Queue().PacketsGet(10, nullptr, 0, true), 2);
+  EnableContext(*map, 1, 1);
+  EXPECT_EQ(Queue().PacketsGet(10, nullptr, 0, true), 0);
+  EnableContext(*map, 1, 0x100);
+  EXPECT_FALSE(IsEnabledContext(*map, 1));
+}
+
 TEST_F(PacketQueueTest, ContextWithoutPacketData) {
   EXPECT_FALSE(Queue().DeliversNothing());
   map->ContextA[1].lcPktData = 0;

@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "service/wintablink/DrawingProtocol.h"
+#include "shared/win/WideText.h"
+#include "tests/wintab/ClientProcess.h"
 #include "wintab/WintabApi.h"
 #include "wintab/core/WintabConstants.h"
 
@@ -19,13 +21,12 @@ namespace corv {
 namespace {
 
 using namespace corv::wintab;
+using test::ClientProcess;
+using test::NamedEvent;
+using test::PreferOurLibraryInChildren;
+using test::WaitUntil;
 
-std::wstring BinFolder() {
-  wchar_t path[MAX_PATH];
-  GetModuleFileNameW(nullptr, path, MAX_PATH);
-  std::wstring folder(path);
-  return folder.substr(0, folder.find_last_of(L"\\/") + 1);
-}
+std::wstring BinFolder() { return ProgramFolder() + L"\\"; }
 
 struct Exports {
   HMODULE Module = nullptr;
@@ -301,16 +302,16 @@ TEST_F(WintabLinkTest, PacketMessagesAndQueue) {
   Play(0xA0, 25000, 15000, 0, 0, 0, tablet);            // enters range
   Play(0xA1, 25000, 15000, 4096, 30, 0, tablet);        // tip down
   Play(0xA1, 26000, 14000, 8191, 0, 0, tablet);
-  Play(0xA0, 26000, 14000, 0, 0, 0, tablet);  // tip up: proximity again
+  Play(0xA0, 26000, 14000, 0, 0, 0, tablet);  // tip up in range: an ordinary packet
   Play(0xC1, 26000, 14000, 0, 0, 0, tablet);  // leaves range with a button held
 
-  const std::vector<Posted>& m = window.Pump(2000, 14);
+  const std::vector<Posted>& m = window.Pump(2000, 10);
   const WPARAM hv = reinterpret_cast<WPARAM>(h);
   const Posted expected[] = {
       {WT_PACKET, s, (LPARAM)hv},         {WT_PROXIMITY, hv, 0x10000},
       {WT_CSRCHANGE, s + 1, (LPARAM)hv},  {WT_PROXIMITY, hv, 0x10001},  {WT_PACKET, s + 1, (LPARAM)hv},
       {WT_PACKET, s + 2, (LPARAM)hv},     {WT_PACKET, s + 3, (LPARAM)hv},
-      {WT_CSRCHANGE, s + 4, (LPARAM)hv},  {WT_PROXIMITY, hv, 0x10001},  {WT_PACKET, s + 4, (LPARAM)hv},
+      {WT_PACKET, s + 4, (LPARAM)hv},
       {WT_PACKET, s + 5, (LPARAM)hv},     {WT_PROXIMITY, hv, 0x10000},
   };
   ASSERT_EQ(m.size(), std::size(expected));
@@ -321,7 +322,7 @@ TEST_F(WintabLinkTest, PacketMessagesAndQueue) {
   }
   const std::vector<Posted>& qm = quietWindow.Pump(300);
   for (const Posted& p : qm) EXPECT_NE(p.Message, WT_PACKET);
-  EXPECT_EQ(qm.size(), 6u);  // two leaves, two enters with their cursor changes
+  EXPECT_EQ(qm.size(), 4u);  // two leaves, one entry with its cursor change
 
   // The packet of a message's serial, then the rest of the queue after it.
   FourUnits p = {};
@@ -343,7 +344,7 @@ TEST_F(WintabLinkTest, PacketMessagesAndQueue) {
   UINT oldest = 0;
   UINT newest = 0;
   EXPECT_TRUE(wt.WTQueuePacketsEx(h, &oldest, &newest));
-  EXPECT_EQ(oldest, s + 4);  // the last entry into range
+  EXPECT_EQ(oldest, s + 1);  // the entry into range
   EXPECT_EQ(newest, s + 6);
 
   // Enabling empties the queue of the other context.
@@ -380,7 +381,7 @@ TEST_F(WintabLinkTest, OnlyTheFirstTenContextsOfAProcessGetMessages) {
 
 // Connects a bare pipe client that never reads, as a hung process would.
 HANDLE ConnectSilentClient(DWORD waitMs = 1000) {
-  const wchar_t* name = reinterpret_cast<const wchar_t*>(kDrawingPipeName);
+  const wchar_t* name = Wide(kDrawingPipeName);
   if (!WaitNamedPipeW(name, waitMs)) return INVALID_HANDLE_VALUE;
   return CreateFileW(name, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
 }
@@ -390,12 +391,15 @@ TEST_F(WintabLinkTest, AClientThatStopsReadingNeverStallsTheWriter) {
   LOGCONTEXTA c = DrawingContext(wt);
   HCTX h = wt.WTOpenA(window.Handle(), &c, TRUE);
   ASSERT_NE(h, nullptr);
+  Play(0xA0, 1, 1, 0);  // drops clients that have gone since earlier tests
+  const int before = link.Writer.ClientCount();
+  const uint64_t skippedBefore = link.Writer.SkippedNotifications();
   const HANDLE silent = ConnectSilentClient();
   ASSERT_NE(silent, INVALID_HANDLE_VALUE);
-  Sleep(200);  // accepted
+  ASSERT_TRUE(WaitUntil([&] { return link.Writer.ClientCount() == before + 1; }, 5000)) << "not accepted";
   double slowestMs = 0;
   const uint32_t first = WriteSerial();
-  for (int i = 0; i < 3000; ++i) {
+  for (int i = 0; i < 5000; ++i) {
     const auto start = std::chrono::steady_clock::now();
     Play(i % 2 ? 0xA1 : 0xA0, static_cast<uint16_t>(i), 100, 10);
     const double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
@@ -406,10 +410,16 @@ TEST_F(WintabLinkTest, AClientThatStopsReadingNeverStallsTheWriter) {
   // This process's reader still gets every notification.
   window.Pump(3000, SIZE_MAX);
   bool sawLast = false;
-  for (const Posted& p : window.Messages) sawLast = sawLast || (p.Message == WT_PACKET && p.WParam == first + 2999);
+  for (const Posted& p : window.Messages) sawLast = sawLast || (p.Message == WT_PACKET && p.WParam == first + 4999);
   EXPECT_TRUE(sawLast);
+  // Kept although it fell behind: its pipe filled and later notifications
+  // were skipped for it alone.
+  EXPECT_EQ(link.Writer.ClientCount(), before + 1);
+  EXPECT_GT(link.Writer.SkippedNotifications(), skippedBefore);
   std::printf("slowest packet write with a silent client: %.2f ms\n", slowestMs);
   CloseHandle(silent);
+  Play(0xA0, 1, 1, 0);
+  EXPECT_EQ(link.Writer.ClientCount(), before);  // closed: dropped at the next write
   wt.WTClose(h);
 }
 
@@ -421,7 +431,8 @@ TEST_F(WintabLinkTest, ThirtyClientSlotsThenRefusedAndGoneClientsDropped) {
     const HANDLE client = ConnectSilentClient(500);
     if (client == INVALID_HANDLE_VALUE) break;
     silent.push_back(client);
-    Sleep(20);
+    const int expected = before + static_cast<int>(silent.size());
+    ASSERT_TRUE(WaitUntil([&] { return link.Writer.ClientCount() == expected; }, 5000)) << "client " << i;
   }
   EXPECT_EQ(before + static_cast<int>(silent.size()), 30);
   EXPECT_EQ(link.Writer.ClientCount(), 30);
@@ -432,83 +443,6 @@ TEST_F(WintabLinkTest, ThirtyClientSlotsThenRefusedAndGoneClientsDropped) {
   EXPECT_NE(again, INVALID_HANDLE_VALUE);
   CloseHandle(again);
   Play(0xA0, 3, 3, 0);
-}
-
-// A client process of WintabTestClient.exe whose output goes to a file.
-class ClientProcess {
- public:
-  explicit ClientProcess(const std::wstring& arguments) {
-    wchar_t temp[MAX_PATH];
-    GetTempPathW(MAX_PATH, temp);
-    GetTempFileNameW(temp, L"wtc", 0, m_OutputPath);
-    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
-    const HANDLE output = CreateFileW(m_OutputPath, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof startup;
-    startup.dwFlags = STARTF_USESTDHANDLES;
-    startup.hStdOutput = output;
-    startup.hStdError = output;
-    std::wstring commandLine = L"\"" + BinFolder() + L"wintab_test_client.exe\" " + arguments;
-    PROCESS_INFORMATION process = {};
-    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, BinFolder().c_str(), &startup,
-                       &process)) {
-      m_Process = process.hProcess;
-      CloseHandle(process.hThread);
-    }
-    CloseHandle(output);
-  }
-  ~ClientProcess() {
-    if (m_Process != nullptr) {
-      TerminateProcess(m_Process, 99);
-      CloseHandle(m_Process);
-    }
-    DeleteFileW(m_OutputPath);
-  }
-  bool Started() const { return m_Process != nullptr; }
-  // Exit code, or -1 when it did not end in time.
-  int Wait(DWORD ms) {
-    if (m_Process == nullptr || WaitForSingleObject(m_Process, ms) != WAIT_OBJECT_0) return -1;
-    DWORD code = 0;
-    GetExitCodeProcess(m_Process, &code);
-    return static_cast<int>(code);
-  }
-  std::vector<std::string> Lines() const {
-    std::ifstream in(m_OutputPath);
-    std::vector<std::string> lines;
-    for (std::string line; std::getline(in, line);) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      lines.push_back(line);
-    }
-    return lines;
-  }
-
- private:
-  HANDLE m_Process = nullptr;
-  wchar_t m_OutputPath[MAX_PATH] = {};
-};
-
-class NamedEvent {
- public:
-  explicit NamedEvent(const std::wstring& name) : Name(name) {
-    Handle = CreateEventW(nullptr, TRUE, FALSE, name.c_str());
-  }
-  ~NamedEvent() { CloseHandle(Handle); }
-  std::wstring Name;
-  HANDLE Handle;
-};
-
-// Clients load the library by name, as drawing programs do; Wine's own
-// wintab32 must not win. Wine reads the override for the client program from
-// this prefix's per-program settings (an override in the environment does not
-// reach child processes).
-void PreferOurLibraryInChildren() {
-  HKEY key = nullptr;
-  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\wintab_test_client.exe\\DllOverrides", 0,
-                      nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
-    const wchar_t value[] = L"native";
-    RegSetValueExW(key, L"wintab32", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
-    RegCloseKey(key);
-  }
 }
 
 std::string Joined(const std::vector<std::string>& lines) {
@@ -542,7 +476,9 @@ TEST_F(WintabLinkTest, TwoDrawingProgramsAtOnce) {
   Play(0xA1, 40000, 6000, 8191, 20, 20, 7);
   Play(0xA0, 40000, 6000, 0, 20, 20, 7);
   Play(0xC0, 40000, 6000, 0, 0, 0, 7);
-  Sleep(700);
+  for (ClientProcess* client : {&first, &second}) {
+    EXPECT_TRUE(WaitUntil([&] { return client->Lines().size() >= 9; }, 10000)) << Joined(client->Lines());
+  }
   SetEvent(done1.Handle);
   SetEvent(done2.Handle);
   ASSERT_EQ(first.Wait(20000), 0);
@@ -571,13 +507,11 @@ TEST_F(WintabLinkTest, TwoDrawingProgramsAtOnce) {
         open,
         Expected("CSR %u %u", s, h),
         Expected("PROX %u 65537", h),
-        packetLine(s, 0xA0, 25000, 15000, 0, 0, 0),
+        packetLine(s, 0xA0, 25000, 15000, 0, 0, 900),
         packetLine(s + 1, 0xA1, 25000, 15000, 4096, 900, 600),
         packetLine(s + 2, 0xA1, 40000, 6000, 8191, 1350, 620),
-        Expected("CSR %u %u", s + 3, h),
-        Expected("PROX %u 65537", h),
         packetLine(s + 3, 0xA0, 40000, 6000, 0, 1350, 620),
-        packetLine(s + 4, 0xC0, 40000, 6000, 0, 0, 0),
+        packetLine(s + 4, 0xC0, 40000, 6000, 0, 0, 900),
         Expected("PROX %u 65536", h),
         "REST 0",
         "OVERLAP 1 ENABLE 1",
@@ -599,6 +533,25 @@ TEST_F(WintabLinkTest, AClientThatExitsWithoutClosingFreesItsContext) {
   ASSERT_EQ(client.Wait(20000), 0);
   EXPECT_EQ(OpenContexts(), before);
   Play(0xA0, 1, 1, 0);  // its pipe is dropped at the next write
+}
+
+TEST_F(WintabLinkTest, AClientKilledMidStreamFreesItsSlot) {
+  PreferOurLibraryInChildren();
+  Play(0xA0, 1, 1, 0);  // drops clients that have gone since earlier tests
+  const int before = link.Writer.ClientCount();
+  NamedEvent ready(L"CorvTestReady4"), done(L"CorvTestDone4");
+  ClientProcess client(L"draw " + ready.Name + L" " + done.Name);
+  ASSERT_EQ(WaitForSingleObject(ready.Handle, 20000), WAIT_OBJECT_0);
+  EXPECT_EQ(link.Writer.ClientCount(), before + 1);
+  for (int i = 0; i < 200; ++i) Play(i % 2 ? 0xA1 : 0xA0, static_cast<uint16_t>(100 + i), 100, 10);
+  client.Kill();
+  int i = 0;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        Play(0xA0, static_cast<uint16_t>(++i), 100, 0);
+        return link.Writer.ClientCount() == before;
+      },
+      5000));
 }
 
 TEST_F(WintabLinkTest, UnloadingWhileTheReaderIsBlocked) {

@@ -17,7 +17,7 @@ struct TiltCase {
 
 TEST(WintabOrientation, FromTilt) {
   const TiltCase cases[] = {
-      {0, 0, 0, 0},         {30, 0, 900, 600},    {0, 30, 1800, 600},   {0, -30, 0, 600},
+      {0, 0, 0, 900},       {30, 0, 900, 600},    {0, 30, 1800, 600},   {0, -30, 0, 600},
       {-30, 0, 2700, 600},  {20, 20, 1350, 620},  {-20, -20, 3150, 620}, {45, -45, 440, 350},
       {1, -60, 0, 290},     {-1, 60, 1800, 290},  {90, 90, 1350, 0},
   };
@@ -34,15 +34,20 @@ TEST(WintabOrientation, FromTilt) {
   }
 }
 
-TEST(WintabStatus, NotifyKindsFollowTheStatusChanges) {
-  const uint8_t sequence[] = {0xA0, 0xA1, 0xA1, 0xA0, 0xC0, 0xC0, 0xA2, 0xC2, 0xC0, 0xA0};
-  const NotifyKind expected[] = {NotifyEnterRange, NotifyPacket,     NotifyPacket, NotifyEnterRange, NotifyLeaveRange,
-                                 NotifyPacket,     NotifyPacket,     NotifyLeaveRange, NotifyPacket, NotifyEnterRange};
+TEST(WintabStatus, OnlyComingIntoRangeIsAProximityEntry) {
+  // Tip pressed and lifted in range are packets; entering with a button
+  // held, and the very first report in range, are entries.
+  const uint8_t sequence[] = {0xA0, 0xA1, 0xA1, 0xA0, 0xA1, 0xA0, 0xC0, 0xC0, 0xA2, 0xC2, 0xC0, 0xA0};
+  const NotifyKind expected[] = {NotifyEnterRange, NotifyPacket, NotifyPacket,     NotifyPacket,
+                                 NotifyPacket,     NotifyPacket, NotifyLeaveRange, NotifyPacket,
+                                 NotifyEnterRange, NotifyLeaveRange, NotifyPacket, NotifyEnterRange};
   uint8_t last = 0;
   for (size_t i = 0; i < sizeof sequence; ++i) {
     EXPECT_EQ(NotifyKindFor(sequence[i], last), expected[i]) << "packet " << i;
     last = sequence[i];
   }
+  EXPECT_EQ(NotifyKindFor(0xA1, 0), NotifyEnterRange);  // first report with the tip down
+  EXPECT_EQ(NotifyKindFor(0xC0, 0), NotifyLeaveRange);
 }
 
 TEST(WintabStatus, OwnStatusCodesAndPerApplicationButtons) {

@@ -4,6 +4,13 @@
 //       messages, report proximity, cursor changes and packets until done
 //   leave-open <ready event> <done event>   open a context and exit without closing it
 //   unload                              unload while the reader is blocked, load again
+//   follow <ready> <start> <done> <stall ms>   drain the queue on every WT_PACKET;
+//       at start freeze the whole process for the stall (0: never), as a
+//       program saving a file or collecting garbage does; at done report
+//       what was fetched
+//   proximity-reader <ready> <done>     take one packet on each proximity
+//       entry (to learn the cursor), drain the queue on WT_PACKET and count
+//       the tip presses and releases seen
 #include <windows.h>
 
 #include <cstdarg>
@@ -11,7 +18,10 @@
 #include <cstring>
 #include <string>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
+#include "tests/support/ProcessFreeze.h"
 #include "wintab/WintabApi.h"
 #include "wintab/core/WintabConstants.h"
 
@@ -30,6 +40,7 @@ struct Wintab {
   decltype(&WTQueueSizeSet) QueueSizeSet = nullptr;
   decltype(&WTOverlap) Overlap = nullptr;
   decltype(&WTEnable) Enable = nullptr;
+  decltype(&WTQueuePacketsEx) QueuePacketsEx = nullptr;
 
   bool Load() {
     Module = LoadLibraryW(L"Wintab32.dll");
@@ -40,11 +51,15 @@ struct Wintab {
     };
     return get(InfoA, "WTInfoA") && get(OpenA, "WTOpenA") && get(Close, "WTClose") && get(Packet, "WTPacket") &&
            get(PacketsGet, "WTPacketsGet") && get(QueueSizeSet, "WTQueueSizeSet") && get(Overlap, "WTOverlap") &&
-           get(Enable, "WTEnable");
+           get(Enable, "WTEnable") && get(QueuePacketsEx, "WTQueuePacketsEx");
   }
 };
 
 constexpr uint32_t kPacketData = PK_STATUS | PK_CURSOR | PK_BUTTONS | PK_X | PK_Y | PK_NORMAL_PRESSURE | PK_ORIENTATION;
+
+struct FourUnitPacket {
+  uint32_t Buttons, X, Y, Pressure;
+};
 
 struct Packet {
   uint32_t Status, Cursor, Buttons;
@@ -84,14 +99,14 @@ LRESULT CALLBACK ClientWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   }
 }
 
-HWND CreateClientWindow() {
+// A message-only window of its own class.
+HWND CreateClientWindow(WNDPROC proc = ClientWindowProc, const wchar_t* className = L"CorvWintabTestClient") {
   WNDCLASSW wc = {};
-  wc.lpfnWndProc = ClientWindowProc;
+  wc.lpfnWndProc = proc;
   wc.hInstance = GetModuleHandleW(nullptr);
-  wc.lpszClassName = L"CorvWintabTestClient";
+  wc.lpszClassName = className;
   RegisterClassW(&wc);
-  return CreateWindowW(L"CorvWintabTestClient", L"client", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, wc.hInstance,
-                       nullptr);
+  return CreateWindowW(className, L"client", 0, 0, 0, 10, 10, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
 }
 
 // Opens a context as drawing programs commonly do: the default system context
@@ -108,6 +123,16 @@ HCTX OpenDrawingContext(HWND window) {
   HCTX handle = g_Wintab.OpenA(window, &context, TRUE);
   if (handle != nullptr) g_Wintab.QueueSizeSet(handle, 128);
   return handle;
+}
+
+// The default system context with packet messages and the given packet fields.
+HCTX OpenMessageContext(HWND window, uint32_t packetData) {
+  LOGCONTEXTA context = {};
+  if (g_Wintab.InfoA(WTI_DEFSYSCTX, 0, &context) != sizeof context) return nullptr;
+  context.lcOptions |= CXO_MESSAGES;
+  context.lcPktData = packetData;
+  context.lcPktMode = 0;
+  return g_Wintab.OpenA(window, &context, TRUE);
 }
 
 void PumpUntil(HANDLE done) {
@@ -148,6 +173,147 @@ int Draw(const wchar_t* readyName, const wchar_t* doneName, bool close) {
   return 0;
 }
 
+// ---- follow: a program that keeps up, or pauses -------------------------
+
+constexpr uint32_t kFollowData = PK_SERIAL_NUMBER | PK_BUTTONS | PK_X | PK_Y;
+struct FollowPacket {
+  uint32_t Serial, Buttons, X, Y;
+};
+
+struct Follow {
+  std::vector<uint32_t> Fetched;  // serials, in the order fetched
+  std::vector<std::pair<uint32_t, int64_t>> Arrivals;  // WT_PACKET serial, performance counter
+  uint32_t Messages = 0;
+  uint32_t MessagesAfterStall = 0;
+  uint32_t StallEnd = 0;  // first serial written after the stall
+  bool Stalled = false;
+} g_Follow;
+
+void Drain(HCTX context) {
+  FollowPacket packets[64];
+  for (int n; (n = g_Wintab.PacketsGet(context, 64, packets)) > 0;) {
+    for (int i = 0; i < n; ++i) g_Follow.Fetched.push_back(packets[i].Serial);
+  }
+}
+
+LRESULT CALLBACK FollowWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WT_PACKET) return DefWindowProcW(window, message, wParam, lParam);
+  LARGE_INTEGER now;
+  QueryPerformanceCounter(&now);
+  ++g_Follow.Messages;
+  if (g_Follow.Stalled && static_cast<int32_t>(static_cast<uint32_t>(wParam) - g_Follow.StallEnd) >= 0) {
+    ++g_Follow.MessagesAfterStall;
+  }
+  if (g_Follow.Arrivals.size() < g_Follow.Arrivals.capacity()) {
+    g_Follow.Arrivals.emplace_back(static_cast<uint32_t>(wParam), now.QuadPart);
+  }
+  Drain(reinterpret_cast<HCTX>(lParam));
+  return 0;
+}
+
+uint32_t NewestSerial(HCTX context) {
+  UINT oldest = 0, newest = 0;
+  g_Wintab.QueuePacketsEx(context, &oldest, &newest);
+  return newest;
+}
+
+int FollowProgram(const wchar_t* readyName, const wchar_t* startName, const wchar_t* doneName, DWORD stallMs) {
+  const HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, readyName);
+  const HANDLE start = OpenEventW(SYNCHRONIZE, FALSE, startName);
+  const HANDLE done = OpenEventW(SYNCHRONIZE, FALSE, doneName);
+  if (ready == nullptr || start == nullptr || done == nullptr) return 3;
+  if (!g_Wintab.Load()) return 4;
+  g_Follow.Fetched.reserve(1 << 16);
+  g_Follow.Arrivals.reserve(1 << 16);
+  const HWND window = CreateClientWindow(FollowWindowProc, L"CorvWintabFollowClient");
+  const HCTX h = OpenMessageContext(window, kFollowData);
+  Print("OPEN %d\n", static_cast<int>(reinterpret_cast<intptr_t>(h)));
+  if (h == nullptr) return 6;
+  SetEvent(ready);
+  bool startSeen = false;
+  for (;;) {
+    const HANDLE waits[] = {done, start};
+    const DWORD result = MsgWaitForMultipleObjects(startSeen ? 1 : 2, waits, FALSE, 60000, QS_ALLINPUT);
+    if (result == WAIT_OBJECT_0 + 1 && !startSeen) {
+      startSeen = true;
+      if (stallMs > 0) {
+        const uint32_t begin = NewestSerial(h);
+        test::FreezeProcess(stallMs);
+        g_Follow.StallEnd = NewestSerial(h);
+        g_Follow.Stalled = true;
+        Print("STALL %u %u\n", begin, g_Follow.StallEnd);
+      }
+    }
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (result == WAIT_OBJECT_0 || result == WAIT_TIMEOUT) break;
+  }
+  MSG msg;
+  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  Drain(h);
+  const std::vector<uint32_t>& f = g_Follow.Fetched;
+  uint32_t outOfOrder = 0;
+  for (size_t i = 1; i < f.size(); ++i) outOfOrder += static_cast<int32_t>(f[i] - f[i - 1]) <= 0 ? 1 : 0;
+  const uint32_t first = f.empty() ? 0 : f.front();
+  const uint32_t last = f.empty() ? 0 : f.back();
+  const uint32_t missing = f.empty() ? 0 : last - first + 1 - static_cast<uint32_t>(f.size());
+  Print("MESSAGES %u %u\n", g_Follow.Messages, g_Follow.MessagesAfterStall);
+  Print("FETCHED %zu %u %u %u %u\n", f.size(), first, last, missing, outOfOrder);
+  Print("NEWEST %u\n", NewestSerial(h) - 1);
+  for (const auto& arrival : g_Follow.Arrivals) Print("T %u %lld\n", arrival.first, static_cast<long long>(arrival.second));
+  g_Wintab.Close(h);
+  return 0;
+}
+
+// ---- proximity-reader: one packet per proximity entry ---------------------
+
+struct ProximityReader {
+  HCTX Context = nullptr;
+  uint32_t Buttons = 0;
+  int Downs = 0, Ups = 0, Entries = 0;
+} g_Reader;
+
+void TakeButtons(const FourUnitPacket& p) {
+  const uint32_t tip = p.Buttons & 1;
+  if (tip && !(g_Reader.Buttons & 1)) ++g_Reader.Downs;
+  if (!tip && (g_Reader.Buttons & 1)) ++g_Reader.Ups;
+  g_Reader.Buttons = p.Buttons;
+}
+
+LRESULT CALLBACK ProximityReaderProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WT_PROXIMITY && LOWORD(lParam) != 0) {
+    // Learns the cursor from the entering packet; its buttons are not looked at.
+    FourUnitPacket p = {};
+    g_Wintab.PacketsGet(g_Reader.Context, 1, &p);
+    ++g_Reader.Entries;
+    return 0;
+  }
+  if (message == WT_PACKET) {
+    FourUnitPacket packets[32];
+    for (int n; (n = g_Wintab.PacketsGet(g_Reader.Context, 32, packets)) > 0;) {
+      for (int i = 0; i < n; ++i) TakeButtons(packets[i]);
+    }
+    return 0;
+  }
+  return DefWindowProcW(window, message, wParam, lParam);
+}
+
+int ReadOnProximity(const wchar_t* readyName, const wchar_t* doneName) {
+  const HANDLE ready = OpenEventW(EVENT_MODIFY_STATE, FALSE, readyName);
+  const HANDLE done = OpenEventW(SYNCHRONIZE, FALSE, doneName);
+  if (ready == nullptr || done == nullptr) return 3;
+  if (!g_Wintab.Load()) return 4;
+  const HWND window = CreateClientWindow(ProximityReaderProc, L"CorvWintabProximityReader");
+  g_Reader.Context = OpenMessageContext(window, PK_BUTTONS | PK_X | PK_Y | PK_NORMAL_PRESSURE);
+  Print("OPEN %d\n", static_cast<int>(reinterpret_cast<intptr_t>(g_Reader.Context)));
+  if (g_Reader.Context == nullptr) return 6;
+  SetEvent(ready);
+  PumpUntil(done);
+  Print("STROKES %d %d %d\n", g_Reader.Downs, g_Reader.Ups, g_Reader.Entries);
+  g_Wintab.Close(g_Reader.Context);
+  return 0;
+}
+
 int Unload() {
   for (int round = 0; round < 3; ++round) {
     if (!g_Wintab.Load()) return 4;
@@ -168,5 +334,9 @@ int wmain(int argc, wchar_t** argv) {
   if (argc >= 4 && std::wcscmp(argv[1], L"draw") == 0) return Draw(argv[2], argv[3], true);
   if (argc >= 4 && std::wcscmp(argv[1], L"leave-open") == 0) return Draw(argv[2], argv[3], false);
   if (argc >= 2 && std::wcscmp(argv[1], L"unload") == 0) return Unload();
+  if (argc >= 6 && std::wcscmp(argv[1], L"follow") == 0) {
+    return FollowProgram(argv[2], argv[3], argv[4], static_cast<DWORD>(_wtoi(argv[5])));
+  }
+  if (argc >= 4 && std::wcscmp(argv[1], L"proximity-reader") == 0) return ReadOnProximity(argv[2], argv[3]);
   return 2;
 }

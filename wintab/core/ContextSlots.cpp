@@ -64,9 +64,12 @@ void CloseContextSlot(DrawProtocolMap& map, int h) {
   std::memset(&map.ContextW[h], 0, sizeof(LOGCONTEXTW));
 }
 
+bool IsEnabledContext(const DrawProtocolMap& map, int h) { return map.ContextEnabled[h] != 0; }
+
 void EnableContext(DrawProtocolMap& map, int h, uint32_t enable) {
+  const bool wasEnabled = IsEnabledContext(map, h);
   map.ContextEnabled[h] = static_cast<uint8_t>(enable);
-  if (enable == 1) map.ReadSerial[h] = LoadWriteSerial(map);
+  if (enable == 1 || (!wasEnabled && IsEnabledContext(map, h))) map.ReadSerial[h] = LoadWriteSerial(map);
 }
 
 uint32_t SetContextOverlap(DrawProtocolMap& map, int h, bool toTop) {

@@ -34,7 +34,12 @@ int ClaimContextSlot(DrawProtocolMap& map, bool wide, const void* record, uint32
 // Marks the slot closed and zeroes both records; the owner stays recorded.
 void CloseContextSlot(DrawProtocolMap& map, int h);
 
-// Enabling with exactly 1 empties the queue.
+// A disabled context gets no messages and its queue takes no packets.
+bool IsEnabledContext(const DrawProtocolMap& map, int h);
+
+// Sets the enabled flag (the low byte of enable). Enabling with exactly 1
+// empties the queue; so does enabling a disabled context with any value, as
+// its queue took nothing while it was disabled.
 void EnableContext(DrawProtocolMap& map, int h, uint32_t enable);
 
 // Writes the overlap status into both records and returns it.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 
+#include "wintab/core/ContextSlots.h"
 #include "wintab/core/PacketBuilder.h"
 
 namespace corv::wintab {
@@ -26,6 +27,8 @@ bool PacketQueue::DeliversNothing() const {
   return f.Data == 0 && f.Mode == 0;
 }
 
+bool PacketQueue::IsEnabled() const { return IsEnabledContext(m_Map, m_Handle); }
+
 size_t PacketQueue::PacketBytes() const { return PacketSize(PacketFormatOf(m_Map, m_Handle).Data, m_ContextBytes); }
 
 void PacketQueue::BuildAt(uint32_t serial, uint8_t* out) const {
@@ -39,6 +42,7 @@ void PacketQueue::BuildAt(uint32_t serial, uint8_t* out) const {
 }
 
 int PacketQueue::PacketsGet(int maxPkts, uint8_t* buffer, int32_t queueSize, bool peek) {
+  if (!IsEnabled()) return 0;
   const uint32_t write = LoadWriteSerial(m_Map);
   uint32_t read = UsableReadSerial(m_Map.ReadSerial[m_Handle], write);
   int count = 0;
@@ -67,7 +71,7 @@ int PacketQueue::PacketsGet(int maxPkts, uint8_t* buffer, int32_t queueSize, boo
 }
 
 bool PacketQueue::Packet(uint32_t serial, uint8_t* buffer) {
-  if (buffer == nullptr) return false;
+  if (buffer == nullptr || !IsEnabled()) return false;
   const uint32_t write = LoadWriteSerial(m_Map);
   const uint32_t read = UsableReadSerial(m_Map.ReadSerial[m_Handle], write);
   if (Ahead(serial, read) < 0 || Ahead(write, serial) <= 0) return false;

@@ -24,6 +24,9 @@ class PacketQueue {
 
   // Both lcPktData and lcPktMode zero: the context delivers no packets.
   bool DeliversNothing() const;
+  // A disabled context's queue is empty: gets, peeks, flushes and
+  // WTPacket find nothing until it is enabled again.
+  bool IsEnabled() const;
 
   // Builds up to maxPkts queued packets (at most queueSize when it is
   // positive) into buffer; with a null buffer flushes up to maxPkts.

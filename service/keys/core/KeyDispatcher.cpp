@@ -80,7 +80,10 @@ void KeyDispatcher::Dispatch(ProfileList& profiles, std::mutex& profileLock, Key
 
   if (category == KeyCategory::Dial) {
     KeyFunction record;
-    if (choose(&record)) ExecuteFunction(record, argument, host);
+    if (choose(&record)) {
+      TrackedHost tracked(host, m_DialKeys);
+      ExecuteFunction(record, argument, tracked);
+    }
     return;
   }
 
@@ -122,6 +125,26 @@ void KeyDispatcher::Dispatch(ProfileList& profiles, std::mutex& profileLock, Key
     held->Keys.ReleaseAll(host.Input());
   }
   DropHeld(held);
+}
+
+KeyDispatcher::HeldInput KeyDispatcher::TakeHeldInput() {
+  HeldInput held;
+  auto take = [&](KeyPressTracker& tracker) {
+    const std::vector<KeyPressTracker::DownKey>& keys = tracker.DownKeys();
+    for (size_t i = keys.size(); i > 0; --i) {
+      const KeyPressTracker::DownKey key = keys[i - 1];
+      bool listed = false;
+      for (const KeyPressTracker::DownKey& k : held.Keys) listed = listed || k.VirtualKey == key.VirtualKey;
+      if (!listed) held.Keys.push_back(key);
+    }
+    held.Buttons |= tracker.DownButtons();
+    tracker.Clear();
+  };
+  // The latest press first, the dial's keys last.
+  for (size_t i = m_Held.size(); i > 0; --i) take(m_Held[i - 1].Keys);
+  take(m_DialKeys);
+  m_Held.clear();
+  return held;
 }
 
 }  // namespace corv

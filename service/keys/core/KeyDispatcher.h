@@ -1,7 +1,8 @@
 // Turns a tablet's control events into key-function runs: picks the record
 // from the right profile under the tablet's profile lock, runs a copy of it
 // after the lock is released, and keeps the record chosen at a press for its
-// release, so a press and its release always belong together.
+// release, so a press and its release always belong together. It also knows
+// every key and button its key functions still hold down.
 #pragma once
 
 #include <cstdint>
@@ -26,6 +27,15 @@ class KeyDispatcher {
   void Dispatch(ProfileList& profiles, std::mutex& profileLock, KeyCategory category, uint32_t index,
                 int32_t argument, KeyFunctionHost& host);
 
+  // Everything the key functions still hold down, each key and button once
+  // (keys last pressed first, buttons as ButtonBit bits), and forgets the
+  // held presses: the caller lets go of them.
+  struct HeldInput {
+    std::vector<KeyPressTracker::DownKey> Keys;
+    uint8_t Buttons = 0;
+  };
+  HeldInput TakeHeldInput();
+
  private:
   struct HeldPress {
     KeyCategory Category;
@@ -38,6 +48,9 @@ class KeyDispatcher {
   void DropHeld(HeldPress* held);
 
   std::vector<HeldPress> m_Held;
+  // Dial detents have no release of their own, but a dial mode may press on
+  // one direction and let go on the other.
+  KeyPressTracker m_DialKeys;
 };
 
 // Picks a copy of the record for one event under the profile lock. False when

@@ -31,7 +31,8 @@ class KeyFunctionHost {
   virtual void PostToSettings(uint32_t code, int64_t lParam) = 0;
   // A text for the settings application's message bar.
   virtual void SendOsdText(const std::u16string& text) = 0;
-  // Opens a program for the desktop user.
+  // Opens a "run" key's target (program, document, folder or web address)
+  // for the desktop user.
   virtual void RunProgram(const std::u16string& path) = 0;
   // Shows the settings application, starting it when its window is absent.
   virtual void OpenSettingsApplication() = 0;

@@ -7,6 +7,15 @@ void KeyPressTracker::Sink::Key(uint16_t virtualKey, uint16_t mode) {
   m_Target.Key(virtualKey, mode);
 }
 
+void KeyPressTracker::Sink::Button(MouseButton button, bool down) {
+  if (down) {
+    m_Tracker.m_Buttons |= ButtonBit(button);
+  } else {
+    m_Tracker.m_Buttons &= static_cast<uint8_t>(~ButtonBit(button));
+  }
+  m_Target.Button(button, down);
+}
+
 void KeyPressTracker::Note(uint16_t virtualKey, uint16_t mode) {
   if (IsKeyDownMode(mode)) {
     // A key sent down again while down (a gesture going on) needs one up.
@@ -25,11 +34,20 @@ void KeyPressTracker::Note(uint16_t virtualKey, uint16_t mode) {
 }
 
 void KeyPressTracker::ReleaseAll(InputSink& sink) {
+  for (MouseButton button : {MouseButton::Primary, MouseButton::Secondary, MouseButton::Middle}) {
+    if (m_Buttons & ButtonBit(button)) sink.Button(button, false);
+  }
+  m_Buttons = 0;
   while (!m_Down.empty()) {
     const DownKey key = m_Down.back();
     m_Down.pop_back();
     sink.Key(key.VirtualKey, ReleaseModeOf(key.Mode));
   }
+}
+
+void KeyPressTracker::Clear() {
+  m_Down.clear();
+  m_Buttons = 0;
 }
 
 }  // namespace corv

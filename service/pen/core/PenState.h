@@ -53,7 +53,7 @@ struct WintabPoint {
 
 // The two pen taps of a work-area capture. The processing thread records
 // them while the settings server has the capture on.
-class WorkAreaCapture {
+class PenTapCapture {
  public:
   void Begin();
   // Stops recording and hands out the points taken.
@@ -94,7 +94,7 @@ struct PenState {
   uint8_t TouchIndex = 0;
 
   // Work-area capture (the settings server starts and ends it).
-  WorkAreaCapture Capture;
+  PenTapCapture Capture;
   uint8_t CaptureTipSeen2 = 0;  // report 2 tablets
   uint8_t CaptureTipSeen9 = 0;  // report 9 tablets
 

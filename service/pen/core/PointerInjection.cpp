@@ -75,17 +75,23 @@ void InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink
     const bool swapped = sink.ButtonsSwapped();
     const uint32_t down = swapped ? kMouseRightDown : kMouseLeftDown;
     const uint32_t up = swapped ? kMouseRightUp : kMouseLeftUp;
+    // A press or release, and the first report in range, carry the position
+    // too: without MOVE the system ignores the coordinates and the click
+    // lands where the previous report left the pointer.
+    const uint32_t at = kMouseMove | kMouseAbsolute;
     uint32_t flags;
     if (p.PenStatus == d.OutOfRangeStatus) {
-      flags = up | kMouseAbsolute;
+      // Leaving range releases where the pen was; with the tip already up
+      // nothing is released there and the pointer stays.
+      flags = up | ((p.LastPenStatus & kTipBit) ? at : kMouseAbsolute);
     } else if (tipChanged) {
-      flags = (tip ? down : up) | kMouseAbsolute;
+      flags = (tip ? down : up) | at;
     } else if (p.PenStatus == 0) {
       return;
     } else if (p.LastPenStatus == 0) {
-      flags = up | kMouseAbsolute;  // first report in range: release, do not jump
+      flags = up | at;  // first report in range
     } else {
-      flags = kMouseMove | kMouseAbsolute;
+      flags = at;
     }
     if (MouseInputHeldBack(p)) return;
     sink.SendMouseInput(flags, p.Mouse.X, p.Mouse.Y);
@@ -125,10 +131,11 @@ void InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink
     const int64_t mx = d.MaxX > 0 ? dx * 65535 / d.MaxX : 0;
     const int64_t my = d.MaxY > 0 ? dy * 65535 / d.MaxY : 0;
     const bool swapped = sink.ButtonsSwapped();
+    // A press or release moves by the same motion as any other report.
     uint32_t flags = kMouseMove;
     if (tipChanged) {
-      if (tip) flags = swapped ? kMouseRightDown : kMouseLeftDown;
-      else flags = swapped ? kMouseRightUp : kMouseLeftUp;
+      if (tip) flags |= swapped ? kMouseRightDown : kMouseLeftDown;
+      else flags |= swapped ? kMouseRightUp : kMouseLeftUp;
     }
     sink.SendMouseInput(flags, ToInt32(mx), ToInt32(my));
   }

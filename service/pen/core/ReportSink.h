@@ -20,6 +20,8 @@ enum MouseFlags : uint32_t {
   kMouseLeftUp = 0x0004,
   kMouseRightDown = 0x0008,
   kMouseRightUp = 0x0010,
+  kMouseMiddleDown = 0x0020,
+  kMouseMiddleUp = 0x0040,
   kMouseAbsolute = 0x8000,
 };
 

@@ -18,7 +18,9 @@ uint32_t Tenths(double degrees) {
 }  // namespace
 
 WintabOrientation OrientationFromTilt(int32_t tiltX, int32_t tiltY) {
-  if (tiltX == 0 && tiltY == 0) return {};
+  // An upright pen (and every pen of a tablet without tilt): the limit of
+  // the formula below, not a pen lying flat.
+  if (tiltX == 0 && tiltY == 0) return {0, 900};
   const double a = std::tan(std::fabs(static_cast<double>(tiltX)) * kPi / 180);
   const double b = std::tan(std::fabs(static_cast<double>(tiltY)) * kPi / 180);
   const double altitude = std::asin(1 / std::sqrt(a * a + b * b + 1)) * 180 / kPi;
@@ -54,10 +56,15 @@ uint8_t WintabStatusFor(const DeviceDescription& device, bool lowerButtonRightCl
 }
 
 NotifyKind NotifyKindFor(uint8_t status, uint8_t lastNotifiedStatus) {
-  if (status == lastNotifiedStatus) return NotifyPacket;
-  if (status == WintabInRangeStatus) return NotifyEnterRange;
+  const auto range = [](uint8_t s) { return static_cast<uint8_t>(s & 0xF0); };
+  // Only the pen coming into range (from out of range, or its first report)
+  // is a proximity entry: a tip lifted or pressed in range is an ordinary
+  // packet, which programs that take one packet per entry must not swallow.
+  if (range(status) == WintabInRangeStatus && range(lastNotifiedStatus) != WintabInRangeStatus) {
+    return NotifyEnterRange;
+  }
   // Leaving range with a button still held counts as leaving too.
-  if ((status & 0xF0) == WintabOutOfRangeStatus && (lastNotifiedStatus & 0xF0) != WintabOutOfRangeStatus) {
+  if (range(status) == WintabOutOfRangeStatus && range(lastNotifiedStatus) != WintabOutOfRangeStatus) {
     return NotifyLeaveRange;
   }
   return NotifyPacket;

@@ -29,7 +29,8 @@ uint8_t WintabStatusFor(const DeviceDescription& device, bool lowerButtonRightCl
 bool LowerPenButtonIsRightClick(const ProfileList& profiles);
 
 // Kind of the notification that follows a packet, from the status last
-// notified for the same tablet.
+// notified for the same tablet (0 before its first packet): entering range
+// with any buttons, leaving range with any buttons, or a packet.
 NotifyKind NotifyKindFor(uint8_t status, uint8_t lastNotifiedStatus);
 
 // One packet as the ring holds it.

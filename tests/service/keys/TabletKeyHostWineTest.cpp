@@ -27,7 +27,9 @@ class RecordingLauncher : public ProcessLauncher {
   void Open(const std::u16string& file, const std::u16string& parameters) override {
     Launches.push_back(u"open " + file + u" [" + parameters + u"]");
   }
-  void OpenAsDesktopUser(const std::u16string& file) override { Launches.push_back(u"desktop-user " + file); }
+  void StartAsDesktopUser(const std::u16string& program, const std::u16string& commandLine) override {
+    Launches.push_back(u"desktop-user " + program + u" [" + commandLine + u"]");
+  }
   std::vector<std::u16string> Launches;
 };
 
@@ -61,13 +63,20 @@ class TabletKeyHostTest : public testing::Test {
   TabletKeyHost host{profiles, lock, applicationCode, pen};
 };
 
-TEST_F(TabletKeyHostTest, ProgramStartsAsTheDesktopUserWhenTheServiceIsAdministrator) {
+TEST_F(TabletKeyHostTest, TargetOpensThroughTheDesktopShellWhenTheServiceIsAdministrator) {
+  wchar_t windows[MAX_PATH] = {};
+  GetWindowsDirectoryW(windows, MAX_PATH);
+  const std::wstring shell = std::wstring(windows) + L"\\explorer.exe";
+  const std::u16string shell16(shell.begin(), shell.end());
   Globals().ServiceIsAdmin = true;
   ExecuteFunction(Function(FUNC_RUN, u"C:\\Tools\\Paint.exe"), 1, host);
   ExecuteFunction(Function(FUNC_RUN, u"C:\\Tools\\Paint.exe"), 0, host);
+  ExecuteFunction(Function(FUNC_RUN, u""), 1, host);  // no target: nothing opens
   Globals().ServiceIsAdmin = false;
   ExecuteFunction(Function(FUNC_RUN, u"C:\\Tools\\Notes.exe"), 1, host);
-  const std::vector<std::u16string> expected = {u"desktop-user C:\\Tools\\Paint.exe", u"open C:\\Tools\\Notes.exe []"};
+  const std::vector<std::u16string> expected = {
+      u"desktop-user " + shell16 + u" [\"" + shell16 + u"\" \"C:\\Tools\\Paint.exe\"]",
+      u"open C:\\Tools\\Notes.exe []"};
   EXPECT_EQ(launcher.Launches, expected);
 }
 

@@ -13,8 +13,9 @@
 #include "service/display/core/MonitorTable.h"
 #include "service/pen/core/PenMapping.h"
 #include "service/display/core/ScreenMap.h"
-#include "settings/SettingsLinkClient.h"
+#include "settings/link/SettingsLinkClient.h"
 #include "tests/service/keys/TestWindow.h"
+#include "tests/service/link/LinkBlocks.h"
 #include "tests/service/link/LinkMessages.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/xml/TempFolder.h"
@@ -25,11 +26,7 @@ namespace {
 using corv::testing::ScriptedService;
 using corv::testing::ScriptedTablet;
 
-uint32_t ElementCount(const CSettingsLinkClient::Block& block) { return ReadAt<uint32_t>(block, 12); }
-
-uint32_t FunctionCodeAt(const CSettingsLinkClient::Block& block, size_t index) {
-  return ReadAt<uint32_t>(block, 16 + index * sizeof(wire::KeyFunction));
-}
+uint32_t FunctionCodeAt(FunctionArrayBlock& block, size_t index) { return block.KeyFunctionAt(index)->FunctionCode; }
 
 // A report 2 pen report of the hid2 family: status, position, pressure.
 std::vector<uint8_t> PenReport(uint8_t status, uint16_t x, uint16_t y) {
@@ -163,20 +160,10 @@ TEST_F(SettingsLinkServiceTest, SetGetSaveAndResetRoundTrip) {
   map.bottom = 620;
   ASSERT_TRUE(m_Client.SendSetUserSettingScreenMapInfo(map));
 
-  auto apps = CSettingsLinkClient::NewAppListBlock(t1);
-  apps.resize(12 + 2 * 720);
-  const uint32_t two = 2;
-  std::memcpy(apps.data() + 8, &two, 4);
-  const auto paint = WireApp(u"paint.exe", u"C:\\Paint\\paint.exe");
-  std::memcpy(apps.data() + 12 + 720, &paint, sizeof(paint));
+  const AppListBlock apps = MakeAppList(t1, {wire::ApplicationEntry{}, WireApp(u"paint.exe", u"C:\\Paint\\paint.exe")});
   ASSERT_TRUE(m_Client.SendSetUserSettingAppList(apps));
-  auto keys = CSettingsLinkClient::NewFunctionBlock(KeyCategory::Hotkey, t1, 1);
-  keys.resize(16 + 2 * 364);
-  std::memcpy(keys.data() + 12, &two, 4);
-  const auto undo = WireKey(FUNC_UNDO, u"");
-  const auto stroke = WireKey(FUNC_KEYSTROKE, u"{CTRL}z");
-  std::memcpy(keys.data() + 16, &undo, sizeof(undo));
-  std::memcpy(keys.data() + 16 + 364, &stroke, sizeof(stroke));
+  const FunctionArrayBlock keys = MakeFunctionBlock(
+      KeyCategory::Hotkey, t1, 1, std::vector{WireKey(FUNC_UNDO, u""), WireKey(FUNC_KEYSTROKE, u"{CTRL}z")});
   ASSERT_TRUE(m_Client.SendSetUserSettingHotkeyData(keys));
 
   // Read back as sent.
@@ -194,13 +181,13 @@ TEST_F(SettingsLinkServiceTest, SetGetSaveAndResetRoundTrip) {
   ASSERT_TRUE(m_Client.SendGetUserSettingScreenMapInfo(mapBack));
   EXPECT_EQ(+mapBack.ScreenId, SCREEN_MAP_PART);
   EXPECT_EQ(+mapBack.right, 810);
-  auto appsBack = CSettingsLinkClient::NewAppListBlock(t1);
+  AppListBlock appsBack(t1);
   ASSERT_TRUE(m_Client.SendGetUserSettingAppList(appsBack));
-  EXPECT_EQ(ReadAt<uint32_t>(appsBack, 8), 2u);
-  auto keysBack = CSettingsLinkClient::NewFunctionBlock(KeyCategory::Hotkey, t1, 1);
+  EXPECT_EQ(appsBack.AppCount(), 2u);
+  FunctionArrayBlock keysBack = MakeFunctionBlock(KeyCategory::Hotkey, t1, 1);
   ASSERT_TRUE(m_Client.SendGetUserSettingHotkeyData(keysBack));
-  ASSERT_EQ(ElementCount(keysBack), 2u);
-  EXPECT_EQ(std::memcmp(keysBack.data() + 16, keys.data() + 16, 2 * 364), 0);
+  ASSERT_EQ(keysBack.ElementCount(), 2u);
+  EXPECT_EQ(std::memcmp(keysBack.Element(0), keys.Element(0), 2 * 364), 0);
   // The other tablet is untouched.
   wire::PenInfoRecord other{t2, 0, 0, 0, 0};
   ASSERT_TRUE(m_Client.SendGetUserSettingPenInfo(other));
@@ -238,7 +225,7 @@ TEST_F(SettingsLinkServiceTest, SetGetSaveAndResetRoundTrip) {
   EXPECT_EQ(+areaReset.right, 32767u);
   EXPECT_EQ(+areaReset.bottom, 20000u);
   ASSERT_TRUE(m_Client.SendResetUserSettingHotkeyData(keysBack, -1));
-  ASSERT_EQ(ElementCount(keysBack), 2u);
+  ASSERT_EQ(keysBack.ElementCount(), 2u);
   EXPECT_EQ(FunctionCodeAt(keysBack, 0), 8u);  // KData00 of the default file
   EXPECT_EQ(FunctionCodeAt(keysBack, 1), 9u);
   penBack.TabletHandle = t1;
@@ -325,12 +312,8 @@ TEST_F(SettingsLinkServiceTest, TouchGestureHoldsItsKeysUntilItEnds) {
   ASSERT_TRUE(m_Service.Plug(ScriptedTablet::Family("touch", "hid3tilt")));
   const uint64_t handle = m_Client.SendGetTabletHandle(2);
   ASSERT_NE(handle, 0u);
-  auto block = CSettingsLinkClient::NewFunctionBlock(KeyCategory::Touch, handle, 0);
-  block.resize(16 + sizeof(wire::TouchFunction));
-  const uint32_t one = 1;
-  std::memcpy(block.data() + 12, &one, 4);
-  const wire::TouchFunction undo = WireTouch(u"Zoom", FUNC_UNDO, u"");
-  std::memcpy(block.data() + 16, &undo, sizeof undo);
+  const FunctionArrayBlock block =
+      MakeFunctionBlock(KeyCategory::Touch, handle, 0, std::vector{WireTouch(u"Zoom", FUNC_UNDO, u"")});
   ASSERT_TRUE(m_Client.SendSetUserSettingTouchData(block));
 
   TestWindow& window = KeptWindow(L"TouchGestureWindow", L"touch");

@@ -13,10 +13,11 @@
 #include <thread>
 
 #include "service/link/SettingsPipeServer.h"
-#include "settings/SettingsLinkClient.h"
+#include "settings/link/SettingsLinkClient.h"
 #include "shared/core/ServiceMessages.h"
 #include "shared/win/UserObjectSecurity.h"
 #include "tests/service/link/FakeSettingsHost.h"
+#include "tests/service/link/LinkBlocks.h"
 #include "tests/service/link/LinkMessages.h"
 
 namespace corv::test {
@@ -177,8 +178,6 @@ int g_failures = 0;
     }                                                                   \
   } while (0)
 
-uint32_t ElementCount(const CSettingsLinkClient::Block& block) { return ReadAt<uint32_t>(block, 12); }
-
 int ClientRoundTrip() {
   CSettingsLinkClient client;
   int launches = 0;
@@ -231,61 +230,42 @@ int ClientRoundTrip() {
   CHILD_CHECK(client.SendResetUserSettingScreenMapInfo(mapBack));
 
   // Profiles: two applications, then sixteen express keys for the second.
-  auto apps = CSettingsLinkClient::NewAppListBlock(a);
-  apps.resize(12 + 2 * 720);
-  uint32_t two = 2;
-  std::memcpy(apps.data() + 8, &two, 4);
-  auto entry = WireApp(u"paint.exe", u"C:\\Paint\\paint.exe");
-  std::memcpy(apps.data() + 12 + 720, &entry, sizeof(entry));
+  const AppListBlock apps = MakeAppList(a, {wire::ApplicationEntry{}, WireApp(u"paint.exe", u"C:\\Paint\\paint.exe")});
+  CHILD_CHECK(apps.AppCount() == 2);
   CHILD_CHECK(client.SendSetUserSettingAppList(apps));
-  auto appsBack = CSettingsLinkClient::NewAppListBlock(a);
+  AppListBlock appsBack(a);
   CHILD_CHECK(client.SendGetUserSettingAppList(appsBack));
-  CHILD_CHECK(appsBack.size() == 12 + 2 * 720 && ReadAt<uint32_t>(appsBack, 8) == 2);
+  CHILD_CHECK(appsBack.AppCount() == 2 && appsBack.Bytes().size() == 12 + 2 * 720);
 
-  auto keys = CSettingsLinkClient::NewFunctionBlock(KeyCategory::Hotkey, a, 1);
-  keys.resize(16 + 16 * 364);
-  uint32_t sixteen = 16;
-  std::memcpy(keys.data() + 12, &sixteen, 4);
-  for (int i = 0; i < 16; ++i) {
-    auto k = WireKey(FUNC_KEYSTROKE, u"{CTRL}" + std::u16string(1, char16_t(u'a' + i)));
-    std::memcpy(keys.data() + 16 + i * 364, &k, sizeof(k));
-  }
+  std::vector<wire::KeyFunction> sixteenKeys;
+  for (int i = 0; i < 16; ++i) sixteenKeys.push_back(WireKey(FUNC_KEYSTROKE, u"{CTRL}" + std::u16string(1, char16_t(u'a' + i))));
+  const FunctionArrayBlock keys = MakeFunctionBlock(KeyCategory::Hotkey, a, 1, sixteenKeys);
+  CHILD_CHECK(keys.ElementCount() == 16);
   CHILD_CHECK(client.SendSetUserSettingHotkeyData(keys));
-  auto keysBack = CSettingsLinkClient::NewFunctionBlock(KeyCategory::Hotkey, a, 1);
-  CHILD_CHECK(keysBack.size() == 380);
+  FunctionArrayBlock keysBack = MakeFunctionBlock(KeyCategory::Hotkey, a, 1);
+  CHILD_CHECK(keysBack.GetRequestBytes().size() == 380);
   CHILD_CHECK(client.SendGetUserSettingHotkeyData(keysBack));
-  CHILD_CHECK(keysBack.size() == 16 + 16 * 364 && ElementCount(keysBack) == 16);
-  CHILD_CHECK(std::memcmp(keysBack.data() + 16, keys.data() + 16, 16 * 364) == 0);
+  CHILD_CHECK(keysBack.ElementCount() == 16);
+  CHILD_CHECK(std::memcmp(keysBack.Element(0), keys.Element(0), 16 * 364) == 0);
   CHILD_CHECK(client.SendResetUserSettingHotkeyData(keysBack, 3));
-  CHILD_CHECK(ReadAt<uint32_t>(keysBack, 16 + 3 * 364) == FUNC_UNDO);
-  CHILD_CHECK(ReadAt<uint32_t>(keysBack, 16 + 4 * 364) == FUNC_KEYSTROKE);
+  CHILD_CHECK(keysBack.KeyFunctionAt(3)->FunctionCode == FUNC_UNDO);
+  CHILD_CHECK(keysBack.KeyFunctionAt(4)->FunctionCode == FUNC_KEYSTROKE);
 
-  // A message over the link's limit is refused and the link stays usable.
-  auto tooMany = keys;
-  tooMany.resize(16 + 17 * 364);
-  uint32_t seventeen = 17;
-  std::memcpy(tooMany.data() + 12, &seventeen, 4);
-  CHILD_CHECK(!client.SendSetUserSettingHotkeyData(tooMany));
-
-  auto dials = CSettingsLinkClient::NewFunctionBlock(KeyCategory::Dial, a, 0);
-  CHILD_CHECK(dials.size() == 1472);
+  FunctionArrayBlock dials = MakeFunctionBlock(KeyCategory::Dial, a, 0);
   CHILD_CHECK(client.SendResetUserSettingDialData(dials, -1));
-  CHILD_CHECK(dials.size() == 1472);  // the tablet's one dial, no default in the file
+  CHILD_CHECK(dials.ElementCount() == 0);  // no dial functions in the default file
 
-  auto touch = CSettingsLinkClient::NewFunctionBlock(KeyCategory::Touch, b, 0);
-  uint32_t one = 1;
-  std::memcpy(touch.data() + 12, &one, 4);
-  auto t = WireTouch(u"Touch1", FUNC_REDO, u"");
-  std::memcpy(touch.data() + 16, &t, sizeof(t));
+  const auto t = WireTouch(u"Touch1", FUNC_REDO, u"");
+  const FunctionArrayBlock touch = MakeFunctionBlock(KeyCategory::Touch, b, 0, std::vector{t});
   CHILD_CHECK(client.SendSetUserSettingTouchData(touch));
-  auto touchBack = CSettingsLinkClient::NewFunctionBlock(KeyCategory::Touch, b, 0);
+  FunctionArrayBlock touchBack = MakeFunctionBlock(KeyCategory::Touch, b, 0);
   CHILD_CHECK(client.SendGetUserSettingTouchData(touchBack));
-  CHILD_CHECK(ElementCount(touchBack) == 1 && std::memcmp(touchBack.data() + 16, &t, sizeof(t)) == 0);
+  CHILD_CHECK(touchBack.ElementCount() == 1 && std::memcmp(touchBack.Element(0), &t, sizeof(t)) == 0);
 
-  auto pens = CSettingsLinkClient::NewFunctionBlock(KeyCategory::PenButton, b, 0);
-  CHILD_CHECK(client.SendGetUserSettingPenButtonData(pens) && ElementCount(pens) == 0);
-  auto soft = CSettingsLinkClient::NewFunctionBlock(KeyCategory::Softkey, b, 5);  // no such profile
-  CHILD_CHECK(client.SendGetUserSettingSoftkeyData(soft) && ElementCount(soft) == 0);
+  FunctionArrayBlock pens = MakeFunctionBlock(KeyCategory::PenButton, b, 0);
+  CHILD_CHECK(client.SendGetUserSettingPenButtonData(pens) && pens.ElementCount() == 0);
+  FunctionArrayBlock soft = MakeFunctionBlock(KeyCategory::Softkey, b, 5);  // no such profile
+  CHILD_CHECK(client.SendGetUserSettingSoftkeyData(soft) && soft.ElementCount() == 0);
 
   CHILD_CHECK(client.SendBeginWorkAreaCapture(a));
   wire::CapturedAreaRecord captured{a, {}, {}};

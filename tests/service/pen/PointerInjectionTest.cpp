@@ -59,17 +59,21 @@ TEST_F(PointerInjectionTest, AbsoluteFlagsThroughAStroke) {
     tab_.Pen.LastPenStatus = 0;
     const uint32_t down = swapped ? kMouseRightDown : kMouseLeftDown;
     const uint32_t up = swapped ? kMouseRightUp : kMouseLeftUp;
+    const uint32_t at = kMouseMove | kAbs;
     tab_.Pen.Mouse = {0, 1234, 5678};
-    Mouse(0xA0);  // entering range: a release where the pointer is, no jump
+    Mouse(0xA0);  // entering range: a release at the pen's position
     Mouse(0xA0);
-    Mouse(0xA1);
+    Mouse(0xA1);  // every press and release lands where the pen is
     Mouse(0xA1);
     Mouse(0xA0);
+    Mouse(0xC0);  // leaving with the tip up: the pointer stays
+    Mouse(0xA1);  // entering with the tip down, leaving while it is down
     Mouse(0xC0);
-    EXPECT_EQ(Flags(), (std::vector<uint32_t>{up | kAbs, kMouseMove | kAbs, down | kAbs, kMouseMove | kAbs, up | kAbs,
-                                              up | kAbs}));
-    EXPECT_EQ(sink_.Mouse[1].Dx, 1234);
-    EXPECT_EQ(sink_.Mouse[1].Dy, 5678);
+    EXPECT_EQ(Flags(), (std::vector<uint32_t>{up | at, at, down | at, at, up | at, up | kAbs, down | at, up | at}));
+    for (const test::MouseCall& c : sink_.Mouse) {
+      EXPECT_EQ(c.Dx, 1234);
+      EXPECT_EQ(c.Dy, 5678);
+    }
   }
   tab_.Pen.LastPenStatus = 0xA0;
   const size_t sent = sink_.Mouse.size();
@@ -127,11 +131,14 @@ TEST_F(PointerInjectionTest, RelativeMotionKeepsTheRemainder) {
   EXPECT_EQ(sink_.Mouse[1].Flags, kMouseMove);
   EXPECT_EQ(sink_.Mouse[1].Dx, 2 * 65535 / 10000);
   EXPECT_EQ(sink_.Mouse[3].Dx, -3 * 65535 / 10000);
-  Mouse(0xA1, 1000, 1000);
-  EXPECT_EQ(sink_.Mouse.back().Flags, kMouseLeftDown);
+  Mouse(0xA1, 1010, 1000);  // a press moves with it
+  EXPECT_EQ(sink_.Mouse.back().Flags, kMouseMove | kMouseLeftDown);
+  EXPECT_EQ(sink_.Mouse.back().Dx, 1 * 65535 / 10000);
+  Mouse(0xA0, 1010, 1000);
+  EXPECT_EQ(sink_.Mouse.back().Flags, kMouseMove | kMouseLeftUp);
   // The Wintab point follows the cursor after relative motion.
   sink_.CursorX = 1920;
-  Mouse(0xA1, 1000, 1000);
+  Mouse(0xA1, 1010, 1000);
   EXPECT_EQ(tab_.Pen.Wintab.X, 25000);
 }
 

@@ -1,0 +1,130 @@
+// The settings application's top-level window (window class "Lantrel", empty
+// title): the connected tablets' chooser and picture, the four page buttons
+// and pages, the notification-area icon, the message bar and the fine-mode
+// overlay. It keeps one device mirror per connected tablet and follows the
+// service's messages. Close, minimise and Escape only hide it; the program
+// ends through the tray menu's "exit".
+#pragma once
+
+#include <windows.h>
+#include <shellapi.h>
+
+#include <memory>
+#include <vector>
+
+#include "settings/app/FineModeDialog.h"
+#include "settings/display/MonitorTables.h"
+#include "settings/app/MsgDisplay.h"
+#include "settings/pages/PageFrame.h"
+#include "settings/link/SettingsLinkClient.h"
+#include "settings/app/XmlPanelLayout.h"
+#include "settings/pages/mapping/MapSettingDlg.h"
+#include "settings/pages/mapping/MappingHost.h"
+#include "settings/pages/mapping/MonitorControl.h"
+#include "settings/core/DeviceList.h"
+#include "settings/ui/skin/Caption.h"
+#include "settings/ui/skin/CustomButton.h"
+#include "settings/ui/Dialog.h"
+#include "settings/ui/GdiObject.h"
+#include "settings/ui/PageSwitcher.h"
+#include "shared/win/XmlFile.h"
+
+namespace Gdiplus {
+class Bitmap;
+}
+
+namespace corv {
+
+inline constexpr UINT WM_TRAY_NOTIFY = 0x0465;
+
+class CLantrelDlg : public ui::Dialog, public MappingHost {
+ public:
+  static constexpr UINT kPreviewTimer = 1570;
+  // Frees removed mirrors once no dialog or menu of ours runs its own loop.
+  static constexpr UINT kReleaseTimer = 1571;
+
+  explicit CLantrelDlg(bool startHidden);
+  ~CLantrelDlg() override;
+
+  void ShowMainWindow();
+  void ShowPage(int pageId);
+  void UpdateDeviceView();
+  void ShowFineModeOverlay(LPARAM state);
+
+  bool PreTranslateMessage(MSG& message) override;
+
+  // What the pages reach through the main window.
+  SettingsLinkCalls& Link() override { return linkClient_; }
+  MonitorTables& Monitors() override { return monitors_; }
+  DeviceMirror* CurrentDevice() override { return devices_.Current(); }
+  DeviceMirror* FindDevice(uint64_t tabletHandle) override { return devices_.Find(tabletHandle); }
+  HWND HostWindow() override { return hwnd_; }
+
+ protected:
+  bool OnInitDialog() override;
+  HBRUSH OnCtlColor(HDC dc, HWND control, UINT message) override;
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+ private:
+  void LoadMainLayout();
+  void BuildMainBackground();
+  void SkinButton(ui::CCustomButton& button, int id, uint32_t normal, uint32_t highlighted,
+                  const wchar_t* textKey, int x, int y, int width, int height);
+  void CreatePages();
+  void AddTrayIcon();
+  void RemoveTrayIcon();
+  void LoadDevices();
+  std::unique_ptr<DeviceMirror> BuildMirror(uint64_t tabletHandle);
+  void FillChooser();
+  void ShowDevicePicture();
+  void RefreshDesktopPreview();
+  void FocusMouseSpeedIfMouseMode();
+  void OnCommand(WORD id, WORD code);
+  void OnTrayNotify(UINT mouseMessage);
+  void OnServiceMessage(WPARAM code, LPARAM value);
+  void OnTabletAdded(uint64_t tabletHandle);
+  void OnTabletRemoved(uint64_t tabletHandle);
+  void CloseOwnMenusAndDialogs();
+  bool OwnLoopRunning() const;
+  void ReleaseRetiredMirrors();
+  ui::CCustomButton* ButtonOfPage(int pageId);
+
+  bool startHidden_;
+  HICON icon_ = nullptr;
+  RECT mainRect_{};
+  RECT slotA_{};
+  RECT slotB_{};
+  ui::OwnedBrush backgroundBrush_;
+  ui::CCaption title_;
+  ui::CCustomButton minimiseButton_;
+  ui::CCustomButton closeButton_;
+  ui::CCustomButton penButton_;
+  ui::CCustomButton mapButton_;
+  ui::CCustomButton functionButton_;
+  ui::CCustomButton aboutButton_;
+  NOTIFYICONDATAW trayIcon_{};
+  bool trayIconAdded_ = false;
+  UINT taskbarCreatedMessage_ = 0;
+
+  // The page slots, in the order the pages are made.
+  SystemMonitorControl monitorControl_;
+  CPenPageFrame penPage_{*this};
+  CMapSettingDlg mapPage_{*this, monitorControl_};
+  CFunctionPageFrame functionPage_{*this};
+  CAboutPageFrame aboutPage_{*this};
+  ui::PageSwitcher pages_;  // by dialog id
+  CMsgDisplay msgDisplay_;
+  CFineModeDialog fineMode_;
+
+  CSettingsLinkClient linkClient_;
+  SystemMonitorSource monitorSource_;
+  MonitorTables monitors_;
+  std::unique_ptr<XmlFile> layoutFile_;
+  std::unique_ptr<XmlPanelLayout> layout_;
+  DeviceList devices_;
+  std::vector<std::unique_ptr<DeviceMirror>> retiredDevices_;
+  std::unique_ptr<Gdiplus::Bitmap> devicePicture_;
+  bool comStarted_ = false;
+};
+
+}  // namespace corv

@@ -1,9 +1,0 @@
-#include <windows.h>
-
-#include "settings/LantrelApp.h"
-
-int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR commandLine, int) {
-  corv::CLantrelApp& app = corv::TheApp();
-  app.InitInstance(commandLine);
-  return app.ExitInstance();
-}

@@ -1,0 +1,218 @@
+#include "settings/pages/mapping/ScreenSettingDlg.h"
+
+#include <windowsx.h>
+
+#include <algorithm>
+#include <optional>
+#include <string>
+
+#include "settings/display/MonitorTables.h"
+#include "settings/core/DeviceMirror.h"
+#include "settings/pages/mapping/AreaDialogParts.h"
+#include "settings/pages/mapping/DesktopLayout.h"
+#include "settings/pages/mapping/core/AreaThumbnail.h"
+#include "settings/pages/mapping/core/MonitorConversion.h"
+#include "settings/res/MappingResourceIds.h"
+#include "settings/ui/GdiObject.h"
+#include "settings/ui/UiText.h"
+#include "shared/win/WideText.h"
+
+namespace corv {
+
+namespace {
+
+constexpr int kThumbnail = 1086;
+constexpr int kCaptureButton = 1146;
+constexpr int kLeftEdit = 1153, kTopEdit = 1148, kRightEdit = 1154, kBottomEdit = 1150;
+constexpr int kCancel = 1156, kOk = 1157;
+
+}  // namespace
+
+CScreenSettingDlg::CScreenSettingDlg(MappingHost& host)
+    : Dialog(IDD_SCREEN_AREA), host_(host), edits_(kLeftEdit, kTopEdit, kRightEdit, kBottomEdit) {
+  tracker_.style = solidLine | resizeInside;
+  tracker_.handleSize = 6;
+  capture_.onCaptured = [this](const Rect& r) { ApplyCapturedRect(r); };
+}
+
+CScreenSettingDlg::~CScreenSettingDlg() {
+  if (thumbnail_) DeleteObject(thumbnail_);
+}
+
+void CScreenSettingDlg::Setup(uint64_t tabletHandle) {
+  tabletHandle_ = tabletHandle;
+  layout_ = LayoutOf(host_.Monitors());
+  desktop_ = layout_.Desktop();
+  rect_ = desktop_;
+  if (DeviceMirror* device = host_.FindDevice(tabletHandle)) {
+    const wire::ScreenMapRecord& map = device->ScreenMap;
+    const LogicalToPhysicalResult converted = LogicalToPhysical(layout_, {map.left, map.top, map.right, map.bottom});
+    rect_ = converted.Physical;
+    if (converted.LegacyMonitor) recordedMonitor_ = layout_.MonitorId[converted.LegacyMonitor];
+  }
+}
+
+int CScreenSettingDlg::RecordedEntry() const { return layout_.FindPhysical(recordedMonitor_); }
+
+bool CScreenSettingDlg::OnInitDialog() {
+  SetDialogTexts(hwnd_, {{1134, L"screenmap", L"toptips"},
+                         {1146, L"screenmap", L"set_screenarea"},
+                         {1147, L"screenmap", L"top:"},
+                         {1149, L"screenmap", L"bottom:"},
+                         {1151, L"screenmap", L"left:"},
+                         {1152, L"screenmap", L"right:"},
+                         {1156, L"main_window", L"cancel"},
+                         {1157, L"main_window", L"ok"}});
+  tracker_.rect = {};
+  edits_.Write(hwnd_, rect_);
+  if (int i = PhysicalMonitorHolding(layout_, rect_)) recordedMonitor_ = layout_.MonitorId[i];
+  PlaceTracker();
+  RefreshThumbnail();
+  SetTimer(hwnd_, kThumbnailTimer, 2000, nullptr);
+  return true;
+}
+
+void CScreenSettingDlg::PlaceTracker() {
+  if (!hwnd_) return;
+  tracker_.rect = AreaToThumbnail(rect_, desktop_, ChildRect(hwnd_, kThumbnail));
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void CScreenSettingDlg::RefreshThumbnail() {
+  if (!hwnd_) return;
+  CaptureDesktopInto(thumbnail_, Item(kThumbnail), desktop_);
+  InvalidateRect(Item(kThumbnail), nullptr, FALSE);
+}
+
+void CScreenSettingDlg::ApplyCapturedRect(const Rect& captured) {
+  // The overlay's clicks are logical screen coordinates; each corner scales
+  // with its monitor like every other conversion.
+  const LogicalToPhysicalResult converted = LogicalToPhysical(layout_, captured);
+  rect_ = converted.Physical;
+  if (int i = PhysicalMonitorHolding(layout_, rect_)) recordedMonitor_ = layout_.MonitorId[i];
+  edits_.Write(hwnd_, rect_);
+  PlaceTracker();
+}
+
+void CScreenSettingDlg::OnDrag(Point point) {
+  if (!DragTracker(hwnd_, tracker_, point)) return;
+  const Rect thumb = ChildRect(hwnd_, kThumbnail);
+  const int entry = RecordedEntry();
+  const int32_t limit =
+      entry ? MonitorLowerLimit(thumb, layout_.Physical[entry].Height(), desktop_.Height()) : thumb.bottom;
+  tracker_.rect = ClampTrackerToThumbnail(tracker_.rect, thumb, limit);
+  rect_ = ThumbnailToArea(tracker_.rect, thumb, desktop_);
+  if (entry) {
+    const Rect& m = layout_.Physical[entry];
+    rect_ = {std::max(rect_.left, m.left), std::max(rect_.top, m.top), std::min(rect_.right, m.right),
+             std::min(rect_.bottom, m.bottom)};
+  }
+  edits_.Write(hwnd_, rect_);
+  InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void CScreenSettingDlg::OnOk() {
+  DeviceMirror* device = host_.FindDevice(tabletHandle_);
+  if (!device) {
+    Stop();
+    EndDialog(IDCANCEL);
+    return;
+  }
+  // No inverted or empty area reaches the service.
+  const std::optional<Rect> physical = UsableArea(rect_);
+  const std::optional<Rect> logical = physical ? UsableArea(PhysicalToLogical(layout_, *physical)) : std::nullopt;
+  if (!logical) {
+    MessageBeep(MB_ICONWARNING);
+    return;
+  }
+  if (int i = LastLogicalMonitorHolding(layout_, *logical)) recordedMonitor_ = layout_.MonitorId[i];
+  wire::ScreenMapRecord& map = device->ScreenMap;
+  map.ScreenId = SCREEN_MAP_PART;
+  map.left = logical->left;
+  map.top = logical->top;
+  map.right = logical->right;
+  map.bottom = logical->bottom;
+  Stop();
+  EndDialog(IDOK);
+}
+
+void CScreenSettingDlg::Stop() {
+  if (hwnd_) KillTimer(hwnd_, kThumbnailTimer);
+  if (capture_.Handle()) ShowWindow(capture_.Handle(), SW_HIDE);
+}
+
+void CScreenSettingDlg::DrawThumbnail(const DRAWITEMSTRUCT& item) {
+  const RECT& r = item.rcItem;
+  if (thumbnail_) {
+    HDC memory = CreateCompatibleDC(item.hDC);
+    HGDIOBJ old = SelectObject(memory, thumbnail_);
+    BitBlt(item.hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, SRCCOPY);
+    SelectObject(memory, old);
+    DeleteDC(memory);
+  } else {
+    FillRect(item.hDC, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+  }
+  // The tracker lies over the thumbnail in dialog coordinates.
+  DrawTracker(hwnd_, tracker_);
+}
+
+bool CScreenSettingDlg::PreTranslateMessage(MSG& message) {
+  // Enter in an edit does not end the dialog; the edits apply as they change.
+  return message.message == WM_KEYDOWN && message.wParam == VK_RETURN;
+}
+
+LRESULT CScreenSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  switch (message) {
+    case WM_COMMAND: {
+      const int id = LOWORD(wParam);
+      const int code = HIWORD(wParam);
+      if (code == EN_CHANGE) {
+        const Rect desktop = desktop_;
+        if (edits_.Typed(hwnd_, id, rect_, [&](AreaEdge e, int32_t v) { return ClampScreenEdge(e, v, desktop); }))
+          PlaceTracker();
+        return 0;
+      }
+      if (code != BN_CLICKED) break;
+      if (id == kCaptureButton) {
+        const int entry = RecordedEntry();
+        capture_.Begin(entry ? &layout_.Logical[entry] : nullptr);
+        return 0;
+      }
+      if (id == kOk || id == IDOK) {
+        OnOk();
+        return 0;
+      }
+      if (id == kCancel || id == IDCANCEL) {
+        Stop();
+        EndDialog(IDCANCEL);
+        return 0;
+      }
+      break;
+    }
+    case WM_TIMER:
+      if (wParam == kThumbnailTimer && IsWindowVisible(hwnd_)) RefreshThumbnail();
+      return 0;
+    case WM_DRAWITEM: {
+      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+      if (item.CtlID != kThumbnail) break;
+      DrawThumbnail(item);
+      return TRUE;
+    }
+    case WM_LBUTTONDOWN:
+      OnDrag({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
+      return 0;
+    case WM_SETCURSOR:
+      if (reinterpret_cast<HWND>(wParam) == hwnd_ && tracker_.SetCursor(hwnd_, LOWORD(lParam))) return TRUE;
+      break;
+    case WM_NCHITTEST:
+      return DragSurfaceHitTest(hwnd_, lParam, kThumbnail);
+    case WM_DESTROY:
+      KillTimer(hwnd_, kThumbnailTimer);
+      break;
+    default:
+      break;
+  }
+  return DefaultHandling(message, wParam, lParam);
+}
+
+}  // namespace corv

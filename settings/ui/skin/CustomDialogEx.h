@@ -1,0 +1,43 @@
+// Skinned dialog page: scales itself from its design size to the screen,
+// re-places its children in proportion and paints a PNG background.
+#pragma once
+
+#include <windows.h>
+
+#include <cstdint>
+
+#include "settings/ui/Dialog.h"
+#include "settings/ui/GdiObject.h"
+
+namespace corv::ui {
+
+class CCustomDialogEx : public Dialog {
+ public:
+  CCustomDialogEx(UINT templateId, uint32_t backgroundId = 0)
+      : Dialog(templateId), backgroundId_(backgroundId) {}
+
+  // Takes the current client size as reference, moves the page to (0, 0) of
+  // its parent at the design size scaled to the screen, re-places the
+  // children and builds the background.
+  void ScaleToScreen();
+  void ScaleChildren();
+  // Renders the background picture at the page's scaled size into the
+  // pattern brush; false when there is no picture to show.
+  bool BuildBackground();
+
+  HBRUSH PatternBrush() const { return patternBrush_.Get(); }
+  uint32_t BackgroundId() const { return backgroundId_; }
+
+ protected:
+  bool OnInitDialog() override;
+  HBRUSH OnCtlColor(HDC dc, HWND control, UINT message) override;
+
+  OwnedBrush patternBrush_;
+  uint32_t backgroundId_ = 0;
+  int32_t referenceWidth_ = 0;
+  int32_t referenceHeight_ = 0;
+  uint32_t designWidth_ = 600;
+  uint32_t designHeight_ = 534;
+};
+
+}  // namespace corv::ui

@@ -1,0 +1,27 @@
+// What the program sets up before its windows, once for the test process:
+// the common controls and the one GDI+ session.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include "settings/ui/GdiplusSession.h"
+
+namespace {
+
+class ProgramEnvironment : public testing::Environment {
+ public:
+  void SetUp() override {
+    INITCOMMONCONTROLSEX controls{sizeof controls, ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&controls);
+    gdiplus_ = new corv::ui::GdiplusSession;
+  }
+  void TearDown() override { delete gdiplus_; }
+
+ private:
+  corv::ui::GdiplusSession* gdiplus_ = nullptr;
+};
+
+testing::Environment* const environment = testing::AddGlobalTestEnvironment(new ProgramEnvironment);
+
+}  // namespace

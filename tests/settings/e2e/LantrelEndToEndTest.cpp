@@ -1,0 +1,772 @@
+// Lantrel processes with the service: start-up, tablets arriving and
+// leaving, a key's text on the message bar, the tray icon after a taskbar
+// restart, a second copy and the tray menu's exit.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <shellapi.h>
+#include <commctrl.h>
+
+#include <cstdint>
+#include <cstring>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "shared/core/MonitorId.h"
+#include "tests/support/ScriptedService.h"
+#include "tests/xml/TempFolder.h"
+
+namespace corv {
+namespace {
+
+using testing::ScriptedService;
+using testing::ScriptedTablet;
+
+constexpr UINT kTrayNotify = 0x0465;
+constexpr int kChooser = 1176;
+constexpr int kPenButton = 1047;
+constexpr int kStatusLine = 1285;
+
+bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  while (!done()) {
+    if (GetTickCount64() > end) return false;
+    Sleep(50);
+  }
+  return true;
+}
+
+HWND MainWindow() { return FindWindowW(L"Lantrel", L""); }
+HWND ServiceWindow() { return FindWindowW(L"EVENT_MONITOR_APP", nullptr); }
+
+std::wstring LanguageText(const wchar_t* section, const wchar_t* key) {
+  const std::wstring file = ScriptedService::ProgramFolder() + L"language\\English.ini";
+  wchar_t text[100] = {};
+  GetPrivateProfileStringW(section, key, key, text, 100, file.c_str());
+  return text;
+}
+
+std::wstring WindowText(HWND hwnd) {
+  wchar_t text[256] = {};
+  GetWindowTextW(hwnd, text, 256);
+  return text;
+}
+
+// A Lantrel process, ended when the test is over if it still runs.
+class LantrelProcess {
+ public:
+  bool Start(const std::wstring& arguments = L"") {
+    std::wstring command = L"\"" + ScriptedService::ProgramFolder() + L"Lantrel.exe\"";
+    if (!arguments.empty()) command += L" " + arguments;
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    PROCESS_INFORMATION info{};
+    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                        ScriptedService::ProgramFolder().c_str(), &startup, &info)) {
+      return false;
+    }
+    CloseHandle(info.hThread);
+    process_ = info.hProcess;
+    return true;
+  }
+  ~LantrelProcess() {
+    if (process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(process_, 1);
+      WaitForSingleObject(process_, 5000);
+    }
+    if (process_) CloseHandle(process_);
+  }
+  bool Ended(DWORD timeoutMs) const { return WaitForSingleObject(process_, timeoutMs) == WAIT_OBJECT_0; }
+
+ private:
+  HANDLE process_ = nullptr;
+};
+
+std::vector<std::wstring> ChooserItems(HWND main) {
+  HWND chooser = GetDlgItem(main, kChooser);
+  std::vector<std::wstring> items;
+  const LRESULT count = SendMessageW(chooser, CB_GETCOUNT, 0, 0);
+  for (LRESULT i = 0; i < count; ++i) {
+    wchar_t text[128] = {};
+    if (SendMessageW(chooser, CB_GETLBTEXTLEN, i, 0) < 127) {
+      SendMessageW(chooser, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
+    }
+    items.push_back(text);
+  }
+  return items;
+}
+
+LRESULT ChooserSelection(HWND main) { return SendMessageW(GetDlgItem(main, kChooser), CB_GETCURSEL, 0, 0); }
+
+BOOL CALLBACK FindAboutPage(HWND child, LPARAM result) {
+  if (GetDlgItem(child, kStatusLine)) {
+    *reinterpret_cast<HWND*>(result) = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+HWND AboutPage(HWND main) {
+  HWND page = nullptr;
+  EnumChildWindows(main, FindAboutPage, reinterpret_cast<LPARAM>(&page));
+  return page;
+}
+
+std::wstring StatusText(HWND main) {
+  HWND page = AboutPage(main);
+  return page ? WindowText(GetDlgItem(page, kStatusLine)) : L"";
+}
+
+std::wstring Wide(const std::string& text) { return std::wstring(text.begin(), text.end()); }
+
+void SaveScreenshot(const std::wstring& path) {
+  const int width = GetSystemMetrics(SM_CXSCREEN);
+  const int height = GetSystemMetrics(SM_CYSCREEN);
+  HDC screen = GetDC(nullptr);
+  HDC memory = CreateCompatibleDC(screen);
+  BITMAPINFO info{};
+  info.bmiHeader.biSize = sizeof info.bmiHeader;
+  info.bmiHeader.biWidth = width;
+  info.bmiHeader.biHeight = height;
+  info.bmiHeader.biPlanes = 1;
+  info.bmiHeader.biBitCount = 24;
+  void* bits = nullptr;
+  HBITMAP bitmap = CreateDIBSection(screen, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+  HGDIOBJ old = SelectObject(memory, bitmap);
+  BitBlt(memory, 0, 0, width, height, screen, 0, 0, SRCCOPY);
+  SelectObject(memory, old);
+  const DWORD stride = ((width * 3 + 3) / 4) * 4;
+  BITMAPFILEHEADER header{};
+  header.bfType = 0x4D42;
+  header.bfOffBits = sizeof header + sizeof info.bmiHeader;
+  header.bfSize = header.bfOffBits + stride * height;
+  HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+  if (file != INVALID_HANDLE_VALUE) {
+    DWORD written = 0;
+    WriteFile(file, &header, sizeof header, &written, nullptr);
+    WriteFile(file, &info.bmiHeader, sizeof info.bmiHeader, &written, nullptr);
+    WriteFile(file, bits, stride * height, &written, nullptr);
+    CloseHandle(file);
+  }
+  DeleteObject(bitmap);
+  DeleteDC(memory);
+  ReleaseDC(nullptr, screen);
+}
+
+bool MenuOpen() {
+  HWND menu = FindWindowW(L"#32768", nullptr);
+  return menu && IsWindowVisible(menu);
+}
+
+void PressKey(WORD key) {
+  INPUT inputs[2] = {};
+  inputs[0].type = INPUT_KEYBOARD;
+  inputs[0].ki.wVk = key;
+  inputs[1] = inputs[0];
+  inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
+  SendInput(2, inputs, sizeof(INPUT));
+  Sleep(100);
+}
+
+// Pumps this thread's messages (so windows of this process answer other
+// processes) until done or the time is up.
+bool PumpUntil(const std::function<bool()>& done, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (done()) return true;
+    if (GetTickCount64() > end) return false;
+    Sleep(10);
+  }
+}
+
+// A taskbar of this process: a window of the shell's tray class, the window
+// Shell_NotifyIconW hands every icon call to as WM_COPYDATA. Wine's shell
+// sends the NIM_ command as dwData and the icon's window as wParam; its data
+// starts with the window (32 bits), the icon id, the flags and the callback
+// message.
+class StandInTaskbar {
+ public:
+  struct IconCall {
+    DWORD Command = 0;
+    HWND Window = nullptr;
+    UINT Id = 0;
+    UINT CallbackMessage = 0;
+  };
+
+  StandInTaskbar() {
+    WNDCLASSW wc{};
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.lpszClassName = kClass;
+    RegisterClassW(&wc);
+    // Topmost, so the shell finds this one before any other of the class.
+    window_ = CreateWindowExW(WS_EX_TOPMOST | WS_EX_TOOLWINDOW, kClass, L"", WS_POPUP, 0, 0, 0, 0, nullptr, nullptr,
+                              wc.hInstance, nullptr);
+    Calls().clear();
+  }
+  ~StandInTaskbar() {
+    DestroyWindow(window_);
+    UnregisterClassW(kClass, GetModuleHandleW(nullptr));
+  }
+  HWND Handle() const { return window_; }
+
+  static std::vector<IconCall>& Calls() {
+    static std::vector<IconCall> calls;
+    return calls;
+  }
+
+ private:
+  static constexpr const wchar_t* kClass = L"Shell_TrayWnd";
+
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COPYDATA) {
+      const auto* copy = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
+      IconCall call;
+      call.Command = static_cast<DWORD>(copy->dwData);
+      call.Window = reinterpret_cast<HWND>(wParam);
+      if (copy->lpData && copy->cbData >= 4 * sizeof(uint32_t)) {
+        uint32_t head[4];
+        memcpy(head, copy->lpData, sizeof head);
+        call.Id = head[1];
+        call.CallbackMessage = head[3];
+      }
+      Calls().push_back(call);
+      return TRUE;
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+
+  HWND window_ = nullptr;
+};
+
+TEST(LantrelEndToEnd, StartsTheServiceWhenItIsNotRunning) {
+  ASSERT_EQ(ServiceWindow(), nullptr) << "a service is already running";
+  LantrelProcess lantrel;
+  ASSERT_TRUE(lantrel.Start());
+  EXPECT_TRUE(WaitUntil([] { return ServiceWindow() != nullptr; }, 20000));
+  ASSERT_TRUE(WaitUntil([] { return MainWindow() != nullptr; }, 20000));
+  // Without a tablet only the about page is offered.
+  EXPECT_TRUE(WaitUntil([] { return StatusText(MainWindow()) == LanguageText(L"main_window", L"disconnected"); }, 10000));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(MainWindow(), kPenButton)));
+
+  // The service started here is ended here.
+  DWORD serviceProcessId = 0;
+  GetWindowThreadProcessId(ServiceWindow(), &serviceProcessId);
+  if (HANDLE service = OpenProcess(PROCESS_TERMINATE | SYNCHRONIZE, FALSE, serviceProcessId)) {
+    TerminateProcess(service, 0);
+    WaitForSingleObject(service, 5000);
+    CloseHandle(service);
+  }
+}
+
+class LantrelWithScriptedService : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    BeforeServiceStarts();
+    ASSERT_TRUE(service.Start());
+    ASSERT_TRUE(lantrel.Start());
+    ASSERT_TRUE(WaitUntil([] { return MainWindow() != nullptr; }, 20000));
+    main = MainWindow();
+    disconnected = LanguageText(L"main_window", L"disconnected");
+    ASSERT_TRUE(WaitUntil([&] { return StatusText(main) == disconnected; }, 10000));
+  }
+
+  virtual void BeforeServiceStarts() {}
+
+  test::TempFolder appData;  // outlives the service
+  ScriptedService service;
+  LantrelProcess lantrel;
+  HWND main = nullptr;
+  std::wstring disconnected;
+};
+
+TEST_F(LantrelWithScriptedService, PluggedTabletsJoinTheChooserAndUnpluggingSwitches) {
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  const std::vector<testing::ListedTablet> listed = service.List();
+  ASSERT_EQ(listed.size(), 1u);
+  const std::wstring first = Wide(listed[0].Field("model"));
+  EXPECT_EQ(ChooserItems(main), std::vector<std::wstring>{first});
+  EXPECT_EQ(ChooserSelection(main), 0);
+  EXPECT_TRUE(WaitUntil([&] { return StatusText(main) == LanguageText(L"main_window", L"connected"); }, 5000));
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(main, kPenButton)));
+  // A tablet arriving shows the window.
+  EXPECT_TRUE(IsWindowVisible(main));
+
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t2", "6a2e")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 2; }, 10000));
+  const std::vector<std::wstring> both = ChooserItems(main);
+  EXPECT_EQ(both[0], first);
+  const std::wstring second = both[1];
+  EXPECT_FALSE(second.empty());
+  EXPECT_EQ(ChooserSelection(main), 0);
+
+  // The current tablet leaves: the next one becomes current.
+  ASSERT_TRUE(service.Unplug("t1"));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  EXPECT_EQ(ChooserItems(main), std::vector<std::wstring>{second});
+  EXPECT_EQ(ChooserSelection(main), 0);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(main, kPenButton)));
+
+  // The last one leaves while a menu of Lantrel is open: Lantrel closes its
+  // own menu, and the about page says so.
+  PostMessageW(main, kTrayNotify, 128, WM_RBUTTONUP);
+  ASSERT_TRUE(WaitUntil([] { return MenuOpen(); }, 5000));
+  ASSERT_TRUE(service.Unplug("t2"));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).empty(); }, 10000));
+  EXPECT_TRUE(WaitUntil([] { return !MenuOpen(); }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return StatusText(main) == disconnected; }, 5000));
+  EXPECT_TRUE(IsWindowVisible(AboutPage(main)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(main, kPenButton)));
+  // Lantrel is still there to take the next tablet.
+  EXPECT_FALSE(lantrel.Ended(0));
+}
+
+// The service started with a user settings file in which express key 0 of
+// the hid2 model switches between pen and eraser.
+class LantrelWithModeSwitchKey : public LantrelWithScriptedService {
+ protected:
+  void BeforeServiceStarts() override {
+    SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", appData.Path().c_str());
+    CreateDirectoryW(appData.File(L"Ostvale").c_str(), nullptr);
+    const std::string record = "<AppPath></AppPath><KeyStroke></KeyStroke>";
+    test::WriteFileBytes(
+        appData.File(L"Ostvale\\config_user.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config><QZ_6A1D_0003>"
+        "<WindowsInk>0</WindowsInk><ScreenId>0</ScreenId><TabletMonitorNumber>0</TabletMonitorNumber>"
+        "<WorkOrientation>0</WorkOrientation><TabletWorkMode>1</TabletWorkMode><MouseRate>4</MouseRate>"
+        "<AntiAliasing>0</AntiAliasing>"
+        "<PenInfo><PressureLeft>0</PressureLeft><PressureMiddleX>0.5</PressureMiddleX>"
+        "<PressureMiddleY>0.5</PressureMiddleY><PressureRight>1</PressureRight></PenInfo>"
+        "<ScreenMap><left>0</left><top>0</top><right>1920</right><bottom>1080</bottom></ScreenMap>"
+        "<WorkArea><left>0</left><top>0</top><right>32767</right><bottom>20000</bottom></WorkArea>"
+        "<AppList><CurrentUseCount>1</CurrentUseCount><AppID0><ApplicationName></ApplicationName>"
+        "<ApplicationPath></ApplicationPath></AppID0></AppList>"
+        "<AppID0><PenButtonData><PData00><ButtonFunction>1</ButtonFunction>" + record +
+            "</PData00><PData01><ButtonFunction>2</ButtonFunction>" + record +
+            "</PData01><PData02><ButtonFunction>3</ButtonFunction>" + record +
+            "</PData02></PenButtonData>"
+            "<HotkeyData><KData00><ButtonFunction>21</ButtonFunction>" + record +
+            "</KData00><KData01><ButtonFunction>0</ButtonFunction>" + record +
+            "</KData01><KData02><ButtonFunction>0</ButtonFunction>" + record +
+            "</KData02></HotkeyData><SoftkeyData></SoftkeyData><DialData></DialData><TouchData></TouchData>"
+            "</AppID0></QZ_6A1D_0003></Config>\n");
+  }
+  void TearDown() override { SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr); }
+
+  // Express key 0 of the hid2 family pressed and let go: report 2, kind 0x80,
+  // the key bits in reverse order.
+  void PressExpressKey0(const std::string& tablet) {
+    ASSERT_TRUE(service.Play(tablet, {0x02, 0x80, 0x80, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+    ASSERT_TRUE(service.Play(tablet, {0x02, 0x80, 0x00, 0, 0, 0, 0, 0, 0, 0, 0, 0}));
+  }
+};
+
+TEST_F(LantrelWithModeSwitchKey, ModeSwitchKeyShowsItsTextOnTheMessageBar) {
+  HWND bar = FindWindowW(L"MsgDisplay", nullptr);
+  ASSERT_NE(bar, nullptr);
+  EXPECT_FALSE(IsWindowVisible(bar));
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+
+  // The pen becomes the eraser.
+  const std::wstring eraser = LanguageText(L"MENU", L"erasemode");
+  PressExpressKey0("t1");
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(bar) && WindowText(bar) == eraser; }, 5000));
+  EXPECT_EQ(WindowText(bar), eraser);
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_message_bar.bmp");
+  // Gone again a second later.
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindowVisible(bar); }, 3000));
+
+  // The same key again: back to the pen.
+  PressExpressKey0("t1");
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(bar) && WindowText(bar) == LanguageText(L"MENU", L"penmode"); },
+                        5000));
+}
+
+TEST_F(LantrelWithScriptedService, TrayIconIsAddedAgainWhenTheTaskbarRestarts) {
+  StandInTaskbar taskbar;
+  ASSERT_NE(taskbar.Handle(), nullptr);
+  ASSERT_EQ(FindWindowExW(nullptr, nullptr, L"Shell_TrayWnd", nullptr), taskbar.Handle());
+  // Unasked, Lantrel leaves a new taskbar alone.
+  PumpUntil([] { return false; }, 300);
+  EXPECT_TRUE(StandInTaskbar::Calls().empty());
+
+  const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
+  ASSERT_NE(taskbarCreated, 0u);
+  for (int restart = 1; restart <= 2; ++restart) {
+    SCOPED_TRACE("restart " + std::to_string(restart));
+    StandInTaskbar::Calls().clear();
+    // What the shell broadcasts when its taskbar has (re)started.
+    PostMessageW(HWND_BROADCAST, taskbarCreated, 0, 0);
+    ASSERT_TRUE(PumpUntil([] { return !StandInTaskbar::Calls().empty(); }, 5000));
+    PumpUntil([] { return false; }, 200);
+    ASSERT_EQ(StandInTaskbar::Calls().size(), 1u);
+    const StandInTaskbar::IconCall call = StandInTaskbar::Calls()[0];
+    EXPECT_EQ(call.Command, static_cast<DWORD>(NIM_ADD));
+    EXPECT_EQ(call.Window, main);
+    EXPECT_EQ(call.CallbackMessage, kTrayNotify);
+
+    // The icon added again works: a right click on it opens the tray menu.
+    PostMessageW(call.Window, call.CallbackMessage, call.Id, WM_RBUTTONUP);
+    ASSERT_TRUE(PumpUntil([] { return MenuOpen(); }, 5000));
+    PressKey(VK_ESCAPE);
+    ASSERT_TRUE(PumpUntil([] { return !MenuOpen(); }, 5000));
+  }
+}
+
+TEST_F(LantrelWithScriptedService, SecondCopyShowsTheFirstAndTrayExitEnds) {
+  ShowWindow(main, SW_HIDE);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(main); }, 2000));
+  LantrelProcess second;
+  ASSERT_TRUE(second.Start());
+  EXPECT_TRUE(second.Ended(15000));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(main); }, 5000));
+  EXPECT_EQ(MainWindow(), main);
+
+  // Right click on the tray icon, then the menu's last item (exit). A key
+  // that reaches a loaded desktop before the menu tracks it picks the first
+  // item (show), which ends nothing: the user would simply try again.
+  bool ended = false;
+  for (int attempt = 0; attempt < 3 && !ended; ++attempt) {
+    PostMessageW(main, kTrayNotify, 128, WM_RBUTTONUP);
+    ASSERT_TRUE(WaitUntil([] { return MenuOpen(); }, 5000));
+    PressKey(VK_UP);
+    PressKey(VK_RETURN);
+    ended = lantrel.Ended(5000);
+    if (!ended) WaitUntil([] { return !MenuOpen(); }, 2000);
+  }
+  EXPECT_TRUE(ended);
+  EXPECT_EQ(MainWindow(), nullptr);
+}
+
+// ---------------------------------------------------------------- mapping page
+
+BOOL CALLBACK FindMappingPage(HWND child, LPARAM result) {
+  if (GetDlgItem(child, 1071) && GetDlgItem(child, 1066)) {
+    *reinterpret_cast<HWND*>(result) = child;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+// The mapping page, shown by its button; null when it does not come.
+HWND OpenMappingPage(HWND main) {
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(1048, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, 1048)));
+  HWND page = nullptr;
+  WaitUntil([&] {
+    EnumChildWindows(main, FindMappingPage, reinterpret_cast<LPARAM>(&page));
+    return page && IsWindowVisible(page);
+  }, 5000);
+  return page && IsWindowVisible(page) ? page : nullptr;
+}
+
+// The user file as the service last saved it. The file is read only after
+// its write time changed: an open handle would make the service's next save
+// (a new file swapped in) fail.
+class SavedFile {
+ public:
+  // Made before the test changes anything, while no save runs.
+  explicit SavedFile(std::wstring path) : path_(std::move(path)) {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)) seen_ = data.ftLastWriteTime;
+    content_ = test::ReadFileBytes(path_);
+  }
+  const std::string& Now() {
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    if (!GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)) return content_;
+    if (CompareFileTime(&data.ftLastWriteTime, &seen_) == 0) return content_;
+    Sleep(100);  // let the save finish before the one read
+    seen_ = data.ftLastWriteTime;
+    content_ = test::ReadFileBytes(path_);
+    return content_;
+  }
+
+ private:
+  std::wstring path_;
+  FILETIME seen_{};
+  std::string content_;
+};
+
+// The element's text in the user file as the service last saved it.
+std::string SavedValue(const std::string& file, const std::string& element) {
+  const std::string open = "<" + element + ">";
+  const size_t start = file.find(open);
+  if (start == std::string::npos) return {};
+  const size_t end = file.find("</" + element + ">", start);
+  return end == std::string::npos ? std::string() : file.substr(start + open.size(), end - start - open.size());
+}
+
+TEST_F(LantrelWithModeSwitchKey, MappingPageChoicesAreSentAndSaved) {
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  const std::vector<testing::ListedTablet> listed = service.List();
+  ASSERT_EQ(listed.size(), 1u);
+  const HWND page = OpenMappingPage(main);
+  ASSERT_NE(page, nullptr);
+  SavedFile userFile(appData.File(L"Ostvale\\config_user.xml"));
+  auto saved = [&](const std::string& element) { return SavedValue(userFile.Now(), element); };
+
+  // Mouse mode, then a faster mouse.
+  PostMessageW(GetDlgItem(page, 1070), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return saved("TabletWorkMode") == "0"; }, 5000));
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(page, 1278)); }, 2000));
+  SendMessageW(GetDlgItem(page, 1278), TBM_SETPOS, TRUE, 9);
+  PostMessageW(page, WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(GetDlgItem(page, 1278)));
+  EXPECT_TRUE(WaitUntil([&] { return saved("MouseRate") == "9"; }, 5000));
+
+  // In mouse mode the pen moves the pointer by its own motion, farther at a
+  // higher speed.
+  auto pen = [&](uint8_t status, uint16_t x, uint16_t y) {
+    ASSERT_TRUE(service.Play("t1", {0x02, status, static_cast<uint8_t>(x & 0xFF), static_cast<uint8_t>(x >> 8),
+                                    static_cast<uint8_t>(y & 0xFF), static_cast<uint8_t>(y >> 8), 0, 0, 0, 0, 0, 0}));
+  };
+  auto stroke = [&]() -> LONG {
+    SetCursorPos(800, 500);
+    pen(0xA0, 10000, 10000);
+    pen(0xA0, 10000, 10000);
+    pen(0xA0, 10400, 10000);
+    POINT at{800, 500};
+    WaitUntil([&] { return GetCursorPos(&at) && at.x != 800; }, 3000);
+    pen(0xC0, 10400, 10000);
+    EXPECT_NEAR(at.y, 500, 2);  // relative: no jump to where the pen is on the tablet
+    return at.x - 800;
+  };
+  const LONG fast = stroke();
+  EXPECT_GT(fast, 0);
+  SendMessageW(GetDlgItem(page, 1278), TBM_SETPOS, TRUE, 2);
+  PostMessageW(page, WM_HSCROLL, TB_ENDTRACK, reinterpret_cast<LPARAM>(GetDlgItem(page, 1278)));
+  EXPECT_TRUE(WaitUntil([&] { return saved("MouseRate") == "2"; }, 5000));
+  const LONG slow = stroke();
+  EXPECT_GT(slow, 0);
+  EXPECT_LT(slow, fast);
+  // Windows Ink.
+  PostMessageW(GetDlgItem(page, 1045), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return saved("WindowsInk") == "1"; }, 5000));
+
+  // The drop-downs: a choice arrives at the drop-down as its menu command.
+  PostMessageW(GetDlgItem(page, 1072), WM_COMMAND, 32816, 0);  // the whole tablet
+  const std::string maxY = std::to_string(listed[0].Number("maxy"));
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string area = saved("WorkArea");
+    return SavedValue(area, "right") == std::to_string(listed[0].Number("maxx")) && SavedValue(area, "bottom") == maxY;
+  }, 5000)) << userFile.Now();
+  PostMessageW(GetDlgItem(page, 1071), WM_COMMAND, 32801, 0);  // Display1
+  EXPECT_TRUE(WaitUntil([&] { return saved("ScreenId") != "0" && !saved("ScreenId").empty(); }, 5000))
+      << userFile.Now();
+  PumpUntil([] { return false; }, 500);
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_mapping_page.bmp");
+}
+
+BOOL CALLBACK FindWorkAreaDialog(HWND hwnd, LPARAM result) {
+  if (IsWindowVisible(hwnd) && GetDlgItem(hwnd, 1158) && GetDlgItem(hwnd, 1135)) {
+    *reinterpret_cast<HWND*>(result) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+std::wstring DialogItemText(HWND dialog, int id) {
+  wchar_t text[64] = {};
+  GetDlgItemTextW(dialog, id, text, 64);
+  return text;
+}
+
+TEST_F(LantrelWithModeSwitchKey, TwoPenTapsSetTheTabletArea) {
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  const HWND page = OpenMappingPage(main);
+  ASSERT_NE(page, nullptr);
+  PostMessageW(GetDlgItem(page, 1072), WM_COMMAND, 32817, 0);  // part of the tablet
+  HWND dialog = nullptr;
+  DWORD lantrelThread = GetWindowThreadProcessId(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumThreadWindows(lantrelThread, FindWorkAreaDialog, reinterpret_cast<LPARAM>(&dialog));
+    return dialog != nullptr;
+  }, 5000));
+  PostMessageW(GetDlgItem(dialog, 1158), BM_CLICK, 0, 0);
+  ASSERT_TRUE(WaitUntil([&] { return !DialogItemText(dialog, 1159).empty(); }, 5000));
+  // A tap is the tip going down and up again in range.
+  auto tap = [&](uint16_t x, uint16_t y) {
+    const uint8_t xl = x & 0xFF, xh = x >> 8, yl = y & 0xFF, yh = y >> 8;
+    ASSERT_TRUE(service.Play("t1", {0x02, 0xA1, xl, xh, yl, yh, 0x00, 0x04, 0, 0, 0, 0}));
+    ASSERT_TRUE(service.Play("t1", {0x02, 0xA0, xl, xh, yl, yh, 0x00, 0x00, 0, 0, 0, 0}));
+  };
+  tap(1000, 800);
+  ASSERT_TRUE(WaitUntil([&] { return DialogItemText(dialog, 1159) == LanguageText(L"workarea", L"right_bottom_area"); },
+                        5000));
+  tap(9000, 6000);
+  ASSERT_TRUE(WaitUntil([&] { return DialogItemText(dialog, 1170) == L"1000"; }, 5000));
+  EXPECT_EQ(DialogItemText(dialog, 1117), L"800");
+  EXPECT_EQ(DialogItemText(dialog, 1172), L"9000");
+  EXPECT_EQ(DialogItemText(dialog, 1171), L"6000");
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_part_of_tablet.bmp");
+  PostMessageW(GetDlgItem(dialog, 1161), BM_CLICK, 0, 0);
+  SavedFile userFile(appData.File(L"Ostvale\\config_user.xml"));
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string area = SavedValue(userFile.Now(), "WorkArea");
+    return SavedValue(area, "left") == "1000" && SavedValue(area, "bottom") == "6000";
+  }, 5000)) << userFile.Now();
+}
+
+// The id the service and Lantrel give the first monitor (the Xvfb screen).
+uint32_t FirstMonitorId() {
+  DISPLAY_DEVICEW adapter{};
+  adapter.cb = sizeof adapter;
+  if (!EnumDisplayDevicesW(nullptr, 0, &adapter, 0)) return 0;
+  DISPLAY_DEVICEW monitor{};
+  monitor.cb = sizeof monitor;
+  if (!EnumDisplayDevicesW(adapter.DeviceName, 0, &monitor, 0)) return 0;
+  return ComputeMonitorId(reinterpret_cast<const char16_t*>(monitor.DeviceID), 128);
+}
+
+// A pen display (the hid2 controller with a pen display's product id) whose
+// user settings map it to its own monitor, the Xvfb screen.
+class LantrelWithPenDisplay : public LantrelWithScriptedService {
+ protected:
+  void BeforeServiceStarts() override {
+    SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", appData.Path().c_str());
+    CreateDirectoryW(appData.File(L"Ostvale").c_str(), nullptr);
+    const std::string id = std::to_string(FirstMonitorId());
+    test::WriteFileBytes(
+        appData.File(L"Ostvale\\config_user.xml"),
+        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config><QZ_6A1D_1002>"
+        "<WindowsInk>0</WindowsInk><ScreenId>" + id + "</ScreenId><TabletMonitorNumber>" + id +
+            "</TabletMonitorNumber><WorkOrientation>0</WorkOrientation><TabletWorkMode>1</TabletWorkMode>"
+            "<MouseRate>4</MouseRate><AntiAliasing>0</AntiAliasing>"
+            "<ScreenMap><left>0</left><top>0</top><right>1920</right><bottom>1080</bottom></ScreenMap>"
+            "<WorkArea><left>0</left><top>0</top><right>32767</right><bottom>20000</bottom></WorkArea>"
+            "</QZ_6A1D_1002></Config>\n");
+  }
+  void TearDown() override { SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr); }
+};
+
+struct CalibrationSearch {
+  HWND found = nullptr;
+};
+
+BOOL CALLBACK FindCalibrationWindow(HWND hwnd, LPARAM param) {
+  RECT r{};
+  GetWindowRect(hwnd, &r);
+  if (IsWindowVisible(hwnd) && !GetWindow(hwnd, GW_CHILD) && r.right - r.left == GetSystemMetrics(SM_CXSCREEN) &&
+      r.bottom - r.top == GetSystemMetrics(SM_CYSCREEN)) {
+    reinterpret_cast<CalibrationSearch*>(param)->found = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+void MouseTo(POINT p, DWORD buttons) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  SendInput(1, &input, sizeof input);
+  Sleep(120);
+}
+
+void ClickAt(int x, int y) {
+  MouseTo({x, y}, 0);
+  MouseTo({x, y}, MOUSEEVENTF_LEFTDOWN);
+  MouseTo({x, y}, MOUSEEVENTF_LEFTUP);
+}
+
+TEST_F(LantrelWithPenDisplay, CalibrationTakesFiveClicksAndTheServiceKeepsTheFactors) {
+  ASSERT_NE(FirstMonitorId(), 0u);
+  ScriptedTablet display = ScriptedTablet::Family("d1", "hid2");
+  display.Description.ProductId = 0x1002;
+  ASSERT_TRUE(service.Plug(display));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  const HWND page = OpenMappingPage(main);
+  ASSERT_NE(page, nullptr);
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(GetDlgItem(page, 1218)); }, 5000));
+  PostMessageW(GetDlgItem(page, 1218), BM_CLICK, 0, 0);
+  CalibrationSearch search;
+  const DWORD lantrelThread = GetWindowThreadProcessId(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumThreadWindows(lantrelThread, FindCalibrationWindow, reinterpret_cast<LPARAM>(&search));
+    return search.found != nullptr;
+  }, 5000));
+  PumpUntil([] { return false; }, 300);
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_calibration.bmp");
+  const int w = GetSystemMetrics(SM_CXSCREEN), h = GetSystemMetrics(SM_CYSCREEN);
+  const int e = w / 10, g = h / 10;
+  const POINT crosses[5] = {{e, g}, {e, h - g}, {w - e, h - g}, {w - e, g}, {w / 2, h / 2}};
+  for (const POINT& p : crosses) ClickAt(p.x, p.y);
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindowVisible(search.found); }, 5000));
+
+  // The factors reach the user file with the tablet's next save.
+  PostMessageW(GetDlgItem(page, 1071), WM_COMMAND, 32801, 0);
+  SavedFile userFile(appData.File(L"Ostvale\\config_user.xml"));
+  EXPECT_TRUE(WaitUntil([&] {
+    const std::string calibration = SavedValue(userFile.Now(), "Calibration");
+    return SavedValue(calibration, "bCalibrated") == "1" && SavedValue(calibration, "kcLX").rfind("1", 0) == 0;
+  }, 5000)) << userFile.Now();
+}
+
+BOOL CALLBACK FindScreenAreaDialog(HWND hwnd, LPARAM result) {
+  if (IsWindowVisible(hwnd) && GetDlgItem(hwnd, 1086) && GetDlgItem(hwnd, 1146)) {
+    *reinterpret_cast<HWND*>(result) = hwnd;
+    return FALSE;
+  }
+  return TRUE;
+}
+
+TEST_F(LantrelWithModeSwitchKey, RectangleDraggedOnTheScreenThumbnailMapsThePenThere) {
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  const std::vector<testing::ListedTablet> listed = service.List();
+  ASSERT_EQ(listed.size(), 1u);
+  const HWND page = OpenMappingPage(main);
+  ASSERT_NE(page, nullptr);
+  PostMessageW(GetDlgItem(page, 1071), WM_COMMAND, 32800, 0);  // part of the desktop
+  HWND dialog = nullptr;
+  const DWORD lantrelThread = GetWindowThreadProcessId(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumThreadWindows(lantrelThread, FindScreenAreaDialog, reinterpret_cast<LPARAM>(&dialog));
+    return dialog != nullptr;
+  }, 5000));
+  PumpUntil([] { return false; }, 500);
+  // The whole desktop is mapped: the tracker covers the thumbnail. Its
+  // bottom-right handle goes to the thumbnail's middle.
+  RECT thumb{};
+  GetWindowRect(GetDlgItem(dialog, 1086), &thumb);
+  MouseTo({thumb.right - 3, thumb.bottom - 3}, 0);
+  MouseTo({thumb.right - 3, thumb.bottom - 3}, MOUSEEVENTF_LEFTDOWN);
+  const POINT middle{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+  MouseTo({middle.x + 10, middle.y + 10}, 0);
+  MouseTo(middle, 0);
+  MouseTo(middle, MOUSEEVENTF_LEFTUP);
+  ASSERT_TRUE(WaitUntil([&] { return DialogItemText(dialog, 1154) != L"1920"; }, 5000));
+  const int right = std::stoi(DialogItemText(dialog, 1154));
+  const int bottom = std::stoi(DialogItemText(dialog, 1150));
+  EXPECT_NEAR(right, 960, 20);
+  EXPECT_NEAR(bottom, 540, 20);
+  SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_part_of_screen.bmp");
+  PostMessageW(GetDlgItem(dialog, 1157), BM_CLICK, 0, 0);
+  SavedFile userFile(appData.File(L"Ostvale\\config_user.xml"));
+  ASSERT_TRUE(WaitUntil([&] { return SavedValue(userFile.Now(), "ScreenId") == "1"; }, 5000))
+      << userFile.Now();
+
+  // The pen at the tablet's middle lands at the area's middle (the first
+  // report brings the pen into proximity).
+  const uint16_t x = static_cast<uint16_t>(listed[0].Number("maxx") / 2);
+  const uint16_t y = static_cast<uint16_t>(listed[0].Number("maxy") / 2);
+  const std::vector<uint8_t> report{0x02, 0xA0, static_cast<uint8_t>(x & 0xFF), static_cast<uint8_t>(x >> 8),
+                                    static_cast<uint8_t>(y & 0xFF), static_cast<uint8_t>(y >> 8), 0, 0, 0, 0, 0, 0};
+  SetCursorPos(5, 5);
+  ASSERT_TRUE(service.Play("t1", report));
+  ASSERT_TRUE(service.Play("t1", report));
+  POINT cursor{};
+  EXPECT_TRUE(WaitUntil([&] {
+    GetCursorPos(&cursor);
+    return std::abs(cursor.x - right / 2) <= 3 && std::abs(cursor.y - bottom / 2) <= 3;
+  }, 5000)) << cursor.x << "," << cursor.y;
+}
+
+}  // namespace
+}  // namespace corv

@@ -1,0 +1,633 @@
+// The mapping page, its dialogs and windows against a recorded settings link
+// and a recorded monitor control, under Wine: what reaches the service and
+// the monitor, the tablet's removal, and screenshots of what the user sees.
+#include <gtest/gtest.h>
+
+#include <windows.h>
+#include <commctrl.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "settings/display/MonitorTables.h"
+#include "settings/core/DeviceMirror.h"
+#include "settings/pages/mapping/MapSettingDlg.h"
+#include "settings/pages/mapping/MappingHost.h"
+#include "settings/pages/mapping/MonitorControl.h"
+#include "settings/pages/mapping/MonitorSettingDlg.h"
+#include "settings/pages/mapping/ScreenAreaCaptureDlg.h"
+#include "settings/pages/mapping/ScreenSettingDlg.h"
+#include "settings/pages/mapping/TabletCalibrationDlg.h"
+#include "settings/pages/mapping/WorkAreaSettingDlg.h"
+#include "settings/ui/BitmapImage.h"
+#include "settings/ui/GdiObject.h"
+#include "settings/ui/skin/PngResource.h"
+#include "settings/ui/UiText.h"
+#include "tests/settings/core/FakeSettingsLink.h"
+#include "tests/settings/ui/WineUiEnvironment.h"
+
+namespace corv {
+namespace {
+
+constexpr uint64_t kTablet = 0x51;
+constexpr uint64_t kPenDisplay = 0x52;
+constexpr uint32_t kPenDisplayMonitor = 4242;
+
+// Every call the dialogs make on the monitor, as text.
+class RecordedMonitorControl : public MonitorControl {
+ public:
+  std::vector<std::string> calls;
+  bool answers = true;  // the system gives physical monitors
+  uint32_t temperature = 3;
+  MonitorRange gains[3] = {{0, 60, 120}, {0, 50, 100}, {0, 50, 100}};
+  MonitorRange brightness{0, 80, 100};
+  MonitorRange contrast{0, 40, 100};
+  bool held = false;
+
+  bool LoadPhysicalMonitors(const RECT& r) override {
+    ReleasePhysicalMonitors();
+    calls.push_back("load " + std::to_string(r.left) + "," + std::to_string(r.top) + "," + std::to_string(r.right) +
+                    "," + std::to_string(r.bottom));
+    held = answers;
+    return held;
+  }
+  void ReleasePhysicalMonitors() override {
+    if (!held) return;
+    calls.push_back("release");
+    held = false;
+  }
+  bool HasPhysicalMonitor() const override { return held; }
+  std::wstring LoadError() const override { return held ? L"" : L"not implemented"; }
+  bool GetColorTemperature(uint32_t& t) override {
+    t = temperature;
+    return held;
+  }
+  bool GetGain(uint32_t type, MonitorRange& r) override {
+    r = gains[type];
+    return held;
+  }
+  bool GetBrightness(MonitorRange& r) override {
+    r = brightness;
+    return held;
+  }
+  bool GetContrast(MonitorRange& r) override {
+    r = contrast;
+    return held;
+  }
+  bool SetVcpFeature(uint8_t code, uint32_t value) override {
+    char text[32];
+    snprintf(text, sizeof text, "vcp %02X=%u", code, value);
+    calls.push_back(text);
+    return held;
+  }
+  bool SetBrightness(uint32_t value) override {
+    calls.push_back("brightness " + std::to_string(value));
+    return held;
+  }
+  bool SetContrast(uint32_t value) override {
+    calls.push_back("contrast " + std::to_string(value));
+    return held;
+  }
+  bool RestoreFactoryDefaults() override {
+    calls.push_back("factory");
+    return held;
+  }
+  LONG ChangeDisplayMode(const std::wstring& name, DEVMODEW& mode) override {
+    calls.push_back("mode " + std::string(name.begin(), name.end()) + " " + std::to_string(mode.dmPelsWidth) + "x" +
+                    std::to_string(mode.dmPelsHeight) + " o" + std::to_string(mode.dmDisplayOrientation));
+    return DISP_CHANGE_SUCCESSFUL;
+  }
+  void Pause(DWORD ms) override { calls.push_back("pause " + std::to_string(ms)); }
+};
+
+class TestHost : public MappingHost {
+ public:
+  DeviceMirror* CurrentDevice() override { return nullptr; }
+  MonitorTables tables;
+  test::FakeSettingsLink link;
+  std::map<uint64_t, std::unique_ptr<DeviceMirror>> devices;
+  HWND window = nullptr;
+
+  MonitorTables& Monitors() override { return tables; }
+  SettingsLinkCalls& Link() override { return link; }
+  DeviceMirror* FindDevice(uint64_t handle) override {
+    auto it = devices.find(handle);
+    return it == devices.end() ? nullptr : it->second.get();
+  }
+  HWND HostWindow() override { return window; }
+
+  DeviceMirror& Add(uint64_t handle, bool penDisplay) {
+    auto mirror = std::make_unique<DeviceMirror>(handle, link);
+    mirror->Info.VendorId = penDisplay ? 0x6A2E : 0x6A1D;
+    mirror->Info.ProductId = penDisplay ? 0x1001 : 2;
+    mirror->CoreInfo.MaxX = 10000;
+    mirror->CoreInfo.MaxY = 8000;
+    mirror->CoreInfo.PenDisplay = penDisplay ? 1 : 0;
+    mirror->WorkArea = {handle, 0, 0, 10000, 8000, 0, 1, 0, 5};
+    mirror->ScreenMap.ScreenId = SCREEN_MAP_ALL;
+    mirror->ScreenMap.right = 1920;
+    mirror->ScreenMap.bottom = 1080;
+    if (penDisplay) {
+      mirror->ScreenMap.ScreenId = kPenDisplayMonitor;
+      mirror->ScreenMap.TabletMonitorNumber = kPenDisplayMonitor;
+    }
+    test::FakeTablet fake;
+    fake.workArea = mirror->WorkArea;
+    fake.screenMap = mirror->ScreenMap;
+    link.tablets[handle] = fake;
+    DeviceMirror& added = *mirror;
+    devices[handle] = std::move(mirror);
+    return added;
+  }
+
+  // The screen of Xvfb (monitor 1) and, left of it at a negative origin, a
+  // pen display at 1920 x 1080 (monitor 2).
+  void TwoMonitors() {
+    tables.MonitorCount = 2;
+    tables.LogicalMonitorTable[0].Rect = {-1920, 0, 1920, 1080};
+    tables.PhysicalMonitorTable[0].Rect = {-1920, 0, 1920, 1080};
+    tables.LogicalMonitorTable[1].Rect = tables.PhysicalMonitorTable[1].Rect = {0, 0, 1920, 1080};
+    tables.LogicalMonitorTable[2].Rect = tables.PhysicalMonitorTable[2].Rect = {-1920, 0, 0, 1080};
+    tables.PhysicalMonitorTable[1].MonitorId = tables.LogicalMonitorTable[1].MonitorId = 1111;
+    tables.PhysicalMonitorTable[2].MonitorId = tables.LogicalMonitorTable[2].MonitorId = kPenDisplayMonitor;
+    tables.PhysicalMonitorTable[1].AdapterName = L"\\\\.\\DISPLAY1";
+    tables.PhysicalMonitorTable[2].AdapterName = L"\\\\.\\DISPLAY2";
+    DEVMODEW& mode = tables.PhysicalMonitorTable[2].DisplayMode;
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = 1920;
+    mode.dmPelsHeight = 1080;
+  }
+
+  std::vector<SettingsCommand> Commands() const { return link.Commands(); }
+};
+
+std::vector<std::string> Without(const std::vector<std::string>& calls, const std::string& prefix) {
+  std::vector<std::string> kept;
+  for (const std::string& c : calls)
+    if (c.rfind(prefix, 0) != 0) kept.push_back(c);
+  return kept;
+}
+
+bool SavePng(HWND window, const std::wstring& name) {
+  RECT r{};
+  GetWindowRect(window, &r);
+  ui::BitmapImage shot;
+  if (!shot.Create(r.right - r.left, r.bottom - r.top)) return false;
+  {
+    ui::WindowDC screen(nullptr);
+    ui::MemoryDC dc(screen.Get());
+    ui::SelectedObject selected(dc.Get(), shot.Handle());
+    BitBlt(dc.Get(), 0, 0, shot.Width(), shot.Height(), screen.Get(), r.left, r.top, SRCCOPY);
+  }
+  GdiFlush();
+  for (int y = 0; y < shot.Height(); ++y)
+    for (int x = 0; x < shot.Width(); ++x) shot.Bits()[(static_cast<size_t>(y) * shot.Width() + x) * 4 + 3] = 255;
+  CLSID png{0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
+  Gdiplus::Bitmap bitmap(shot.Handle(), nullptr);
+  const std::wstring path = ui::AppFolder() + L"\\..\\" + name;
+  return bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+}
+
+std::wstring ItemText(HWND dialog, int id) {
+  wchar_t text[128]{};
+  GetDlgItemTextW(dialog, id, text, 128);
+  return text;
+}
+
+void Click(HWND dialog, int id) {
+  SendMessageW(dialog, WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(dialog, id)));
+}
+
+// ---------------------------------------------------------------- monitor picture and rotation
+
+TEST(MonitorSettings, SelectsThePenDisplayAndTurnsItsOwnAdapter) {
+  TestHost host;
+  host.TwoMonitors();
+  RecordedMonitorControl control;
+  CMonitorSettingDlg dialog(host, control);
+  DeviceMirror& device = host.Add(kPenDisplay, true);
+
+  dialog.RotateDisplay(1);  // nothing selected yet
+  EXPECT_TRUE(control.calls.empty());
+
+  device.ScreenMap.TabletMonitorNumber = 99;  // matches no monitor
+  EXPECT_FALSE(dialog.SelectPenDisplay(kPenDisplay));
+  EXPECT_TRUE(control.calls.empty());
+  EXPECT_FALSE(dialog.SelectPenDisplay(0x99));  // no such tablet
+
+  device.ScreenMap.TabletMonitorNumber = kPenDisplayMonitor;
+  // The device's own MonitorName is not what the rotation addresses.
+  std::memcpy(device.ScreenMap.MonitorName, u"\\\\.\\DISPLAY1", 26);
+  ASSERT_TRUE(dialog.SelectPenDisplay(kPenDisplay));
+  dialog.RotateDisplay(1);
+  EXPECT_EQ(control.calls, (std::vector<std::string>{"load -1920,0,0,1080", "mode \\\\.\\DISPLAY2 1080x1920 o1",
+                                                     "pause 500"}));
+  control.calls.clear();
+  // A new selection releases the monitors held before, once.
+  ASSERT_TRUE(dialog.SelectPenDisplay(kPenDisplay));
+  EXPECT_EQ(control.calls, (std::vector<std::string>{"release", "load -1920,0,0,1080"}));
+}
+
+TEST(MonitorSettings, DialogReadsScalesAndWritesTheMonitor) {
+  TestHost host;
+  host.TwoMonitors();
+  host.Add(kPenDisplay, true);
+  RecordedMonitorControl control;
+  control.temperature = 6;  // 9300 K
+  CMonitorSettingDlg dialog(host, control);
+  ASSERT_TRUE(dialog.SelectPenDisplay(kPenDisplay));
+  ASSERT_TRUE(dialog.CreateModeless(nullptr));
+  HWND h = dialog.Handle();
+  ShowWindow(h, SW_SHOW);
+
+  EXPECT_EQ(IsDlgButtonChecked(h, 1236), BST_CHECKED);
+  EXPECT_FALSE(IsWindowEnabled(GetDlgItem(h, 1243)));
+  EXPECT_EQ(SendDlgItemMessageW(h, 1243, TBM_GETPOS, 0, 0), 50);  // 60 of 0 .. 120
+  EXPECT_EQ(ItemText(h, 1230), L"60");
+  EXPECT_EQ(SendDlgItemMessageW(h, 1245, TBM_GETPOS, 0, 0), 80);
+  EXPECT_EQ(ItemText(h, 1224), ui::LoadUiText(L"monitor_setting", L"red:"));
+  test::Pump(300);
+  EXPECT_TRUE(SavePng(h, L"mapping-monitor-settings.png"));
+
+  control.calls.clear();
+  CheckRadioButton(h, 1232, 1237, 1237);
+  Click(h, 1237);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(h, 1243)));
+  EXPECT_EQ(control.calls.front(), "vcp 14=11");
+
+  control.calls.clear();
+  SendDlgItemMessageW(h, 1243, TBM_SETPOS, TRUE, 70);
+  SendMessageW(h, WM_HSCROLL, TB_THUMBPOSITION, reinterpret_cast<LPARAM>(GetDlgItem(h, 1243)));
+  EXPECT_EQ(control.calls, (std::vector<std::string>{"vcp 16=84", "pause 100"}));  // 70 % of 0 .. 120
+  EXPECT_EQ(ItemText(h, 1230), L"84");
+
+  control.calls.clear();
+  Click(h, 1261);
+  EXPECT_EQ(Without(control.calls, "pause"),
+            (std::vector<std::string>{"factory", "mode \\\\.\\DISPLAY2 1920x1080 o0", "vcp 16=60", "vcp 18=50",
+                                      "vcp 1A=50"}));
+  EXPECT_EQ(IsDlgButtonChecked(h, 1234), BST_CHECKED);
+  EXPECT_EQ(SendDlgItemMessageW(h, 1246, TBM_GETPOS, 0, 0), 50);
+
+  control.calls.clear();
+  Click(h, 1262);
+  EXPECT_EQ(Without(control.calls, "pause"), (std::vector<std::string>{"vcp B0=1", "release"}));
+  EXPECT_FALSE(control.HasPhysicalMonitor());
+  DestroyWindow(h);
+}
+
+// ---------------------------------------------------------------- calibration
+
+class Calibration : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    host.TwoMonitors();
+    // The pen display is a part of the Xvfb screen here, so the window can
+    // be seen.
+    std::swap(host.tables.PhysicalMonitorTable[1].MonitorId, host.tables.PhysicalMonitorTable[2].MonitorId);
+    host.tables.LogicalMonitorTable[1].Rect = {0, 0, 960, 540};
+    device = &host.Add(kPenDisplay, true);
+  }
+  void TapAt(Point p) {
+    SendMessageW(window.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(p.x, p.y));
+  }
+  wire::CalibrationRecord LastCalibration() const {
+    wire::CalibrationRecord record{};
+    for (const test::RecordedRequest& r : host.link.requests) {
+      if (r.command == SettingsCommand::SetUserSettingCalibration && r.body.size() == sizeof record)
+        std::memcpy(&record, r.body.data(), sizeof record);
+    }
+    return record;
+  }
+
+  TestHost host;
+  DeviceMirror* device = nullptr;
+  CTabletCalibrationDlg window{host};
+};
+
+TEST_F(Calibration, DoesNotStartWithoutItsOwnMonitor) {
+  device->ScreenMap.ScreenId = SCREEN_MAP_ALL;
+  EXPECT_FALSE(window.Begin(kPenDisplay));
+  device->ScreenMap.ScreenId = kPenDisplayMonitor;
+  host.tables.MonitorCount = 0;
+  EXPECT_FALSE(window.Begin(kPenDisplay));
+  EXPECT_TRUE(host.link.requests.empty());
+}
+
+TEST_F(Calibration, FiveTapsSendTheFactors) {
+  ASSERT_TRUE(window.Begin(kPenDisplay));
+  EXPECT_EQ(host.Commands(), std::vector<SettingsCommand>{SettingsCommand::BeginCalibration});
+  RECT r{};
+  GetWindowRect(window.Handle(), &r);
+  EXPECT_EQ(r.right - r.left, 960);
+  test::Pump(300);
+  EXPECT_TRUE(SavePng(window.Handle(), L"mapping-calibration.png"));
+  const auto targets = window.Targets().Targets();
+  for (int i = 0; i < 4; ++i) TapAt(targets[i]);
+  TapAt({400, 270});
+  EXPECT_FALSE(window.Running());
+  EXPECT_FALSE(IsWindowVisible(window.Handle()));
+  const wire::CalibrationRecord sent = LastCalibration();
+  EXPECT_EQ(sent.TabletHandle, kPenDisplay);
+  EXPECT_EQ(sent.bCalibrated, 1);
+  EXPECT_FLOAT_EQ(sent.kcLX, 1.2f);
+  EXPECT_FLOAT_EQ(sent.kX, 1.0f);
+  EXPECT_EQ(device->Calibration.bCalibrated, 1);
+  // A new calibration starts at the first target again.
+  ASSERT_TRUE(window.Begin(kPenDisplay));
+  EXPECT_EQ(window.Targets().TapIndex(), 0);
+}
+
+TEST_F(Calibration, EscapeCloseRemovalAndExitEndTheSuspension) {
+  device->Calibration = {kPenDisplay, 1, 1.1f, 0.9f, 1.0f, 1.0f};
+  ASSERT_TRUE(window.Begin(kPenDisplay));
+  for (int i = 0; i < 3; ++i) TapAt(window.Targets().Targets()[i]);
+  MSG escape{};
+  escape.hwnd = window.Handle();
+  escape.message = WM_KEYDOWN;
+  escape.wParam = VK_ESCAPE;
+  EXPECT_TRUE(window.PreTranslateMessage(escape));
+  EXPECT_FALSE(window.Running());
+  wire::CalibrationRecord sent = LastCalibration();
+  EXPECT_EQ(sent.TabletHandle, kPenDisplay);
+  EXPECT_EQ(sent.bCalibrated, 0);
+  EXPECT_EQ(sent.kX, 0.0f);
+  EXPECT_FLOAT_EQ(device->Calibration.kX, 1.1f);  // the mirror keeps its factors
+
+  ASSERT_TRUE(window.Begin(kPenDisplay));
+  host.link.requests.clear();
+  SendMessageW(window.Handle(), WM_CLOSE, 0, 0);
+  EXPECT_EQ(host.Commands(), std::vector<SettingsCommand>{SettingsCommand::SetUserSettingCalibration});
+  EXPECT_FALSE(IsWindowVisible(window.Handle()));
+
+  // The tablet goes away: nothing is left to end in the service.
+  ASSERT_TRUE(window.Begin(kPenDisplay));
+  host.link.requests.clear();
+  window.OnTabletRemoved(kPenDisplay);
+  EXPECT_FALSE(window.Running());
+  EXPECT_TRUE(host.link.requests.empty());
+
+  // The program ends while a calibration runs.
+  ASSERT_TRUE(window.Begin(kPenDisplay));
+  host.link.requests.clear();
+  DestroyWindow(window.Handle());
+  EXPECT_EQ(host.Commands(), std::vector<SettingsCommand>{SettingsCommand::SetUserSettingCalibration});
+}
+
+// ---------------------------------------------------------------- part of the tablet
+
+TEST(WorkAreaDialog, PenTapCaptureAndTypedEdges) {
+  TestHost host;
+  host.TwoMonitors();
+  DeviceMirror& device = host.Add(kTablet, false);
+  CWorkAreaSettingDlg dialog(host);
+  dialog.Setup(kTablet);
+
+  dialog.OnCapturePointTaken();  // no capture runs
+  EXPECT_TRUE(host.link.requests.empty());
+
+  ASSERT_TRUE(dialog.CreateModeless(nullptr));
+  HWND h = dialog.Handle();
+  ShowWindow(h, SW_SHOW);
+  EXPECT_EQ(ItemText(h, 1170), L"0");
+  EXPECT_EQ(ItemText(h, 1171), L"8000");
+
+  Click(h, 1158);
+  EXPECT_EQ(host.Commands(), std::vector<SettingsCommand>{SettingsCommand::BeginWorkAreaCapture});
+  EXPECT_EQ(ItemText(h, 1159), ui::LoadUiText(L"workarea", L"left_top_area"));
+  dialog.OnCapturePointTaken();
+  EXPECT_EQ(ItemText(h, 1159), ui::LoadUiText(L"workarea", L"right_bottom_area"));
+  host.link.capturedFirst = {1000, 800};
+  host.link.capturedSecond = {9000, 6000};
+  dialog.OnCapturePointTaken();
+  EXPECT_EQ(host.link.requests.back().command, SettingsCommand::GetCapturedWorkArea);
+  EXPECT_EQ(dialog.Area(), (Rect{1000, 800, 9000, 6000}));
+  EXPECT_EQ(ItemText(h, 1172), L"9000");
+  const size_t sent = host.link.requests.size();
+  dialog.OnCapturePointTaken();  // a third tap
+  EXPECT_EQ(host.link.requests.size(), sent);
+
+  // Taps in the wrong order keep the area and say so.
+  Click(h, 1158);
+  dialog.OnCapturePointTaken();
+  host.link.capturedFirst = {9000, 800};
+  host.link.capturedSecond = {1000, 6000};
+  dialog.OnCapturePointTaken();
+  EXPECT_EQ(ItemText(h, 1159), ui::LoadUiText(L"workarea", L"error_info"));
+  EXPECT_EQ(dialog.Area(), (Rect{1000, 800, 9000, 6000}));
+
+  SetDlgItemTextW(h, 1171, L"-5");
+  EXPECT_EQ(ItemText(h, 1171), L"8000");
+  test::Pump(300);
+  EXPECT_TRUE(SavePng(h, L"mapping-part-of-tablet.png"));
+
+  // An inverted area is put in order before it is stored.
+  SetDlgItemTextW(h, 1170, L"9500");
+  Click(h, 1161);
+  EXPECT_EQ(device.WorkArea.left, 9000u);
+  EXPECT_EQ(device.WorkArea.right, 9500u);
+  DestroyWindow(h);
+}
+
+TEST(WorkAreaDialog, CaptureOfARemovedTabletIsIgnored) {
+  TestHost host;
+  host.Add(kTablet, false);
+  CWorkAreaSettingDlg dialog(host);
+  dialog.Setup(kTablet);
+  ASSERT_TRUE(dialog.CreateModeless(nullptr));
+  Click(dialog.Handle(), 1158);
+  host.devices.clear();
+  host.link.requests.clear();
+  dialog.OnCapturePointTaken();
+  dialog.OnCapturePointTaken();
+  EXPECT_TRUE(host.link.requests.empty());
+  Click(dialog.Handle(), 1161);  // OK for a tablet that is gone stores nothing
+  EXPECT_TRUE(host.link.requests.empty());
+  DestroyWindow(dialog.Handle());
+}
+
+// ---------------------------------------------------------------- part of the screen
+
+TEST(ScreenDialog, TypedAndCapturedRectanglesStoredInLogicalPixels) {
+  TestHost host;
+  host.TwoMonitors();
+  DeviceMirror& device = host.Add(kTablet, false);
+  device.ScreenMap.ScreenId = SCREEN_MAP_PART;
+  device.ScreenMap.left = 100;
+  device.ScreenMap.top = 50;
+  device.ScreenMap.right = 900;
+  device.ScreenMap.bottom = 650;
+  CScreenSettingDlg dialog(host);
+  dialog.Setup(kTablet);
+  EXPECT_EQ(dialog.ChosenRect(), (Rect{100, 50, 900, 650}));
+  ASSERT_TRUE(dialog.CreateModeless(nullptr));
+  HWND h = dialog.Handle();
+  SetWindowPos(h, HWND_TOPMOST, 200, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  EXPECT_EQ(ItemText(h, 1153), L"100");
+  EXPECT_EQ(dialog.RecordedMonitor(), 1111u);
+
+  SetDlgItemTextW(h, 1153, L"-3000");  // left of the desktop
+  EXPECT_EQ(ItemText(h, 1153), L"-1920");
+  SetDlgItemTextW(h, 1153, L"300");
+  test::Pump(500);
+  EXPECT_TRUE(SavePng(h, L"mapping-part-of-screen.png"));
+
+  // An empty rectangle is refused: the dialog stays and nothing is stored.
+  SetDlgItemTextW(h, 1154, L"300");
+  Click(h, 1157);
+  EXPECT_EQ(device.ScreenMap.left, 100);
+  EXPECT_TRUE(IsWindowVisible(h));
+
+  dialog.ApplyCapturedRect({200, 50, 331, 431});
+  EXPECT_EQ(ItemText(h, 1154), L"331");
+  Click(h, 1157);
+  EXPECT_EQ(device.ScreenMap.ScreenId, SCREEN_MAP_PART);
+  EXPECT_EQ(device.ScreenMap.left, 200);
+  EXPECT_EQ(device.ScreenMap.bottom, 431);
+  DestroyWindow(h);
+}
+
+TEST(ScreenDialog, CaptureOverlayTakesTwoCornersAndLetsTheCursorGo) {
+  CScreenAreaCaptureDlg overlay;
+  Rect captured;
+  int calls = 0;
+  overlay.onCaptured = [&](const Rect& r) {
+    captured = r;
+    ++calls;
+  };
+  overlay.Begin(nullptr);
+  ASSERT_TRUE(overlay.Handle());
+  EXPECT_TRUE(overlay.CursorHeld());
+  RECT clip{};
+  GetClipCursor(&clip);
+  RECT desktop{};
+  GetWindowRect(GetDesktopWindow(), &desktop);
+  EXPECT_EQ(clip.right, desktop.right - 30);
+  test::Pump(300);
+  EXPECT_TRUE(SavePng(overlay.Handle(), L"mapping-capture-overlay.png"));
+
+  // Deactivation lets the cursor go.
+  SendMessageW(overlay.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
+  EXPECT_FALSE(overlay.CursorHeld());
+  GetClipCursor(&clip);
+  EXPECT_EQ(clip.right, GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN));
+
+  overlay.Begin(nullptr);
+  SendMessageW(overlay.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(200, 50));
+  EXPECT_TRUE(overlay.HaveFirst());
+  SendMessageW(overlay.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(100, 100));  // left of the first
+  EXPECT_EQ(calls, 0);
+  SendMessageW(overlay.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(300, 400));
+  ASSERT_EQ(calls, 1);
+  POINT origin{0, 0};
+  ClientToScreen(overlay.Handle(), &origin);
+  EXPECT_EQ(captured, (Rect{200 + origin.x, 50 + origin.y, 331 + origin.x, 431 + origin.y}));
+  EXPECT_FALSE(overlay.CursorHeld());
+
+  // Destroyed while shown: the cursor goes free too.
+  overlay.Begin(nullptr);
+  EXPECT_TRUE(overlay.CursorHeld());
+  DestroyWindow(overlay.Handle());
+  EXPECT_FALSE(overlay.CursorHeld());
+}
+
+// ---------------------------------------------------------------- the page
+
+class ParentWindow {
+ public:
+  ParentWindow() {
+    hwnd = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 760, nullptr, nullptr,
+                           GetModuleHandleW(nullptr), nullptr);
+  }
+  ~ParentWindow() { DestroyWindow(hwnd); }
+  HWND hwnd = nullptr;
+};
+
+TEST(MappingPage, ChoicesReachTheServiceAndAreSaved) {
+  TestHost host;
+  host.TwoMonitors();
+  RecordedMonitorControl control;
+  DeviceMirror& tablet = host.Add(kTablet, false);
+  ParentWindow parent;
+  host.window = parent.hwnd;
+  CMapSettingDlg page(host, control);
+  ASSERT_TRUE(page.CreateModeless(parent.hwnd));
+  ShowWindow(page.Handle(), SW_SHOW);
+  EXPECT_EQ(page.BackgroundId(), 194u);
+  EXPECT_EQ(ItemText(page.Handle(), 1045), ui::LoadUiText(L"map_window", L"enable_tabletpc"));
+  page.SetDevice(&tablet);
+  HMENU list = page.ScreenCombo().ListMenu();
+  ASSERT_TRUE(list);
+  EXPECT_EQ(GetMenuItemCount(list), 4);  // all, part, two monitors
+  EXPECT_EQ(page.ScreenCombo().CheckedCommand(), 32799u);
+  EXPECT_EQ(page.DevicePictureId(), 224u);
+  page.CaptureDesktop();
+  test::Pump(500);
+  EXPECT_TRUE(SavePng(page.Handle(), L"mapping-page-tablet.png"));
+
+  page.ScreenCombo().OnCommand(32802);
+  EXPECT_EQ(host.Commands(), (std::vector<SettingsCommand>{SettingsCommand::SetUserSettingScreenMapInfo,
+                                                            SettingsCommand::SaveUserSetting}));
+  EXPECT_EQ(host.link.tablets[kTablet].screenMap.ScreenId, kPenDisplayMonitor);
+  EXPECT_EQ(host.link.tablets[kTablet].screenMap.left, -1920);
+  EXPECT_EQ(page.ScreenCombo().CheckedCommand(), 32802u);
+  // The preview shows the left half of the thumbnail.
+  const Rect thumb = page.ScreenPreview();
+  EXPECT_GT(thumb.Width(), 0);
+
+  host.link.requests.clear();
+  page.AreaCombo().OnCommand(32816);
+  EXPECT_EQ(host.Commands(), (std::vector<SettingsCommand>{SettingsCommand::SetUserSettingWorkAreaInfo,
+                                                            SettingsCommand::SaveUserSetting}));
+
+  host.link.requests.clear();
+  CheckRadioButton(page.Handle(), 1069, 1070, 1070);
+  Click(page.Handle(), 1070);
+  EXPECT_EQ(host.link.tablets[kTablet].workArea.TabletWorkMode, 0);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page.Handle(), 1278)));
+  SendDlgItemMessageW(page.Handle(), 1278, TBM_SETPOS, TRUE, 8);
+  SendMessageW(page.Handle(), WM_HSCROLL, TB_THUMBPOSITION, reinterpret_cast<LPARAM>(GetDlgItem(page.Handle(), 1278)));
+  EXPECT_EQ(host.link.tablets[kTablet].workArea.MouseRate, 8);
+
+  CheckRadioButton(page.Handle(), 1042, 1043, 1043);
+  Click(page.Handle(), 1043);
+  EXPECT_EQ(host.link.tablets[kTablet].workArea.WorkOrientation, 180);
+  EXPECT_EQ(page.DevicePictureId(), 239u);
+  DestroyWindow(page.Handle());
+}
+
+TEST(MappingPage, PenDisplayOffersMonitorsRotationAndCalibration) {
+  TestHost host;
+  host.TwoMonitors();
+  RecordedMonitorControl control;
+  control.answers = false;  // as under Wine: no physical monitor
+  DeviceMirror& display = host.Add(kPenDisplay, true);
+  ParentWindow parent;
+  host.window = parent.hwnd;
+  CMapSettingDlg page(host, control);
+  ASSERT_TRUE(page.CreateModeless(parent.hwnd));
+  ShowWindow(page.Handle(), SW_SHOW);
+  page.SetDevice(&display);
+  HMENU list = page.ScreenCombo().ListMenu();
+  ASSERT_EQ(GetMenuItemCount(list), 2);  // only the monitors
+  EXPECT_EQ(GetMenuItemID(list, 0), 32801u);
+  EXPECT_EQ(page.ScreenCombo().CheckedCommand(), 32802u);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(page.Handle(), 1218)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(page.Handle(), 1069)));
+  page.CaptureDesktop();
+  test::Pump(500);
+  EXPECT_TRUE(SavePng(page.Handle(), L"mapping-page-pen-display.png"));
+
+  page.RotationCombo().OnCommand(32826);
+  EXPECT_EQ(Without(control.calls, "pause"),
+            (std::vector<std::string>{"load -1920,0,0,1080", "mode \\\\.\\DISPLAY2 1080x1920 o1"}));
+  EXPECT_EQ(page.RotationCombo().CheckedCommand(), 32824u);
+  EXPECT_TRUE(host.link.requests.empty());  // nothing is saved
+  DestroyWindow(page.Handle());
+}
+
+}  // namespace
+}  // namespace corv

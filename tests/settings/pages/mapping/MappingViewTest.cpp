@@ -1,0 +1,90 @@
+#include "settings/pages/mapping/core/MappingView.h"
+
+#include <gtest/gtest.h>
+
+#include "settings/pages/mapping/core/MappingPictures.h"
+#include "shared/core/SettingsLink.h"
+#include "tests/settings/pages/mapping/MonitorLayouts.h"
+
+namespace corv {
+namespace {
+
+void ExpectFractions(const AreaFractions& f, float x, float y, float w, float h) {
+  EXPECT_FLOAT_EQ(f.x, x);
+  EXPECT_FLOAT_EQ(f.y, y);
+  EXPECT_FLOAT_EQ(f.w, w);
+  EXPECT_FLOAT_EQ(f.h, h);
+}
+
+TEST(MappingView, ScreenMapPreviewFollowsScreenId) {
+  const MonitorLayout layout = test::ScaledMonitor();  // physical desktop 3840 x 1080
+  ScreenMapView v = ViewOfScreenMap(SCREEN_MAP_ALL, {5, 5, 10, 10}, layout);
+  EXPECT_EQ(v.checkedCommand, kMapAllCommand);
+  ExpectFractions(v.fractions, 0, 0, 1, 1);
+  v = ViewOfScreenMap(SCREEN_MAP_PART, {0, 0, 1280, 720}, layout);  // the scaled monitor, logical
+  EXPECT_EQ(v.checkedCommand, kMapPartCommand);
+  ExpectFractions(v.fractions, 0, 0, 0.5f, 1);
+  v = ViewOfScreenMap(102, {}, layout);
+  EXPECT_EQ(v.checkedCommand, kMapPartCommand + 2);
+  ExpectFractions(v.fractions, 0.5f, 0, 0.5f, 1);
+  v = ViewOfScreenMap(0x1234, {}, layout);  // a monitor that is gone
+  EXPECT_EQ(v.checkedCommand, 0u);
+  ExpectFractions(v.fractions, 0, 0, 1, 1);
+}
+
+TEST(MappingView, NoMonitorsShowTheWholeFrame) {
+  const MonitorLayout empty;
+  ScreenMapView v = ViewOfScreenMap(SCREEN_MAP_PART, {0, 0, 100, 100}, empty);
+  ExpectFractions(v.fractions, 0, 0, 1, 1);
+  const WorkAreaView w = ViewOfWorkArea({0, 0, 0, 0}, 0, 0);  // zeroed core info
+  ExpectFractions(w.fractions, 0, 0, 1, 1);
+  EXPECT_EQ(w.checkedCommand, kWholeTabletCommand);
+}
+
+TEST(MappingView, WorkAreaItem) {
+  WorkAreaView w = ViewOfWorkArea({0, 0, 10000, 8000}, 10000, 8000);
+  EXPECT_EQ(w.checkedCommand, kWholeTabletCommand);
+  ExpectFractions(w.fractions, 0, 0, 1, 1);
+  w = ViewOfWorkArea({0, 0, 5000, 8000}, 10000, 8000);
+  EXPECT_EQ(w.checkedCommand, kPartTabletCommand);
+  ExpectFractions(w.fractions, 0, 0, 0.5f, 1);
+}
+
+TEST(MappingView, ScreenMapChoices) {
+  const MonitorLayout layout = test::TwoMonitorSpan();
+  ScreenMapChoice c;
+  ASSERT_TRUE(ChooseScreenMap(kMapAllCommand, layout, c));
+  EXPECT_EQ(c.screenId, SCREEN_MAP_ALL);
+  EXPECT_EQ(c.mapped, (Rect{0, 0, 3840, 1080}));
+  ASSERT_TRUE(ChooseScreenMap(kMapPartCommand + 2, layout, c));
+  EXPECT_EQ(c.screenId, 102u);
+  EXPECT_EQ(c.mapped, (Rect{1920, 0, 3840, 1080}));
+  EXPECT_FALSE(ChooseScreenMap(kMapPartCommand + 3, layout, c));
+  EXPECT_FALSE(ChooseScreenMap(kMapPartCommand, layout, c));
+  EXPECT_FALSE(ChooseScreenMap(32816, MonitorLayout{}, c));
+}
+
+TEST(MappingPictures, ByModelAndHand) {
+  const struct {
+    uint16_t vendor, product;
+    bool left;
+    uint32_t device, tablet;
+  } cases[] = {{0x6A2E, 0x1001, false, 305, 307}, {0x6A2E, 0x1001, true, 306, 308}, {0x1234, 0x1001, false, 220, 230},
+               {0x6A1D, 2, false, 224, 225},      {0x6A1D, 2, true, 239, 242},      {0, 0x47, true, 235, 236},
+               {0, 0x1004, false, 295, 0},        {0, 0x1005, true, 294, 0},        {0, 7, false, 0, 0}};
+  for (const auto& c : cases) {
+    EXPECT_EQ(DevicePictureId(c.vendor, c.product, c.left), c.device) << c.product;
+    EXPECT_EQ(TabletPictureId(c.vendor, c.product, c.left), c.tablet) << c.product;
+  }
+  const Rect client{0, 0, 300, 200};
+  EXPECT_EQ(TabletPictureBounds(0x6A1D, 1, client), (Rect{5, -5, 320, 210}));
+  EXPECT_EQ(TabletPictureBounds(0x6A1D, 5, client), (Rect{5, -5, 325, 205}));
+  EXPECT_EQ(TabletPictureBounds(0x6A1D, 8, client), (Rect{10, -5, 315, 205}));
+  EXPECT_EQ(TabletPictureBounds(0x6A1D, 2, client), client);
+  EXPECT_EQ(TabletPictureBounds(0x6A2E, 1, client), client);
+  EXPECT_EQ(DevicePictureShift(0x1005), 8);
+  EXPECT_EQ(DevicePictureShift(0x1004), 0);
+}
+
+}  // namespace
+}  // namespace corv

@@ -1,0 +1,119 @@
+// Client processes of wintab_test_client.exe for the Wine tests, the named
+// events that pace them, and a wait on a condition.
+#pragma once
+
+#include <windows.h>
+
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "shared/win/ProgramFolder.h"
+
+namespace corv::test {
+
+// Polls the condition until it holds or timeoutMs pass; true when it held.
+template <typename Condition>
+bool WaitUntil(Condition condition, DWORD timeoutMs) {
+  const ULONGLONG end = GetTickCount64() + timeoutMs;
+  for (;;) {
+    if (condition()) return true;
+    if (GetTickCount64() >= end) return false;
+    Sleep(5);
+  }
+}
+
+// A client process whose output goes to a temporary file.
+class ClientProcess {
+ public:
+  explicit ClientProcess(const std::wstring& arguments) {
+    wchar_t temp[MAX_PATH];
+    GetTempPathW(MAX_PATH, temp);
+    GetTempFileNameW(temp, L"wtc", 0, m_OutputPath);
+    SECURITY_ATTRIBUTES inherit = {sizeof inherit, nullptr, TRUE};
+    const HANDLE output = CreateFileW(m_OutputPath, GENERIC_WRITE, FILE_SHARE_READ, &inherit, CREATE_ALWAYS, 0, nullptr);
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESTDHANDLES;
+    startup.hStdOutput = output;
+    startup.hStdError = output;
+    const std::wstring folder = ProgramFolder();
+    std::wstring commandLine = L"\"" + folder + L"\\wintab_test_client.exe\" " + arguments;
+    PROCESS_INFORMATION process = {};
+    if (CreateProcessW(nullptr, commandLine.data(), nullptr, nullptr, TRUE, 0, nullptr, folder.c_str(), &startup,
+                       &process)) {
+      m_Process = process.hProcess;
+      CloseHandle(process.hThread);
+    }
+    CloseHandle(output);
+  }
+  ~ClientProcess() {
+    Kill();
+    if (m_Process != nullptr) CloseHandle(m_Process);
+    DeleteFileW(m_OutputPath);
+  }
+  ClientProcess(const ClientProcess&) = delete;
+  ClientProcess& operator=(const ClientProcess&) = delete;
+
+  bool Started() const { return m_Process != nullptr; }
+  // Ends the process at once, as a crash or the task manager does.
+  void Kill() {
+    if (m_Process != nullptr && WaitForSingleObject(m_Process, 0) == WAIT_TIMEOUT) {
+      TerminateProcess(m_Process, 99);
+      WaitForSingleObject(m_Process, 5000);
+    }
+  }
+  // Exit code, or -1 when it did not end in time.
+  int Wait(DWORD ms) {
+    if (m_Process == nullptr || WaitForSingleObject(m_Process, ms) != WAIT_OBJECT_0) return -1;
+    DWORD code = 0;
+    GetExitCodeProcess(m_Process, &code);
+    return static_cast<int>(code);
+  }
+  std::vector<std::string> Lines() const {
+    std::ifstream in(m_OutputPath);
+    std::vector<std::string> lines;
+    for (std::string line; std::getline(in, line);) {
+      if (!line.empty() && line.back() == '\r') line.pop_back();
+      lines.push_back(line);
+    }
+    return lines;
+  }
+  // The first line that starts with prefix, without the prefix; empty when none.
+  std::string Line(const std::string& prefix) const {
+    for (const std::string& line : Lines()) {
+      if (line.rfind(prefix, 0) == 0) return line.substr(prefix.size());
+    }
+    return {};
+  }
+
+ private:
+  HANDLE m_Process = nullptr;
+  wchar_t m_OutputPath[MAX_PATH] = {};
+};
+
+class NamedEvent {
+ public:
+  explicit NamedEvent(const std::wstring& name) : Name(name) { Handle = CreateEventW(nullptr, TRUE, FALSE, name.c_str()); }
+  ~NamedEvent() { CloseHandle(Handle); }
+  NamedEvent(const NamedEvent&) = delete;
+  NamedEvent& operator=(const NamedEvent&) = delete;
+  std::wstring Name;
+  HANDLE Handle;
+};
+
+// Clients load the library by name, as drawing programs do; Wine's own
+// wintab32 must not win. Wine reads the override for the client program from
+// this prefix's per-program settings (an override in the environment does not
+// reach child processes).
+inline void PreferOurLibraryInChildren() {
+  HKEY key = nullptr;
+  if (RegCreateKeyExW(HKEY_CURRENT_USER, L"Software\\Wine\\AppDefaults\\wintab_test_client.exe\\DllOverrides", 0,
+                      nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr) == ERROR_SUCCESS) {
+    const wchar_t value[] = L"native";
+    RegSetValueExW(key, L"wintab32", 0, REG_SZ, reinterpret_cast<const BYTE*>(value), sizeof value);
+    RegCloseKey(key);
+  }
+}
+
+}  // namespace corv::test
