@@ -347,10 +347,15 @@ TEST_F(SettingsLinkServiceTest, AfterResumeThePenIsInjectedAgain) {
   ASSERT_NE(t1, 0u);
   wire::WorkAreaRecord area{t1, 0, 0, 32767, 20000, 0, 1, 1, 4};  // Windows Ink on
   ASSERT_TRUE(m_Client.SendSetUserSettingWorkAreaInfo(area));
+  // The report that asks for the mode still drives the pointer (coming into
+  // range places it at the pen); the next one finds the tablet the digitizer.
   SetCursorPos(5, 5);
-  PlayAndWait("t1", t1, {PenReport(kHover, 16000, 10000), PenReport(kHover, 16100, 10000)});
+  PlayAndWait("t1", t1, {PenReport(kHover, 16000, 10000)});
+  const LONG placed = CursorPos().x;
+  EXPECT_GT(placed, 200);
+  PlayAndWait("t1", t1, {PenReport(kHover, 4000, 10000)});
   EXPECT_EQ(ModeCommands(m_Service.Written("t1"), 6), 1u);
-  EXPECT_EQ(CursorPos().x, 5);  // the tablet is the digitizer now: the service sends nothing
+  EXPECT_EQ(CursorPos().x, placed);  // the tablet is the digitizer now: the service sends nothing
 
   HWND window = FindWindowW(L"EVENT_MONITOR_APP", nullptr);
   ASSERT_NE(window, nullptr);
