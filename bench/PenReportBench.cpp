@@ -17,8 +17,8 @@ class CountingSink : public ReportSink {
   int32_t ClassifyForeground() override { return 0; }
   void SendModeCommand(uint8_t) override {}
   void SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) override { calls += flags + dx + dy; }
-  int WriteDigitizer(const DigitizerReport& r) override { return r[3]; }
-  void SendWintabPacket() override { ++calls; }
+  void WriteDigitizer(const DigitizerReport& r) override { calls += r[3]; }
+  void SendWintabPacket(const WintabPacketInput& packet) override { calls += packet.X; }
   bool ButtonsSwapped() override { return false; }
   bool SflWindowPresent() override { return false; }
   bool CursorPos(int32_t& x, int32_t& y) override {
@@ -62,7 +62,6 @@ void BM_PenReport(benchmark::State& state) {
   device.HasTilt = 1;
   device.InRangeStatus = 0xA0;
   device.OutOfRangeStatus = 0xC0;
-  device.DeviceMode = 0;
   TabletSettings settings;
   settings.PressureLeft = 0.05f;
   settings.PressureMiddleX = 0.4f;
@@ -73,6 +72,7 @@ void BM_PenReport(benchmark::State& state) {
   settings.WorkRight = 49800;
   settings.WorkBottom = 30750;
   PenState pen;
+  pen.DeviceMode = 0;
   int32_t code = 0;
   PenContext tablet{device, settings, pen, code};
   MonitorTables tables = TwoMonitors();

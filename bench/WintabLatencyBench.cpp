@@ -1,4 +1,5 @@
-// Run by hand under Wine (build/win64/bin/wintab_latency_bench.exe [--seconds N] [--samples N]):
+// Run by hand under Wine (build/win64/bin/wintab_latency_bench.exe [--seconds N] [--samples N]
+// [--service <another build's CorvennaScripted.exe>]):
 //
 //  1. how long a pen report played into the scripted-tablet service
 //     (CorvennaScripted.exe, its own process) takes to arrive as WT_PACKET in
@@ -442,7 +443,9 @@ int wmain(int argc, wchar_t** argv) {
   }
   uint32_t seconds = 30;
   uint32_t samples = 2000;
+  std::wstring program;
   for (int i = 1; i + 1 < argc; i += 2) {
+    if (std::wstring(argv[i]) == L"--service") program = argv[i + 1];
     if (std::wstring(argv[i]) == L"--seconds") seconds = static_cast<uint32_t>(_wtoi(argv[i + 1]));
     if (std::wstring(argv[i]) == L"--samples") samples = static_cast<uint32_t>(_wtoi(argv[i + 1]));
   }
@@ -466,6 +469,7 @@ int wmain(int argc, wchar_t** argv) {
   const HANDLE ownOutput = GetStdHandle(STD_OUTPUT_HANDLE);
   SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
   ScriptedService service;
+  service.Program = program;
   const bool started = service.Start();
   SetStdHandle(STD_OUTPUT_HANDLE, ownOutput);
   if (!started) {

@@ -30,6 +30,8 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"EVENT_MONITOR_APP";
 constexpr DWORD kResumeSettleMs = 3000;
 constexpr DWORD kRemovalNoticeDelayMs = 15;
+// Private: a key function's monitor switch (wParam tablet handle, lParam monitor id).
+constexpr UINT WM_SERVICE_SWITCH_MONITOR = WM_APP + 1;
 
 bool RegisterInterfaceNotification(HWND window, const GUID& interfaceClass) {
   DEV_BROADCAST_DEVICEINTERFACE_W filter = {};
@@ -65,7 +67,7 @@ void OnDisplayChange() {
   RefreshMonitors();
   for (int i = 0; i < GetTabletCount(); ++i) {
     CTablet& tablet = *GetTabletAt(i);
-    if (UpdateScreenMap(tablet.m_Device, tablet.m_Settings)) SaveTabletSettings(tablet);
+    if (tablet.PublishState() && !SaveTabletSettings(tablet)) printf("tablet settings not saved\n");
   }
   PostServiceMessage(DisplayChanged, 0);
 }
@@ -73,7 +75,20 @@ void OnDisplayChange() {
 void OnResume() {
   Sleep(kResumeSettleMs);
   std::lock_guard<std::recursive_mutex> lock(TabletListLock());
-  for (int i = 0; i < GetTabletCount(); ++i) GetTabletAt(i)->QueryDeviceInfo();
+  for (int i = 0; i < GetTabletCount(); ++i) {
+    CTablet& tablet = *GetTabletAt(i);
+    tablet.QueryDeviceInfo();
+    if (tablet.IsStarted()) tablet.PublishState();  // the description read anew
+  }
+}
+
+void OnMonitorSwitch(uint64_t handle, uint32_t monitorId) {
+  std::lock_guard<std::recursive_mutex> lock(TabletListLock());
+  CTablet* tablet = ResolveTabletHandle(handle);
+  if (tablet == nullptr) return;
+  tablet->m_Settings.m_MonitorId = monitorId;
+  tablet->PublishState();  // resolves the monitor's rectangle
+  PostServiceMessage(MonitorSwitched, static_cast<LPARAM>(tablet->m_Settings.m_MonitorId));
 }
 
 }  // namespace
@@ -133,6 +148,9 @@ LRESULT CALLBACK MonitorWindowProc(HWND window, UINT message, WPARAM wParam, LPA
         PostServiceMessage(DrawProtocolMapReopened, 0);
       }
       break;
+    case WM_SERVICE_SWITCH_MONITOR:
+      OnMonitorSwitch(static_cast<uint64_t>(wParam), static_cast<uint32_t>(lParam));
+      return 0;
     case WM_SERVICE_EXIT:
       if (!Admin().IsAdmin()) ExitServiceWithoutSaving();
       break;
@@ -142,17 +160,18 @@ LRESULT CALLBACK MonitorWindowProc(HWND window, UINT message, WPARAM wParam, LPA
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
+bool RequestMonitorSwitch(uint64_t tabletHandle, uint32_t monitorId) {
+  HWND window = Globals().MonitorWindow;
+  return window != nullptr &&
+         PostMessageW(window, WM_SERVICE_SWITCH_MONITOR, static_cast<WPARAM>(tabletHandle), static_cast<LPARAM>(monitorId));
+}
+
 void OnTabletArrival(const std::u16string& path) {
-  std::u16string upper = UpperCaseDevicePath(path);
-  std::lock_guard<std::recursive_mutex> lock(TabletListLock());
-  // Start-up enumeration may have listed this interface already.
-  if (FindTabletByPath(upper) != nullptr) return;
-  auto connection = std::make_unique<CUsbConnection>();
-  if (!OpenDevice(*connection, upper)) return;
-  auto* tablet = new CTablet(connection.release());
+  const uint64_t handle = OpenAndAddTablet(UpperCaseDevicePath(path));
+  if (handle == 0) return;
   // A tablet brings up the settings application when it is not running.
-  if (AddTablet(tablet) && FindSettingsWindow() == nullptr) LaunchSettingApplication();
-  PostServiceMessage(TabletAdded, static_cast<LPARAM>(tablet->m_Handle));
+  if (FindSettingsWindow() == nullptr) LaunchSettingApplication();
+  PostServiceMessage(TabletAdded, static_cast<LPARAM>(handle));
 }
 
 void OnTabletRemoval(const std::u16string& path) {
@@ -161,7 +180,7 @@ void OnTabletRemoval(const std::u16string& path) {
     std::lock_guard<std::recursive_mutex> lock(TabletListLock());
     tablet = FindTabletByPath(path);
     if (tablet == nullptr) return;
-    SaveTabletSettings(*tablet);
+    if (!SaveTabletSettings(*tablet)) printf("tablet settings not saved\n");
     tablet->m_Stop = 1;
     RemoveTablet(tablet);
   }

@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <string>
 
 namespace corv {
@@ -13,10 +14,15 @@ namespace corv {
 void StartMonitorWindow();
 LRESULT CALLBACK MonitorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
-// A HID interface appeared: opens it and lists the new tablet (once per path).
+// A HID interface appeared: opens and lists the new tablet (once per path).
 void OnTabletArrival(const std::u16string& path);
 // A HID interface went away: saves, unlinks, stops and frees its tablet.
 void OnTabletRemoval(const std::u16string& path);
+
+// Asks the window thread to map the tablet onto a monitor (a key function's
+// monitor switch); it publishes the mapping and tells Lantrel. False when
+// the window does not exist.
+bool RequestMonitorSwitch(uint64_t tabletHandle, uint32_t monitorId);
 
 // The name of a device-interface broadcast, bounded by the broadcast's size
 // and 260 units; false when lParam is no HID device-interface broadcast.

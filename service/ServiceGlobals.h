@@ -18,9 +18,12 @@ struct ServiceGlobals {
   ServiceGlobals();
 
   HWND MessageBarWindow = nullptr;  // Lantrel's "MsgDisplay" window, looked up when sending OsdText
+  // Computed by the settings server (tablet-list lock held) and published
+  // with each tablet's snapshot.
   wire::WireRect FineModeRect = {};
   wire::WireRect FineModeMonitorRect = {};
-  int32_t FineModeOn = 0;
+  // Switched by key functions on any tablet's processing thread, read per report.
+  std::atomic<int32_t> FineModeOn{0};
   // The open tablets in the order they were added; owned. Guarded by TabletListLock().
   std::vector<CTablet*> Tablets;
   bool ServiceIsAdmin = false;  // taken when the object is built

@@ -41,12 +41,10 @@ int RunService(void (*started)()) {
   }
   RefreshMonitors();
   StartMonitorWindow();
-  {
-    std::lock_guard<std::recursive_mutex> lock(TabletListLock());
-    EnumerateTablets([](CTablet&) {
-      if (FindSettingsWindow() == nullptr) LaunchSettingApplication();
-    });
-  }
+  // A tablet brings up the settings application when it is not running.
+  EnumerateTablets([](uint64_t) {
+    if (FindSettingsWindow() == nullptr) LaunchSettingApplication();
+  });
   if (started) started();
   ServeSettingsPipe();
   ShutdownService();

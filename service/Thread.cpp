@@ -21,6 +21,12 @@ bool CThread::Start() {
   return true;
 }
 
+void DiscardThreadMessages() {
+  MSG message;
+  while (PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+  }
+}
+
 bool CThread::Join(DWORD timeoutMs) {
   return m_Thread == INVALID_HANDLE_VALUE || WaitForSingleObject(m_Thread, timeoutMs) == WAIT_OBJECT_0;
 }

@@ -28,6 +28,11 @@ class CThread {
   HANDLE m_Thread = INVALID_HANDLE_VALUE;
 };
 
+// Removes every message waiting in the calling thread's queue. A thread
+// without a message loop that calls SendInput can find input messages
+// queued to it, which nothing else would ever take away.
+void DiscardThreadMessages();
+
 // Start routine of every CThread: runs the object's Run and returns 0.
 unsigned __stdcall ThreadEntry(void* object);
 

@@ -2,13 +2,20 @@
 
 #include <cstdio>
 
+#include "service/device/DeviceBackend.h"
 #include "service/display/MonitorTables.h"
-#include "service/pen/ReportProcessing.h"
+#include "service/ServiceGlobals.h"
 #include "service/store/SettingsStore.h"
 #include "service/device/TabletList.h"
 #include "service/device/TabletPcFlags.h"
 #include "service/device/UsbConnection.h"
 #include "service/device/core/DeviceQuery.h"
+#include "service/keys/TabletKeyHost.h"
+#include "service/pen/TabletReportSink.h"
+#include "service/pen/core/HeldInputRelease.h"
+#include "service/pen/core/ReportDecoder.h"
+#include "service/display/core/ScreenMap.h"
+#include "service/wintablink/core/WintabPacketValues.h"
 
 namespace corv {
 
@@ -44,15 +51,26 @@ class ConnectionQueryChannel : public QueryChannel {
 
 }  // namespace
 
-CTablet::CTablet(CUsbConnection* connection) : m_Connection(connection), m_Handle(NextTabletHandle()) {
-  InitTabletFields();
-  if (QueryDeviceInfo() != 0) {
-    printf("get tablet info error \n");
-    return;
+CTablet::CTablet(CUsbConnection* connection)
+    : m_Connection(connection),
+      m_Handle(NextTabletHandle()),
+      m_KeyHost(std::make_unique<TabletKeyHost>(*this)),
+      m_Sink(std::make_unique<TabletReportSink>(this, VirtualDigitizer())),
+      m_QueueEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
+      m_StopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+  if (m_Connection) {
+    m_Device.VendorId = m_Connection->UsbVendorId;
+    m_Device.ProductId = m_Connection->UsbProductId;
   }
+  m_QueryResult = QueryDeviceInfo();
+  if (m_QueryResult != 0) printf("get tablet info error \n");
+}
+
+void CTablet::Activate() {
+  if (!QuerySucceeded() || IsStarted()) return;
   if (m_Device.IsPenDisplay) RefreshMonitors();
   LoadTabletSettings(*this);
-  if (UpdateScreenMap(m_Device, m_Settings)) SaveTabletSettings(*this);
+  if (PublishState() && !SaveTabletSettings(*this)) printf("tablet settings not saved\n");
   SetTabletPCFlags(*this);
 
   m_Connection->m_Owner = this;
@@ -65,15 +83,12 @@ CTablet::~CTablet() {
   WaitForThreads();
   // Both threads have ended: nothing touches the queue or the connection now.
   delete m_Connection;
-  m_Queue.Clear();
-  if (m_QueueEvent) CloseHandle(m_QueueEvent);
-  if (m_QueueMutex) CloseHandle(m_QueueMutex);
 }
 
 void CTablet::RequestStop() {
   m_Stop = 1;
   if (m_Connection) m_Connection->RequestStop();
-  if (m_QueueEvent) SetEvent(m_QueueEvent);
+  if (m_StopEvent) SetEvent(m_StopEvent.get());
 }
 
 bool CTablet::WaitForThreads(DWORD timeoutMs) {
@@ -87,18 +102,6 @@ bool CTablet::WaitForThreads(DWORD timeoutMs) {
   return Join(left) && readEnded;
 }
 
-void CTablet::InitTabletFields() {
-  m_Device = DeviceDescription{};
-  m_Settings = TabletSettings{};
-  m_ApplicationCode = 0;
-  m_QueueMutex = CreateMutexW(nullptr, FALSE, nullptr);
-  m_QueueEvent = CreateEventW(nullptr, FALSE, FALSE, nullptr);
-  if (m_Connection) {
-    m_Device.VendorId = m_Connection->UsbVendorId;
-    m_Device.ProductId = m_Connection->UsbProductId;
-  }
-}
-
 int CTablet::QueryDeviceInfo() {
   if (m_Connection == nullptr || !m_Connection->m_Device) return kQueryModelName;
   ConnectionQueryChannel channel(*m_Connection);
@@ -109,15 +112,47 @@ int CTablet::QueryDeviceInfo() {
   } else if (result != kQueryOk) {
     printf("%s", QueryErrorMessage(result));
   }
+  // The mode commands put the tablet into the query's mode: the report path
+  // must not go on believing the mode it set before (it would never send its
+  // own mode again on a tablet that does not report its mode).
+  m_Pen.DeviceMode = m_Device.DeviceMode;
   return result;
+}
+
+bool CTablet::PublishState() {
+  auto state = std::make_shared<TabletSnapshot>();
+  state->Monitors = CurrentMonitorTables();
+  const bool resolved = state->Monitors != nullptr;
+  if (resolved) UpdateScreenMap(m_Device, m_Settings, *state->Monitors);
+  DeviceIo* digitizer = VirtualDigitizer();
+  // A WinUSB tablet reaches Windows Ink only through the virtual digitizer.
+  if (IsWinUsbTablet(m_Device) && digitizer == nullptr) m_Settings.WindowsInk = 0;
+  state->Device = m_Device;
+  state->Settings = m_Settings;
+  {
+    std::lock_guard<std::mutex> lock(m_ProfileLock);
+    state->LowerButtonRightClick = LowerPenButtonIsRightClick(m_Profiles);
+  }
+  const ServiceGlobals& globals = Globals();
+  PenEnvironment& env = state->Environment;
+  env.Monitors = state->Monitors.get();
+  env.FineMode.Rect = {globals.FineModeRect.left, globals.FineModeRect.top, globals.FineModeRect.right,
+                       globals.FineModeRect.bottom};
+  env.FineMode.MonitorRect = {globals.FineModeMonitorRect.left, globals.FineModeMonitorRect.top,
+                              globals.FineModeMonitorRect.right, globals.FineModeMonitorRect.bottom};
+  env.HasVirtualDigitizer = digitizer != nullptr;
+  env.ServiceIsAdmin = globals.ServiceIsAdmin;
+  m_State.Publish(std::move(state));
+  return resolved;
 }
 
 int CTablet::PushReport(const uint8_t* bytes, size_t length) {
   if (bytes == nullptr || length == 0) return -1;
-  WaitForSingleObject(m_QueueMutex, INFINITE);
-  m_Queue.Push(bytes, length);
-  ReleaseMutex(m_QueueMutex);
-  SetEvent(m_QueueEvent);
+  {
+    std::lock_guard<std::mutex> lock(m_QueueLock);
+    m_Queue.Push(bytes, length);
+  }
+  SetEvent(m_QueueEvent.get());
   return 0;
 }
 
@@ -125,29 +160,50 @@ void CTablet::ReceiveReport(const uint8_t* bytes, size_t length) {
   if (!m_Stop) PushReport(bytes, length);
 }
 
+bool CTablet::TakeReport(uint8_t (&record)[ReportQueue::kRecordBytes]) {
+  std::lock_guard<std::mutex> lock(m_QueueLock);
+  return m_Queue.Pop(record);
+}
+
 void CTablet::Run() {
+  SnapshotReader<TabletSnapshot> state(m_State);
+  const HANDLE waits[] = {m_StopEvent.get(), m_QueueEvent.get()};
   uint8_t record[ReportQueue::kRecordBytes];
-  while (!m_Stop) {
-    WaitForSingleObject(m_QueueMutex, INFINITE);
-    bool taken = m_Queue.Pop(record);
-    ReleaseMutex(m_QueueMutex);
-    if (!taken) {
-      WaitForSingleObject(m_QueueEvent, 1);
-      continue;
+  // SendInput leaves messages in this thread's queue under Wine; nothing else
+  // takes them, so they are discarded now and then (each look costs a call).
+  constexpr uint32_t kReportsPerDiscard = 64;
+  uint32_t sinceDiscard = 0;
+  // Sleeps until a report is queued or the tablet stops: no polling.
+  while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
+    while (!m_Stop && TakeReport(record)) {
+      printf("data:%x %x %x %x %x %x %x %x %x %x\n", record[0], record[1], record[2], record[3], record[4],
+             record[5], record[6], record[7], record[8], record[9]);
+      ++m_ReportCount;
+      if (const TabletSnapshot* current = state.Current()) ProcessReport(*current, record);
+      ++sinceDiscard;
     }
-    printf("data:%x %x %x %x %x %x %x %x %x %x\n", record[0], record[1], record[2], record[3], record[4], record[5],
-           record[6], record[7], record[8], record[9]);
-    ++m_ReportCount;
-    ProcessReport(*this, record);
+    if (sinceDiscard >= kReportsPerDiscard) {
+      DiscardThreadMessages();
+      sinceDiscard = 0;
+    }
   }
-  // Discard what is left; the mutex itself is closed by the destructor once
-  // the read thread has ended too, since that thread may still be pushing.
-  WaitForSingleObject(m_QueueMutex, INFINITE);
-  m_Queue.Clear();
-  ReleaseMutex(m_QueueMutex);
+  // Discard what is left: the read thread may still be pushing.
+  {
+    std::lock_guard<std::mutex> lock(m_QueueLock);
+    m_Queue.Clear();
+  }
   // The tablet is going away or the service is ending: nothing it pressed
   // may stay down for the rest of the desktop.
-  ReleaseTabletInput(*this);
+  ReleaseHeldInput(m_KeyDispatcher, m_PointerHold, m_KeyHost->Input(), *m_Sink);
+}
+
+void CTablet::ProcessReport(const TabletSnapshot& state, const uint8_t (&record)[ReportQueue::kRecordBytes]) {
+  PenEnvironment env = state.Environment;
+  env.FineMode.On = Globals().FineModeOn.load(std::memory_order_relaxed) != 0;
+  PenContext context{state.Device, state.Settings, m_Pen, m_ApplicationCode, state.LowerButtonRightClick};
+  // Notes what the pen output leaves down, for the release when the thread ends.
+  PointerHold::Sink sink(m_PointerHold, *m_Sink);
+  DecodeReport(context, env, sink, record);
 }
 
 }  // namespace corv

@@ -1,5 +1,11 @@
 // One connected tablet: its description, settings, profiles, report queue
 // and processing thread. Owns its connection (and so its read thread).
+//
+// The description and settings have one writer at a time: whoever holds the
+// tablet-list lock (the settings server, the window thread on a display
+// change or resume) or builds the tablet before it is listed. After every
+// change that writer publishes them, resolved, as an immutable snapshot; the
+// processing thread reads only the snapshot, one per report.
 #pragma once
 
 #include <windows.h>
@@ -9,27 +15,39 @@
 #include <cstdint>
 #include <mutex>
 
+#include <memory>
+
 #include "service/Thread.h"
 #include "service/device/UsbConnection.h"
 #include "service/keys/core/ApplicationProfile.h"
 #include "service/keys/core/KeyDispatcher.h"
+#include "service/pen/core/PenContext.h"
 #include "service/pen/core/PenState.h"
 #include "service/pen/core/PointerHold.h"
 #include "service/device/core/ReportQueue.h"
+#include "service/device/core/SnapshotSlot.h"
 #include "service/device/core/TabletState.h"
+#include "shared/win/ScopedHandle.h"
 
 namespace corv {
 
+class TabletKeyHost;
+class TabletReportSink;
 
 class CTablet : public CThread, public ReportReceiver {
  public:
-  // Takes the opened connection. Queries the device; when that succeeds,
-  // loads the tablet's settings and starts its read and processing threads.
-  // A tablet whose query failed keeps its defaults and gets no threads.
+  // Takes the opened connection and queries the device. Device I/O only: it
+  // needs no lock and takes none.
   explicit CTablet(CUsbConnection* connection);
   // Stops both threads, waits for them and frees the connection.
   ~CTablet() override;
 
+  // With the tablet-list lock held, after a successful query: loads the
+  // tablet's settings, publishes them and starts its read and processing
+  // threads. A tablet whose query failed keeps its defaults and gets no
+  // threads.
+  void Activate();
+  bool QuerySucceeded() const { return m_QueryResult == 0; }
   // Asks the read and processing threads to end and returns at once; the
   // processing thread lets go of every key and button the tablet holds
   // before it ends.
@@ -46,7 +64,16 @@ class CTablet : public CThread, public ReportReceiver {
   void ReceiveReport(const uint8_t* bytes, size_t length) override;
 
   // Reads the device description and sends the mode commands; 0 or -1..-6.
+  // After a resume (list lock held) the recorded mode follows the tablet's.
   int QueryDeviceInfo();
+
+  // Resolves the settings against the current monitor tables and publishes
+  // them for the report path. Called by the writer (list lock held).
+  // False when there are no monitor tables yet (nothing was resolved).
+  bool PublishState();
+  // The snapshot last published (for readers other than the report path).
+  std::shared_ptr<const TabletSnapshot> State() const { return m_State.Load(); }
+  TabletKeyHost& KeyHost() { return *m_KeyHost; }
 
   std::atomic<int32_t> m_Stop{0};
   CUsbConnection* m_Connection;
@@ -66,11 +93,17 @@ class CTablet : public CThread, public ReportReceiver {
   std::atomic<uint64_t> m_ReportCount{0};
 
  private:
-  void InitTabletFields();
+  void ProcessReport(const TabletSnapshot& state, const uint8_t (&record)[ReportQueue::kRecordBytes]);
+  bool TakeReport(uint8_t (&record)[ReportQueue::kRecordBytes]);
 
-  // Guards m_Queue between the read thread and the processing thread.
-  HANDLE m_QueueMutex = nullptr;
-  HANDLE m_QueueEvent = nullptr;  // auto-reset, set after every push
+  int m_QueryResult = -1;
+  SnapshotSlot<TabletSnapshot> m_State;
+  std::unique_ptr<TabletKeyHost> m_KeyHost;
+  std::unique_ptr<TabletReportSink> m_Sink;
+
+  std::mutex m_QueueLock;  // guards m_Queue between the read and processing threads
+  ScopedHandle m_QueueEvent;  // auto-reset, set after every push
+  ScopedHandle m_StopEvent;   // manual-reset, set once when the tablet stops
   ReportQueue m_Queue;
 };
 

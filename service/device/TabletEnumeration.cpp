@@ -12,7 +12,7 @@
 
 namespace corv {
 
-void EnumerateTablets(const std::function<void(CTablet&)>& listed) {
+void EnumerateTablets(const std::function<void(uint64_t)>& listed) {
   std::vector<HidMember> members;
   if (!Backend().EnumerateHidMembers(members)) return;
   for (const HidMember& member : members) {
@@ -22,12 +22,8 @@ void EnumerateTablets(const std::function<void(CTablet&)>& listed) {
       printf("SetupDiGetInterfaceDeviceDetail error %d \n", static_cast<int>(member.InterfaceError));
       continue;
     }
-    std::u16string path = UpperCaseDevicePath(member.InterfacePath);
-    if (FindTabletByPath(path) != nullptr) continue;
-    auto connection = std::make_unique<CUsbConnection>();
-    if (!OpenDevice(*connection, path)) continue;
-    auto* tablet = new CTablet(connection.release());
-    if (AddTablet(tablet) && listed) listed(*tablet);
+    const uint64_t handle = OpenAndAddTablet(UpperCaseDevicePath(member.InterfacePath));
+    if (handle != 0 && listed) listed(handle);
   }
 }
 

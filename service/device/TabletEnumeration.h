@@ -1,6 +1,7 @@
 // Start-up discovery of the tablets and of the virtual digitizer device.
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -8,11 +9,10 @@
 
 namespace corv {
 
-class CTablet;
-
-// Opens every tablet present and lists it, then hands it to `listed`. Called
-// once by start-up, with the tablet-list lock held.
-void EnumerateTablets(const std::function<void(CTablet&)>& listed);
+// Opens every tablet present and lists it, then hands its handle to
+// `listed`. Called once by start-up, without the tablet-list lock (each
+// tablet takes it to be listed).
+void EnumerateTablets(const std::function<void(uint64_t)>& listed);
 
 // The first present HID interface that is the virtual digitizer; null when
 // there is none. Called once by start-up.

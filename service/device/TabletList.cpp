@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <memory>
 
 #include "service/ServiceGlobals.h"
 #include "service/device/Tablet.h"
@@ -51,6 +52,22 @@ int RemoveTablet(CTablet* tablet) {
   if (it == tablets.end()) return 0;
   tablets.erase(it);
   return 1;
+}
+
+uint64_t OpenAndAddTablet(const std::u16string& path) {
+  {
+    std::lock_guard<std::recursive_mutex> lock(TabletListLock());
+    if (FindTabletByPath(path) != nullptr) return 0;
+  }
+  auto connection = std::make_unique<CUsbConnection>();
+  if (!OpenDevice(*connection, path)) return 0;
+  auto tablet = std::make_unique<CTablet>(connection.release());
+  std::lock_guard<std::recursive_mutex> lock(TabletListLock());
+  if (FindTabletByPath(path) != nullptr) return 0;  // listed meanwhile; this one is freed
+  tablet->Activate();
+  const uint64_t handle = tablet->m_Handle;
+  AddTablet(tablet.release());
+  return handle;
 }
 
 std::vector<CTablet*> UnlinkAllTablets() {

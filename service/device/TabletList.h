@@ -27,6 +27,12 @@ int AddTablet(CTablet* tablet);
 // releasing the lock.
 int RemoveTablet(CTablet* tablet);
 
+// Opens and queries the device of an upper-cased interface path without the
+// lock (it can take a second), then takes the lock and lists the tablet
+// unless one of that path was listed meanwhile. Call without the lock held.
+// The new tablet's handle, or 0 when none was added.
+uint64_t OpenAndAddTablet(const std::u16string& path);
+
 // Unlinks every tablet and hands them over (shutdown): from here on no
 // request or removal reaches them.
 std::vector<CTablet*> UnlinkAllTablets();

@@ -4,6 +4,7 @@
 
 #include "service/keys/ForegroundClassifier.h"
 #include "service/keys/KeySender.h"
+#include "service/MonitorWindow.h"
 #include "service/display/MonitorSpans.h"
 #include "service/keys/OsdText.h"
 #include "service/keys/ProcessLauncher.h"
@@ -18,21 +19,18 @@
 namespace corv {
 
 TabletKeyHost::TabletKeyHost(CTablet& tablet)
-    : TabletKeyHost(tablet.m_Profiles, tablet.m_ProfileLock, tablet.m_ApplicationCode, tablet.m_Pen,
-                    tablet.m_Settings) {}
+    : TabletKeyHost(tablet.m_Profiles, tablet.m_ProfileLock, tablet.m_ApplicationCode, tablet.m_Pen) {
+  m_Tablet = &tablet;
+}
 
 TabletKeyHost::TabletKeyHost(ProfileList& profiles, std::mutex& profileLock, const int32_t& applicationCode,
-                             PenState& pen, TabletSettings& settings)
-    : m_Profiles(profiles),
-      m_ProfileLock(profileLock),
-      m_ApplicationCode(applicationCode),
-      m_Pen(pen),
-      m_Settings(settings) {}
+                             PenState& pen)
+    : m_Profiles(profiles), m_ProfileLock(profileLock), m_ApplicationCode(applicationCode), m_Pen(pen) {}
 
 InputSink& TabletKeyHost::Input() { return SystemInput(); }
 const KeyLayout& TabletKeyHost::Layout() const { return SystemLayout(); }
 
-int32_t TabletKeyHost::FineModeOn() const { return Globals().FineModeOn; }
+int32_t TabletKeyHost::FineModeOn() const { return Globals().FineModeOn.load(); }
 void TabletKeyHost::SetFineModeOn(int32_t on) { Globals().FineModeOn = on; }
 
 void TabletKeyHost::PostToSettings(uint32_t code, int64_t lParam) {
@@ -69,14 +67,15 @@ void TabletKeyHost::NextMonitor() {
   const uint32_t count = CopyMonitorSpans(first, second);
   POINT cursor = {};
   MonitorSpan target;
-  if (GetCursorPos(&cursor) && FindNextMonitor(cursor.x, cursor.y, first, second, count, &target)) {
-    m_Settings.m_MonitorId = target.MonitorId;
-    m_Settings.m_MonitorLeft = target.Left;
-    m_Settings.m_MonitorTop = target.Top;
-    m_Settings.m_MonitorRight = target.Right;
-    m_Settings.m_MonitorBottom = target.Bottom;
+  if (m_Tablet != nullptr && GetCursorPos(&cursor) && FindNextMonitor(cursor.x, cursor.y, first, second, count, &target)) {
+    // The window thread changes the mapping, publishes it and tells Lantrel.
+    if (RequestMonitorSwitch(m_Tablet->m_Handle, target.MonitorId)) return;
   }
-  PostServiceMessage(MonitorSwitched, static_cast<LPARAM>(m_Settings.m_MonitorId));
+  uint32_t current = 0;
+  if (m_Tablet != nullptr) {
+    if (std::shared_ptr<const TabletSnapshot> state = m_Tablet->State()) current = state->Settings.m_MonitorId;
+  }
+  PostServiceMessage(MonitorSwitched, static_cast<LPARAM>(current));
 }
 
 void TabletKeyHost::NextDialFunction() {

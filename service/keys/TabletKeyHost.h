@@ -1,6 +1,7 @@
 // The key functions' host for one tablet: the service's input path and
 // layout, the tablet's state, fine mode, the settings application and the
-// process launcher.
+// process launcher. Runs on the tablet's processing thread, which never
+// writes the tablet's settings: a monitor switch goes to the window thread.
 #pragma once
 
 #include <mutex>
@@ -17,9 +18,10 @@ class CTablet;
 
 class TabletKeyHost : public KeyFunctionHost {
  public:
+  // Built once with its tablet; the key functions of every event use it.
   explicit TabletKeyHost(CTablet& tablet);
-  TabletKeyHost(ProfileList& profiles, std::mutex& profileLock, const int32_t& applicationCode, PenState& pen,
-                TabletSettings& settings);
+  // A host without a tablet object (tests): NextMonitor changes no mapping.
+  TabletKeyHost(ProfileList& profiles, std::mutex& profileLock, const int32_t& applicationCode, PenState& pen);
 
   InputSink& Input() override;
   const KeyLayout& Layout() const override;
@@ -43,7 +45,7 @@ class TabletKeyHost : public KeyFunctionHost {
   std::mutex& m_ProfileLock;
   const int32_t& m_ApplicationCode;
   PenState& m_Pen;  // the eraser mode and the dial used last
-  TabletSettings& m_Settings;
+  CTablet* m_Tablet = nullptr;
 };
 
 }  // namespace corv

@@ -13,6 +13,7 @@
 #include "service/device/TabletList.h"
 #include "service/device/UsbConnection.h"
 #include "service/display/core/FineModeRect.h"
+#include "service/display/core/ScreenMap.h"
 #include "service/link/core/SettingsRecords.h"
 #include "shared/core/ServiceMessages.h"
 
@@ -24,25 +25,23 @@ TabletSettings& CTabletLinkView::Settings() { return m_Tablet->m_Settings; }
 ProfileList& CTabletLinkView::Profiles() { return m_Tablet->m_Profiles; }
 std::mutex& CTabletLinkView::ProfileLock() { return m_Tablet->m_ProfileLock; }
 
-void CTabletLinkView::UpdateScreenMap() { corv::UpdateScreenMap(m_Tablet->m_Device, m_Tablet->m_Settings); }
+void CTabletLinkView::UpdateScreenMap() { m_Tablet->PublishState(); }
 
 // The tablet's processing thread records the taps while the capture is on.
-void CTabletLinkView::BeginWorkAreaCapture() {
-  m_Tablet->m_Pen.CaptureCount = 0;
-  m_Tablet->m_Pen.CaptureActive = 1;
-}
+void CTabletLinkView::BeginWorkAreaCapture() { m_Tablet->m_Pen.Capture.Begin(); }
 
 void CTabletLinkView::EndWorkAreaCapture(wire::TabletPoint& first, wire::TabletPoint& second) {
-  m_Tablet->m_Pen.CaptureActive = 0;
-  first = {m_Tablet->m_Pen.FirstPoint.X, m_Tablet->m_Pen.FirstPoint.Y};
-  second = {m_Tablet->m_Pen.SecondPoint.X, m_Tablet->m_Pen.SecondPoint.Y};
+  TabletPointValue a, b;
+  m_Tablet->m_Pen.Capture.End(a, b);
+  first = {a.X, a.Y};
+  second = {b.X, b.Y};
 }
 
 void CTabletLinkView::WriteOutputReport(const uint8_t* bytes, size_t length) {
   if (m_Tablet->m_Connection != nullptr) corv::WriteOutputReport(*m_Tablet->m_Connection, bytes, length);
 }
 
-void CTabletLinkView::SaveSettings() { SaveTabletSettings(*m_Tablet); }
+bool CTabletLinkView::SaveSettings() { return SaveTabletSettings(*m_Tablet); }
 
 bool CTabletLinkView::ReloadSettings() {
   LoadUserConfig();
@@ -65,10 +64,17 @@ bool CTabletLinkView::RestoreDefaultWorkArea(wire::WorkAreaRecord& record) {
   return true;
 }
 
+// The stored factory values resolved against the present monitors, as the
+// tablet's own mapping is: a pen display gets its own monitor and surface,
+// a monitor that is gone gives way. Lantrel shows and sends back this reply.
 bool CTabletLinkView::RestoreDefaultScreenMap(wire::ScreenMapRecord& record) {
   TabletSettings defaults = m_Tablet->m_Settings;
-  if (!corv::RestoreDefaultScreenMap(m_Tablet->m_Device, defaults)) return false;
-  record = ScreenMapRecordOf(m_Tablet->m_Device, defaults);
+  DeviceDescription device = m_Tablet->m_Device;
+  if (!corv::RestoreDefaultScreenMap(device, defaults)) return false;
+  if (std::shared_ptr<const MonitorTables> tables = CurrentMonitorTables()) {
+    corv::UpdateScreenMap(device, defaults, *tables);
+  }
+  record = ScreenMapRecordOf(device, defaults);
   return true;
 }
 
@@ -143,5 +149,12 @@ void CServiceSettingsLinkHost::PostToSettingsWindow(uint32_t code, int64_t lPara
 }
 
 void CServiceSettingsLinkHost::Print(const char* line) { std::fputs(line, stdout); }
+
+void CServiceSettingsLinkHost::RequestHandled() {
+  for (int i = 0; i < GetTabletCount(); ++i) {
+    CTablet* tablet = GetTabletAt(i);
+    if (tablet->IsStarted()) tablet->PublishState();
+  }
+}
 
 }  // namespace corv

@@ -22,7 +22,7 @@ class CTabletLinkView : public SettingsLinkTablet {
   void BeginWorkAreaCapture() override;
   void EndWorkAreaCapture(wire::TabletPoint& first, wire::TabletPoint& second) override;
   void WriteOutputReport(const uint8_t* bytes, size_t length) override;
-  void SaveSettings() override;
+  bool SaveSettings() override;
   bool ReloadSettings() override;
   bool RestoreDefaultPenInfo(wire::PenInfoRecord& record) override;
   bool RestoreDefaultWorkArea(wire::WorkAreaRecord& record) override;
@@ -43,6 +43,8 @@ class CServiceSettingsLinkHost : public SettingsLinkHost {
   wire::FineModeRects ComputeFineModeRects() override;
   void PostToSettingsWindow(uint32_t code, int64_t lParam) override;
   void Print(const char* line) override;
+  // Publishes every listed tablet's settings, resolved, for its report path.
+  void RequestHandled() override;
 
  private:
   SettingsLinkTablet* View(CTablet* tablet);

@@ -101,6 +101,7 @@ CSettingsPipeServer::Wait CSettingsPipeServer::DispatchSettingsRequests() {
       std::unique_lock<std::recursive_mutex> lock;
       if (m_TabletListLock) lock = std::unique_lock<std::recursive_mutex>(*m_TabletListLock);
       HandleRequest(m_RequestBuffer, received, m_Host, m_Reply);
+      m_Host.RequestHandled();
     }
     if (m_Reply.Length > 0) WriteReply(m_Reply.Bytes, m_Reply.Length);
   }

@@ -7,9 +7,9 @@
 
 #include "service/wintablink/DrawingProtocol.h"
 #include "service/keys/ForegroundClassifier.h"
-#include "service/keys/KeyDispatch.h"
 #include "service/link/SettingsApplication.h"
 #include "service/device/Tablet.h"
+#include "service/keys/TabletKeyHost.h"
 #include "service/device/UsbConnection.h"
 #include "shared/core/ServiceMessages.h"
 
@@ -25,7 +25,8 @@ constexpr DWORD kDigitizerWriteTimeoutMs = 1000;
 
 void TabletReportSink::RunKey(const KeyEvent& event) {
   if (!m_Tablet) return;
-  DispatchKeyEvent(*m_Tablet, event.Category, event.Index, event.Argument);
+  m_Tablet->m_KeyDispatcher.Dispatch(m_Tablet->m_Profiles, m_Tablet->m_ProfileLock, event.Category, event.Index,
+                                     event.Argument, m_Tablet->KeyHost());
 }
 
 void TabletReportSink::CapturePointTaken() { PostServiceMessage(corv::CapturePointTaken, 0); }
@@ -48,13 +49,13 @@ void TabletReportSink::SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) {
   SendInput(1, &input, sizeof input);
 }
 
-int TabletReportSink::WriteDigitizer(const DigitizerReport& report) {
-  if (!m_Digitizer) return 0;
-  return m_Digitizer->Write(report, kDigitizerReportSize, kDigitizerWriteTimeoutMs) ? 1 : 0;
+void TabletReportSink::WriteDigitizer(const DigitizerReport& report) {
+  // A failed write loses this one report; the next one is written anew.
+  if (m_Digitizer) m_Digitizer->Write(report, kDigitizerReportSize, kDigitizerWriteTimeoutMs);
 }
 
-void TabletReportSink::SendWintabPacket() {
-  if (m_Tablet) corv::SendWintabPacket(*m_Tablet);
+void TabletReportSink::SendWintabPacket(const WintabPacketInput& packet) {
+  if (m_Tablet) DrawingProtocol().WritePacket(m_Tablet->m_Handle, packet);
 }
 
 bool TabletReportSink::ButtonsSwapped() { return GetSystemMetrics(SM_SWAPBUTTON) != 0; }

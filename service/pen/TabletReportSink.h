@@ -21,8 +21,8 @@ class TabletReportSink : public ReportSink {
   int32_t ClassifyForeground() override;
   void SendModeCommand(uint8_t mode) override;
   void SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) override;
-  int WriteDigitizer(const DigitizerReport& report) override;
-  void SendWintabPacket() override;
+  void WriteDigitizer(const DigitizerReport& report) override;
+  void SendWintabPacket(const WintabPacketInput& packet) override;
   bool ButtonsSwapped() override;
   bool SflWindowPresent() override;
   bool CursorPos(int32_t& x, int32_t& y) override;

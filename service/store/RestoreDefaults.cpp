@@ -3,6 +3,7 @@
 #include <optional>
 #include <string>
 
+#include "service/display/core/ScreenMap.h"
 #include "service/store/core/SettingsElementNames.h"
 #include "service/store/core/SettingsValueText.h"
 #include "service/store/SettingsValues.h"
@@ -54,12 +55,7 @@ bool ReadDefaultPenInfo(XmlFile& defaults, const DeviceDescription& device, Tabl
 
 bool ReadDefaultWorkArea(XmlFile& defaults, const DeviceDescription& device, TabletSettings& settings) {
   if (!ReadDefaultLeaves(defaults, device, RestoreSet::WorkArea, settings)) return false;
-  if (device.IsPenDisplay) {
-    settings.WorkLeft = 0;
-    settings.WorkTop = 0;
-    settings.WorkRight = device.MaxX;
-    settings.WorkBottom = device.MaxY;
-  }
+  UsePenDisplaySurface(device, settings);
   return true;
 }
 

@@ -71,15 +71,15 @@ void LoadTabletSettings(CTablet& tablet) {
   tablet.m_SettingsLoaded = true;
 }
 
-void SaveTabletSettings(CTablet& tablet) {
-  if (!tablet.m_SettingsLoaded) return;
+bool SaveTabletSettings(CTablet& tablet) {
+  if (!tablet.m_SettingsLoaded) return true;  // nothing of this tablet may be stored
   ProfileList profiles;
   {
     std::lock_guard<std::mutex> lock(tablet.m_ProfileLock);
     profiles = tablet.m_Profiles;
   }
-  Documents().SaveTabletSettings(tablet.m_Device.VendorId, tablet.m_Device.ProductId, tablet.m_Settings,
-                                 tablet.m_Device.TabletMonitorNumber, profiles);
+  return Documents().SaveTabletSettings(tablet.m_Device.VendorId, tablet.m_Device.ProductId, tablet.m_Settings,
+                                        tablet.m_Device.TabletMonitorNumber, profiles);
 }
 
 void SaveUserConfigAtExit() { Documents().SaveUserConfig(); }

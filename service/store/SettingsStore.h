@@ -25,8 +25,9 @@ void LoadDefaultConfig();
 // saved over what is stored.
 void LoadTabletSettings(CTablet& tablet);
 // Writes the tablet into the user document and saves the file; nothing for a
-// tablet whose settings were never loaded (its device query failed).
-void SaveTabletSettings(CTablet& tablet);
+// tablet whose settings were never loaded (its device query failed). False
+// when the file could not be written (the line saying why is printed).
+[[nodiscard]] bool SaveTabletSettings(CTablet& tablet);
 void SaveUserConfigAtExit();
 
 // Factory values for the settings link's restore requests, from the default

@@ -3,7 +3,6 @@
 #include <cstdio>
 #include <cstring>
 
-#include "service/device/Tablet.h"
 #include "shared/win/UserObjectSecurity.h"
 #include "shared/win/WideText.h"
 
@@ -168,13 +167,8 @@ CDrawingProtocol::TabletStatus& CDrawingProtocol::StatusOf(uint64_t tabletId) {
   // oldest entry is reused (it then starts again from "nothing notified").
   TabletStatus& t = m_Tablets[m_NextTabletEntry];
   m_NextTabletEntry = (m_NextTabletEntry + 1) % static_cast<int>(sizeof m_Tablets / sizeof m_Tablets[0]);
-  t = TabletStatus{tabletId, true, 0, 0};
+  t = TabletStatus{tabletId, true, 0};
   return t;
-}
-
-uint8_t CDrawingProtocol::PreviousStatus(uint64_t tabletId) {
-  std::lock_guard<std::mutex> lock(m_WriteLock);
-  return StatusOf(tabletId).Previous;
 }
 
 void CDrawingProtocol::WritePacket(uint64_t tabletId, const WintabPacketInput& input) {
@@ -182,7 +176,6 @@ void CDrawingProtocol::WritePacket(uint64_t tabletId, const WintabPacketInput& i
   if (m_View == nullptr) return;
   const uint32_t serial = WriteDrawPacket(*m_View, input);
   TabletStatus& tablet = StatusOf(tabletId);
-  tablet.Previous = input.Status;
   const NotifyKind kind = NotifyKindFor(input.Status, tablet.LastNotified);
   NotifyDrawingClients(serial, kind);
   tablet.LastNotified = input.Status;
@@ -271,18 +264,5 @@ bool CreateDrawProtocolMap() { return DrawingProtocol().CreateDrawProtocolMap();
 int ReopenDrawProtocolMap() { return DrawingProtocol().ReopenDrawProtocolMap(); }
 
 void StartDrawingProtocol() { DrawingProtocol().Start(); }
-
-void SendWintabPacket(CTablet& tablet) {
-  CDrawingProtocol& protocol = DrawingProtocol();
-  WintabPoint& point = tablet.m_Pen.Wintab;
-  const uint8_t previous = protocol.PreviousStatus(tablet.m_Handle);
-  {
-    std::lock_guard<std::mutex> profiles(tablet.m_ProfileLock);
-    point.Status = WintabStatusFor(tablet.m_Device, tablet.m_Profiles, tablet.m_ApplicationCode,
-                                   tablet.m_Pen.PenStatus, previous);
-  }
-  protocol.WritePacket(tablet.m_Handle,
-                       WintabPacketInput{point.Status, point.X, point.Y, point.Pressure, point.TiltX, point.TiltY});
-}
 
 }  // namespace corv

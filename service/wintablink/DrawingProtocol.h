@@ -14,8 +14,6 @@
 
 namespace corv {
 
-class CTablet;
-
 class CDrawingProtocol {
  public:
   static constexpr int kClientSlots = 30;
@@ -43,10 +41,6 @@ class CDrawingProtocol {
   // is already in Wintab form. Without a section nothing happens.
   void WritePacket(uint64_t tabletId, const WintabPacketInput& input);
 
-  // The status last written for a tablet (tablets with their own status
-  // codes repeat it for reports that carry neither code).
-  uint8_t PreviousStatus(uint64_t tabletId);
-
   DrawProtocolMap* View() const { return m_View; }
   int ClientCount();
   // Notifications not sent because the client's pipe was still full.
@@ -67,7 +61,6 @@ class CDrawingProtocol {
     uint64_t TabletId = 0;
     bool Used = false;
     uint8_t LastNotified = 0;
-    uint8_t Previous = 0;
   };
 
   static DWORD WINAPI AcceptThreadMain(void* self);
@@ -98,7 +91,5 @@ CDrawingProtocol& DrawingProtocol();
 bool CreateDrawProtocolMap();
 int ReopenDrawProtocolMap();
 void StartDrawingProtocol();
-// Publishes the tablet's current pen report (its WintabPoint) to Wintab clients.
-void SendWintabPacket(CTablet& tablet);
 
 }  // namespace corv

@@ -55,7 +55,8 @@ std::wstring ScriptedService::ProgramFolder() {
 
 bool ScriptedService::Start(const std::vector<std::string>& arguments) {
   if (m_Process != nullptr) return false;
-  std::wstring command = L"\"" + ProgramFolder() + L"CorvennaScripted.exe\"";
+  const std::wstring program = Program.empty() ? ProgramFolder() + L"CorvennaScripted.exe" : Program;
+  std::wstring command = L"\"" + program + L"\"";
   for (const std::string& argument : arguments) command += L" " + Widen(QuoteArgument(argument));
   STARTUPINFOW startup = {};
   startup.cb = sizeof startup;

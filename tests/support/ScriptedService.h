@@ -57,6 +57,10 @@ class ScriptedService {
   ScriptedService& operator=(const ScriptedService&) = delete;
   ~ScriptedService();  // quits the service (or ends it) when it still runs
 
+  // The program started; empty: CorvennaScripted.exe beside this executable.
+  // Benchmarks set another build's to compare the two in one run.
+  std::wstring Program;
+
   // Starts the service with extra arguments ("--digitizer", "--admin=0",
   // "--plug", "<name> family=hid2") and waits until its control pipe answers.
   bool Start(const std::vector<std::string>& arguments = {});

@@ -56,22 +56,24 @@ TEST(WintabStatus, OwnStatusCodesAndPerApplicationButtons) {
   own.InRangeStatus = 0x80;
   own.OutOfRangeStatus = 0x00;
   const ProfileList none;
-  EXPECT_EQ(WintabStatusFor(own, none, 0, 0x81, 0xC0), 0xA1);
-  EXPECT_EQ(WintabStatusFor(own, none, 0, 0x30, 0xA4), 0xA4);  // neither code: previous status
-  EXPECT_EQ(WintabStatusFor(own, none, 0, 0x02, 0xA0), 0xC2);
+  EXPECT_EQ(WintabStatusFor(own, false, 0, 0x81, 0xC0), 0xA1);
+  EXPECT_EQ(WintabStatusFor(own, false, 0, 0x30, 0xA4), 0xA4);  // neither code: previous status
+  EXPECT_EQ(WintabStatusFor(own, false, 0, 0x02, 0xA0), 0xC2);
 
   DeviceDescription hid;
   hid.VendorId = 0x6A1D;
-  EXPECT_EQ(WintabStatusFor(hid, none, 0, 0xA7, 0), 0xA7);
-  EXPECT_EQ(WintabStatusFor(hid, none, 5, 0xA7, 0), 0xA1);  // no profile 0
+  EXPECT_EQ(WintabStatusFor(hid, false, 0, 0xA7, 0), 0xA7);
+  EXPECT_FALSE(LowerPenButtonIsRightClick(none));  // no profile 0
+  EXPECT_EQ(WintabStatusFor(hid, false, 5, 0xA7, 0), 0xA1);
   ProfileList profiles(1);
   auto& buttons = profiles[0].List(KeyCategory::PenButton);
   buttons.resize(2);
   buttons[1].FunctionCode = FUNC_MIDDLE_CLICK;
-  EXPECT_EQ(WintabStatusFor(hid, profiles, 5, 0xA7, 0), 0xA1);
+  EXPECT_FALSE(LowerPenButtonIsRightClick(profiles));
   buttons[1].FunctionCode = FUNC_RIGHT_CLICK;
-  EXPECT_EQ(WintabStatusFor(hid, profiles, 5, 0xA7, 0), 0xA3);
-  EXPECT_EQ(WintabStatusFor(hid, profiles, 4, 0xA7, 0), 0xA7);
+  EXPECT_TRUE(LowerPenButtonIsRightClick(profiles));
+  EXPECT_EQ(WintabStatusFor(hid, true, 5, 0xA7, 0), 0xA3);
+  EXPECT_EQ(WintabStatusFor(hid, true, 4, 0xA7, 0), 0xA7);
 }
 
 TEST(WintabRing, PacketsAndSerials) {

@@ -212,6 +212,7 @@ int QueryDeviceInfo(DeviceDescription& d, ControllerKind kind, uint16_t outputRe
     if (!channel.ReadIndexedString(21, firmware, sizeof firmware)) return kQueryFirmwareVersion;
     d.FirmwareVersion = ReadU32LE(firmware);
     WriteCommand(channel, kSetDeviceMode, outputReportLength);
+    d.DeviceMode = kSetDeviceMode[2];  // the tablet is in this mode now, whatever was recorded before
     if (d.HotkeyCount != 0 || d.SoftkeyCount != 0 || d.DialCount != 0) {
       channel.Wait(100);
       WriteCommand(channel, kKeyReportingOn, outputReportLength);

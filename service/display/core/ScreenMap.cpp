@@ -34,13 +34,18 @@ void SetScreenMapRect(TabletSettings& s, const DesktopRect& r) {
   s.m_MonitorBottom = r.Bottom;
 }
 
+void UsePenDisplaySurface(const DeviceDescription& device, TabletSettings& settings) {
+  if (!device.IsPenDisplay) return;
+  settings.WorkLeft = 0;
+  settings.WorkTop = 0;
+  settings.WorkRight = device.MaxX;
+  settings.WorkBottom = device.MaxY;
+}
+
 void UpdateScreenMap(DeviceDescription& device, TabletSettings& settings, const MonitorTables& tables) {
   const int count = std::clamp(tables.MonitorCount, 0, kMaxMonitors);
+  UsePenDisplaySurface(device, settings);
   if (device.IsPenDisplay) {
-    settings.WorkLeft = 0;
-    settings.WorkTop = 0;
-    settings.WorkRight = device.MaxX;
-    settings.WorkBottom = device.MaxY;
     for (int i = 1; i <= count; ++i) {
       const MonitorRecord& r = tables.Second.Records[i];
       if (HasAlternateMonitorId(device) && r.MonitorId == kAlternateMonitorId &&

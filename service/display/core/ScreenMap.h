@@ -11,8 +11,14 @@ namespace corv {
 DesktopRect ScreenMapRect(const TabletSettings& settings);
 void SetScreenMapRect(TabletSettings& settings, const DesktopRect& rect);
 
-// Updates m_MonitorId and the ScreenMap rectangle (and for a pen display its
-// work area, monitor number and monitor name) from the tables.
+// A pen display always works on its whole surface: its work area becomes
+// 0, 0, MaxX, MaxY. Other tablets keep theirs.
+void UsePenDisplaySurface(const DeviceDescription& device, TabletSettings& settings);
+
+// Resolves the settings against the tables: m_MonitorId and the ScreenMap
+// rectangle, and for a pen display its work area, monitor number and monitor
+// name. Runs when the settings or the monitors change (and on the factory
+// values a restore request answers with), never per report.
 void UpdateScreenMap(DeviceDescription& device, TabletSettings& settings, const MonitorTables& tables);
 
 }  // namespace corv

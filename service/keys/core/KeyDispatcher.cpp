@@ -89,6 +89,15 @@ void KeyDispatcher::Dispatch(ProfileList& profiles, std::mutex& profileLock, Key
 
   HeldPress* held = FindHeld(category, index);
   if (argument != 0) {
+    if (held && category == KeyCategory::Touch) {
+      // A gesture reports its state byte with every event until it ends
+      // with 0: it goes on with the record and the keys of its start.
+      if (held->HasRecord) {
+        TrackedHost tracked(host, held->Keys);
+        ExecuteFunction(held->Record, argument, tracked);
+      }
+      return;
+    }
     if (held) {
       // The release of the last press never came: let go of its keys first.
       held->Keys.ReleaseAll(host.Input());

@@ -18,6 +18,10 @@ void KeyPressTracker::Sink::Button(MouseButton button, bool down) {
 
 void KeyPressTracker::Note(uint16_t virtualKey, uint16_t mode) {
   if (IsKeyDownMode(mode)) {
+    // A key sent down again while down (a gesture going on) needs one up.
+    for (const DownKey& key : m_Down) {
+      if (key.VirtualKey == virtualKey) return;
+    }
     if (m_Down.size() < kCapacity) m_Down.push_back({virtualKey, mode});
     return;
   }

@@ -22,15 +22,15 @@ class SettingsLinkTablet {
 
   virtual uint64_t Handle() const = 0;
   virtual DeviceDescription& Device() = 0;
-  // Scalar settings: the processing thread reads them per report without a
-  // lock, so a change acts from the next report.
+  // Scalar settings. The report path reads a copy that the host publishes
+  // after the request (RequestHandled), so a change acts from then on.
   virtual TabletSettings& Settings() = 0;
   // The profiles are read by the processing thread as well: the handler holds
   // ProfileLock() while it reads or replaces them.
   virtual ProfileList& Profiles() = 0;
   virtual std::mutex& ProfileLock() = 0;
 
-  // Recomputes the pen-to-screen mapping after a work-area change (no save).
+  // Resolves the pen-to-screen mapping after a work-area change (no save).
   virtual void UpdateScreenMap() = 0;
   // Work-area capture: the processing thread records two pen taps between
   // the two calls.
@@ -39,8 +39,8 @@ class SettingsLinkTablet {
   virtual void WriteOutputReport(const uint8_t* bytes, size_t length) = 0;
 
   // Writes the tablet's settings and profiles into the user settings file.
-  // Takes the profile lock itself.
-  virtual void SaveSettings() = 0;
+  // Takes the profile lock itself. False when the file was not written.
+  virtual bool SaveSettings() = 0;
   // Loads the user settings file again and this tablet's settings from it.
   // Takes the profile lock itself. False when the file could not be loaded;
   // the settings in use are then kept.
@@ -79,6 +79,10 @@ class SettingsLinkHost {
   virtual void PostToSettingsWindow(uint32_t code, int64_t lParam) = 0;
   // A diagnostic line for the service's console.
   virtual void Print(const char* line) = 0;
+
+  // Called after each request, before its reply is sent, with the tablet
+  // list still held: the host makes the changes of the request take effect.
+  virtual void RequestHandled() {}
 };
 
 }  // namespace corv

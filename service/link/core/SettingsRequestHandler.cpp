@@ -133,14 +133,7 @@ void ApplyWorkArea(SettingsLinkTablet& tablet, const wire::WorkAreaRecord& recor
   s.TabletWorkMode = record.TabletWorkMode;
   s.WindowsInk = record.WindowsInk;
   s.MouseRate = record.MouseRate;
-  const DeviceDescription& device = tablet.Device();
-  // A pen display always maps its whole surface onto its own screen.
-  if (device.IsPenDisplay) {
-    s.WorkLeft = 0;
-    s.WorkTop = 0;
-    s.WorkRight = device.MaxX;
-    s.WorkBottom = device.MaxY;
-  }
+  // Also gives a pen display its whole surface.
   tablet.UpdateScreenMap();
 }
 
@@ -492,7 +485,10 @@ RequestOutcome BeginCalibration(SettingsLinkHost& host, const Request& request, 
 }
 
 RequestOutcome SaveUserSetting(SettingsLinkHost& host, const Request& request, SettingsReply&) {
-  if (SettingsLinkTablet* tablet = Resolve(host, request)) tablet->SaveSettings();
+  // The request has no reply to carry a failure: the console says so.
+  if (SettingsLinkTablet* tablet = Resolve(host, request)) {
+    if (!tablet->SaveSettings()) host.Print("SaveUserSetting: the settings file was not written\n");
+  }
   return RequestOutcome::Served;
 }
 

@@ -1,9 +1,12 @@
 // What the report path works on: one tablet's description, settings, pen
 // state and foreground application code, and the process-wide facts it reads
-// for one report (monitor tables, fine mode, the virtual digitizer).
+// for one report (monitor tables, fine mode, the virtual digitizer). The
+// description and settings are a published snapshot: the report path only
+// reads them.
 #pragma once
 
 #include <cstdint>
+#include <memory>
 
 #include "service/display/core/DesktopRect.h"
 #include "service/display/core/MonitorTable.h"
@@ -13,10 +16,12 @@
 namespace corv {
 
 struct PenContext {
-  DeviceDescription& Device;
-  TabletSettings& Settings;
+  const DeviceDescription& Device;
+  const TabletSettings& Settings;  // screen map resolved
   PenState& Pen;
   int32_t& ApplicationCode;
+  // Profile 0's lower pen button is a right click (read for the Wintab status).
+  bool LowerButtonRightClick = false;
 };
 
 struct FineModeState {
@@ -30,6 +35,17 @@ struct PenEnvironment {
   FineModeState FineMode;
   bool HasVirtualDigitizer = false;
   bool ServiceIsAdmin = false;
+};
+
+// What the report path reads of one tablet and of the process, built whole
+// by whoever changes any of it (the settings server, a display change, the
+// resume query) and swapped in; the processing thread takes one per report.
+struct TabletSnapshot {
+  DeviceDescription Device;
+  TabletSettings Settings;  // screen map resolved against Monitors
+  bool LowerButtonRightClick = false;
+  std::shared_ptr<const MonitorTables> Monitors;  // held for Environment.Monitors
+  PenEnvironment Environment;  // FineMode.On is read per report instead
 };
 
 // Tablets of this vendor are read over WinUSB and use their own status codes.

@@ -73,19 +73,14 @@ const char* MapResultMessage(MapResult result) {
 bool FineModeInForce(const FineModeState& fine) { return fine.On && !fine.Rect.IsEmpty(); }
 
 MapResult MapPenPoint(PenContext& tablet, const PenEnvironment& env) {
-  DeviceDescription& d = tablet.Device;
-  TabletSettings& s = tablet.Settings;
+  // The settings were resolved against the monitors when they last changed
+  // (a pen display's work area is its whole surface by then).
+  const DeviceDescription& d = tablet.Device;
+  const TabletSettings& s = tablet.Settings;
   PenState& p = tablet.Pen;
-  if (env.Monitors != nullptr) UpdateScreenMap(d, s, *env.Monitors);
 
   const int64_t maxX = d.MaxX;
   const int64_t maxY = d.MaxY;
-  if (d.IsPenDisplay) {  // a pen display always uses its whole surface
-    s.WorkLeft = 0;
-    s.WorkTop = 0;
-    s.WorkRight = d.MaxX;
-    s.WorkBottom = d.MaxY;
-  }
   TabletRect active{s.WorkLeft, s.WorkTop, int64_t{s.WorkRight} + 1, int64_t{s.WorkBottom} + 1};
   if (s.WorkOrientation == 180) {
     active = {maxX - s.WorkRight, maxY - s.WorkBottom, maxX - s.WorkLeft + 1, maxY - s.WorkTop + 1};

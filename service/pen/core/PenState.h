@@ -1,11 +1,14 @@
 // Per-tablet state of the report path: the decoder's memory between reports
 // and the outputs that one pen report produces. Written by the tablet's
-// processing thread (the decoder and the key functions it runs); the capture
-// fields are also set and read by the settings server, so those are atomic.
+// processing thread (the decoder and the key functions it runs). Two parts
+// are shared: the work-area capture, which the settings server starts and
+// ends (under the capture's own lock), and the recorded device mode, which
+// the resume query resets.
 #pragma once
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 
 namespace corv {
 
@@ -48,6 +51,28 @@ struct WintabPoint {
   int32_t TiltY = 0;
 };
 
+// The two pen taps of a work-area capture. The processing thread records
+// them while the settings server has the capture on.
+class PenTapCapture {
+ public:
+  void Begin();
+  // Stops recording and hands out the points taken.
+  void End(TabletPointValue& first, TabletPointValue& second);
+  bool Active() const { return m_Active.load(std::memory_order_acquire); }
+  // The first tap fills the first point, every later one the second.
+  void Record(int32_t x, int32_t y);
+  int32_t Count() const;
+  TabletPointValue First() const;
+  TabletPointValue Second() const;
+
+ private:
+  std::atomic<bool> m_Active{false};  // read per report without the lock
+  mutable std::mutex m_Lock;
+  int32_t m_Count = 0;
+  TabletPointValue m_First;
+  TabletPointValue m_Second;
+};
+
 struct PenState {
   // The current pen report; PenX and PenY are mapped in place.
   uint8_t PenStatus = 0;
@@ -69,14 +94,18 @@ struct PenState {
   uint8_t TouchIndex = 0;
 
   // Work-area capture (the settings server starts and ends it).
-  std::atomic<int32_t> CaptureActive{0};
-  std::atomic<int32_t> CaptureCount{0};
-  TabletPointValue FirstPoint;
-  TabletPointValue SecondPoint;
+  PenTapCapture Capture;
   uint8_t CaptureTipSeen2 = 0;  // report 2 tablets
   uint8_t CaptureTipSeen9 = 0;  // report 9 tablets
 
   int32_t ReclassifyCountdown = 0;
+
+  // The tablet's mode byte as last sent or reported (bit 0: the tablet moves
+  // the pointer itself; bit 1: it is a digitizer itself). The query after a
+  // resume sets the tablet back to 0x04 and resets this with it.
+  std::atomic<uint8_t> DeviceMode{1};
+  // The Wintab status of the tablet's previous packet.
+  uint8_t LastWintabStatus = 0;
 
   // Injection state.
   uint8_t EraserMode = 0;  // 0 pen, 1 eraser: switched by the mode-switch key function

@@ -2,6 +2,7 @@
 
 #include "service/pen/core/PenMapping.h"
 #include "service/pen/core/PointerInjection.h"
+#include "service/wintablink/core/WintabPacketValues.h"
 
 namespace corv {
 
@@ -26,8 +27,8 @@ bool UsesMousePath(int32_t code, int32_t windowsInk) {
 
 void RunPenTail(PenContext& tablet, const PenEnvironment& env, ReportSink& sink) {
   PenState& p = tablet.Pen;
-  DeviceDescription& d = tablet.Device;
-  TabletSettings& s = tablet.Settings;
+  const DeviceDescription& d = tablet.Device;
+  const TabletSettings& s = tablet.Settings;
 
   if (p.PenStatus != p.LastPenStatus) {
     tablet.ApplicationCode = sink.ClassifyForeground();
@@ -45,12 +46,12 @@ void RunPenTail(PenContext& tablet, const PenEnvironment& env, ReportSink& sink)
     return;
   }
 
-  if (IsWinUsbTablet(d) && !env.HasVirtualDigitizer) s.WindowsInk = 0;
-
+  // (A WinUSB tablet without the virtual digitizer has WindowsInk 0: the
+  // settings are published so.)
   if (UsesMousePath(tablet.ApplicationCode, s.WindowsInk)) {
     InjectMouse(tablet, env, sink);
-    if (!IsWinUsbTablet(d) && (d.DeviceMode & 0x02))
-      SetDeviceMode(d, sink, static_cast<uint8_t>(d.DeviceMode & ~0x02));
+    const uint8_t mode = p.DeviceMode;
+    if (!IsWinUsbTablet(d) && (mode & 0x02)) SetDeviceMode(p, sink, static_cast<uint8_t>(mode & ~0x02));
   } else {
     InjectInk(tablet, env, sink);
   }
@@ -64,7 +65,13 @@ void RunPenTail(PenContext& tablet, const PenEnvironment& env, ReportSink& sink)
     }
   }
 
-  if (!(tablet.ApplicationCode == 2 && s.WindowsInk != 0)) sink.SendWintabPacket();
+  if (!(tablet.ApplicationCode == 2 && s.WindowsInk != 0)) {
+    WintabPoint& w = p.Wintab;
+    w.Status = WintabStatusFor(d, tablet.LowerButtonRightClick, tablet.ApplicationCode, p.PenStatus,
+                               p.LastWintabStatus);
+    p.LastWintabStatus = w.Status;
+    sink.SendWintabPacket(WintabPacketInput{w.Status, w.X, w.Y, w.Pressure, w.TiltX, w.TiltY});
+  }
 
   p.LastPenX = static_cast<int32_t>(p.PenX);
   p.LastPenY = static_cast<int32_t>(p.PenY);

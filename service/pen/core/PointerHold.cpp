@@ -14,9 +14,9 @@ void PointerHold::Sink::SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) {
   m_Target.SendMouseInput(flags, dx, dy);
 }
 
-int PointerHold::Sink::WriteDigitizer(const DigitizerReport& report) {
+void PointerHold::Sink::WriteDigitizer(const DigitizerReport& report) {
   m_Hold.NoteDigitizer(report);
-  return m_Target.WriteDigitizer(report);
+  m_Target.WriteDigitizer(report);
 }
 
 void PointerHold::NoteMouse(uint32_t flags) {

@@ -23,8 +23,8 @@ class PointerHold {
     int32_t ClassifyForeground() override { return m_Target.ClassifyForeground(); }
     void SendModeCommand(uint8_t mode) override { m_Target.SendModeCommand(mode); }
     void SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) override;
-    int WriteDigitizer(const DigitizerReport& report) override;
-    void SendWintabPacket() override { m_Target.SendWintabPacket(); }
+    void WriteDigitizer(const DigitizerReport& report) override;
+    void SendWintabPacket(const WintabPacketInput& packet) override { m_Target.SendWintabPacket(packet); }
     bool ButtonsSwapped() override { return m_Target.ButtonsSwapped(); }
     bool SflWindowPresent() override { return m_Target.SflWindowPresent(); }
     bool CursorPos(int32_t& x, int32_t& y) override { return m_Target.CursorPos(x, y); }

@@ -32,26 +32,27 @@ int32_t ToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 
 
 }  // namespace
 
-void SetDeviceMode(DeviceDescription& device, ReportSink& sink, uint8_t mode) {
+void SetDeviceMode(PenState& pen, ReportSink& sink, uint8_t mode) {
   sink.SendModeCommand(mode);
-  device.DeviceMode = mode;
+  pen.DeviceMode = mode;
 }
 
-int InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink) {
-  DeviceDescription& d = tablet.Device;
-  TabletSettings& s = tablet.Settings;
+void InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink) {
+  const DeviceDescription& d = tablet.Device;
+  const TabletSettings& s = tablet.Settings;
   PenState& p = tablet.Pen;
   const int32_t code = tablet.ApplicationCode;
 
   if (!env.HasVirtualDigitizer && !IsWinUsbTablet(d)) {
+    const uint8_t mode = p.DeviceMode;
     if (code == kAppDeviceMouse) {
-      if (d.DeviceMode & kModeMouse) return 0;
+      if (mode & kModeMouse) return;
       if (!env.ServiceIsAdmin) {
-        SetDeviceMode(d, sink, static_cast<uint8_t>(d.DeviceMode | kModeMouse));
-        return 0;
+        SetDeviceMode(p, sink, static_cast<uint8_t>(mode | kModeMouse));
+        return;
       }
-    } else if (d.DeviceMode & kModeMouse) {
-      SetDeviceMode(d, sink, static_cast<uint8_t>(d.DeviceMode & ~kModeMouse));
+    } else if (mode & kModeMouse) {
+      SetDeviceMode(p, sink, static_cast<uint8_t>(mode & ~kModeMouse));
     }
   }
 
@@ -64,13 +65,13 @@ int InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink)
     if (monitors == 1 && env.HasVirtualDigitizer) {
       p.Mouse.X = p.Ink.X;
       p.Mouse.Y = p.Ink.Y;
-      if (code == kAppNoInjection) return -1;
+      if (code == kAppNoInjection) return;
       DigitizerReport report;
       BuildDigitizerMouseReport(p.Mouse.Button, p.Ink.X, p.Ink.Y, report);
       sink.WriteDigitizer(report);
-      return 0;
+      return;
     }
-    if (code == kAppNoInjection) return -1;
+    if (code == kAppNoInjection) return;
     const bool swapped = sink.ButtonsSwapped();
     const uint32_t down = swapped ? kMouseRightDown : kMouseLeftDown;
     const uint32_t up = swapped ? kMouseRightUp : kMouseLeftUp;
@@ -86,15 +87,15 @@ int InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink)
     } else if (tipChanged) {
       flags = (tip ? down : up) | at;
     } else if (p.PenStatus == 0) {
-      return -1;
+      return;
     } else if (p.LastPenStatus == 0) {
       flags = up | at;  // first report in range
     } else {
       flags = at;
     }
-    if (MouseInputHeldBack(p)) return -1;
+    if (MouseInputHeldBack(p)) return;
     sink.SendMouseInput(flags, p.Mouse.X, p.Mouse.Y);
-    return 0;
+    return;
   }
 
   // Relative mode.
@@ -116,7 +117,7 @@ int InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink)
   }
   p.Relative.Dx = ToInt32(dx);
   p.Relative.Dy = ToInt32(dy);
-  if (code == kAppNoInjection || sink.SflWindowPresent()) return -1;
+  if (code == kAppNoInjection || sink.SflWindowPresent()) return;
 
   if (env.HasVirtualDigitizer) {
     // One signed byte per axis: a larger move is clamped, never wrapped into
@@ -126,7 +127,7 @@ int InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink)
                                  static_cast<int8_t>(std::clamp<int64_t>(dy, -127, 127)), report);
     sink.WriteDigitizer(report);
   } else {
-    if (MouseInputHeldBack(p)) return -1;
+    if (MouseInputHeldBack(p)) return;
     const int64_t mx = d.MaxX > 0 ? dx * 65535 / d.MaxX : 0;
     const int64_t my = d.MaxY > 0 ? dy * 65535 / d.MaxY : 0;
     const bool swapped = sink.ButtonsSwapped();
@@ -140,23 +141,23 @@ int InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink)
   }
   int32_t cx = 0, cy = 0;
   if (env.Monitors != nullptr && sink.CursorPos(cx, cy)) WintabCoordsFromCursor(tablet, *env.Monitors, cx, cy);
-  return 0;
 }
 
-int InjectInk(PenContext& tablet, const PenEnvironment& env, ReportSink& sink) {
-  DeviceDescription& d = tablet.Device;
+void InjectInk(PenContext& tablet, const PenEnvironment& env, ReportSink& sink) {
+  const DeviceDescription& d = tablet.Device;
   PenState& p = tablet.Pen;
-  if (tablet.ApplicationCode == kAppNoInjection) return -1;
+  if (tablet.ApplicationCode == kAppNoInjection) return;
 
   if (!env.HasVirtualDigitizer) {
     // Without the virtual digitizer a HID tablet is asked to be the
     // digitizer itself; until it is, and for WinUSB tablets that cannot be,
     // the pen drives the mouse instead of doing nothing.
     if (!IsWinUsbTablet(d)) {
-      if (d.DeviceMode & kModeDigitizer) return 0;
-      SetDeviceMode(d, sink, kDigitizerModeCommand);
+      if (p.DeviceMode & kModeDigitizer) return;
+      SetDeviceMode(p, sink, kDigitizerModeCommand);
     }
-    return InjectMouse(tablet, env, sink);
+    InjectMouse(tablet, env, sink);
+    return;
   }
 
   if (IsWinUsbTablet(d)) {
@@ -174,14 +175,14 @@ int InjectInk(PenContext& tablet, const PenEnvironment& env, ReportSink& sink) {
     p.Ink.Pressure = 0;
     p.LastInkEraserStatus = p.PenStatus;
     BuildDigitizerPenReport(p.Ink, report);
-    return sink.WriteDigitizer(report);
+    sink.WriteDigitizer(report);
+    return;
   }
   if (p.EraserMode && p.Ink.Status != kInkOutOfRange && p.PenStatus != d.OutOfRangeStatus) {
     p.Ink.Status = p.Ink.Pressure != 0 ? kInkEraserTouch : kInkEraserHover;
   }
   BuildDigitizerPenReport(p.Ink, report);
   sink.WriteDigitizer(report);
-  return 0;
 }
 
 }  // namespace corv

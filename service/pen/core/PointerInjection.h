@@ -10,13 +10,11 @@
 
 namespace corv {
 
-// 0, or -1 when nothing was injected.
-int InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink);
-// -1 for application code 1, else 0 or the result of a leave-range write.
-int InjectInk(PenContext& tablet, const PenEnvironment& env, ReportSink& sink);
+void InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink);
+void InjectInk(PenContext& tablet, const PenEnvironment& env, ReportSink& sink);
 
 // Sends the mode command and records the mode, so that it is sent once and
 // not again with every report until the tablet reports its mode.
-void SetDeviceMode(DeviceDescription& device, ReportSink& sink, uint8_t mode);
+void SetDeviceMode(PenState& pen, ReportSink& sink, uint8_t mode);
 
 }  // namespace corv

@@ -52,15 +52,16 @@ class Decoder {
       if (bitmap == 0x40) p_.DialSelect = 0;
       if (bitmap == 0x80) p_.DialSelect = 1;
     }
+    uint32_t hotkeys = d_.HotkeyCount;
     for (const KeyQuirk& q : kKeyQuirks) {
       if (q.VendorId != d_.VendorId || q.ProductId != d_.ProductId) continue;
       bitmap >>= q.BitmapShift;
-      if (q.NoExpressKeys) d_.HotkeyCount = 0;
+      if (q.NoExpressKeys) hotkeys = 0;  // as the query counted them
     }
-    for (uint32_t i = 0; i < d_.HotkeyCount && i < kMaxKeyBit; ++i) {
+    for (uint32_t i = 0; i < hotkeys && i < kMaxKeyBit; ++i) {
       if (bitmap == (1u << i)) Run(KeyCategory::Hotkey, i, argument);
     }
-    if (d_.DialCount != 0 && (bitmap & kDialKeyBit)) Run(KeyCategory::Hotkey, d_.HotkeyCount, argument);
+    if (d_.DialCount != 0 && (bitmap & kDialKeyBit)) Run(KeyCategory::Hotkey, hotkeys, argument);
   }
 
   void DialDispatch(int32_t direction) {
@@ -68,9 +69,7 @@ class Decoder {
   }
 
   void RecordCapturePoint(int32_t x, int32_t y) {
-    TabletPointValue& point = p_.CaptureCount.load() == 0 ? p_.FirstPoint : p_.SecondPoint;
-    point = {x, y};
-    p_.CaptureCount.fetch_add(1);
+    p_.Capture.Record(x, y);
     sink_.CapturePointTaken();
   }
 
@@ -97,7 +96,7 @@ class Decoder {
     }
     if (kind == 0x90) return;
     const uint16_t x = U16(r + 2), y = U16(r + 4);
-    if (p_.CaptureActive.load()) {
+    if (p_.Capture.Active()) {
       if (kind & kTipBit) {
         p_.CaptureTipSeen2 = 1;
       } else if (p_.CaptureTipSeen2) {
@@ -132,7 +131,7 @@ class Decoder {
     }
     if (!(status & 0x80)) return;
     const uint16_t x = U16(r + 2), y = U16(r + 4);
-    if (p_.CaptureActive.load()) {
+    if (p_.Capture.Active()) {
       // These tablets report the tap where the pen leaves range.
       if (status == d_.OutOfRangeStatus) RecordCapturePoint(x, y);
       return;
@@ -155,7 +154,7 @@ class Decoder {
         Run(KeyCategory::Touch, p_.TouchIndex, r[2]);
         break;
       }
-      case 0x81: d_.DeviceMode = r[2]; break;
+      case 0x81: p_.DeviceMode = r[2]; break;
       default: break;
     }
   }
@@ -176,7 +175,7 @@ class Decoder {
       pressure = U16(r + 7);
       tilt = r + 9;
     }
-    if (p_.CaptureActive.load()) {
+    if (p_.Capture.Active()) {
       if (status & kTipBit) {
         p_.CaptureTipSeen9 = 1;
       } else if (p_.CaptureTipSeen9) {
@@ -226,7 +225,7 @@ class Decoder {
 
   PenContext& t_;
   PenState& p_;
-  DeviceDescription& d_;
+  const DeviceDescription& d_;
   const PenEnvironment& env_;
   ReportSink& sink_;
 };

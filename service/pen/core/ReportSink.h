@@ -9,6 +9,7 @@
 
 #include "service/pen/core/DigitizerReport.h"
 #include "service/keys/core/KeyEvent.h"
+#include "service/wintablink/core/WintabPacketValues.h"
 
 namespace corv {
 
@@ -38,9 +39,10 @@ class ReportSink {
   virtual void SendModeCommand(uint8_t mode) = 0;
   // One mouse input (SendInput).
   virtual void SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) = 0;
-  // Writes one report to the virtual digitizer; the write's result.
-  virtual int WriteDigitizer(const DigitizerReport& report) = 0;
-  virtual void SendWintabPacket() = 0;
+  // Writes one report to the virtual digitizer.
+  virtual void WriteDigitizer(const DigitizerReport& report) = 0;
+  // Publishes one complete packet (status in Wintab form) to Wintab clients.
+  virtual void SendWintabPacket(const WintabPacketInput& packet) = 0;
   virtual bool ButtonsSwapped() = 0;
   // A window of class "sfl_window_class" exists.
   virtual bool SflWindowPresent() = 0;

@@ -34,7 +34,13 @@ WintabOrientation OrientationFromTilt(int32_t tiltX, int32_t tiltY) {
   return WintabOrientation{Tenths(azimuth), Tenths(altitude)};
 }
 
-uint8_t WintabStatusFor(const DeviceDescription& device, const ProfileList& profiles, int32_t applicationCode,
+bool LowerPenButtonIsRightClick(const ProfileList& profiles) {
+  if (profiles.empty()) return false;
+  const auto& buttons = profiles[0].List(KeyCategory::PenButton);
+  return buttons.size() > 1 && buttons[1].FunctionCode == FUNC_RIGHT_CLICK;
+}
+
+uint8_t WintabStatusFor(const DeviceDescription& device, bool lowerButtonRightClick, int32_t applicationCode,
                         uint8_t penStatus, uint8_t previousStatus) {
   const uint8_t s = penStatus;
   if (device.VendorId == kOwnStatusCodesVendor) {
@@ -44,12 +50,7 @@ uint8_t WintabStatusFor(const DeviceDescription& device, const ProfileList& prof
   }
   if (applicationCode == kApplicationKrita) {
     // The lower barrel button reaches the program only when it is bound to a right click.
-    bool rightClick = false;
-    if (!profiles.empty()) {
-      const auto& buttons = profiles[0].List(KeyCategory::PenButton);
-      rightClick = buttons.size() > 1 && buttons[1].FunctionCode == FUNC_RIGHT_CLICK;
-    }
-    return static_cast<uint8_t>(s & (rightClick ? 0xF3 : 0xF1));
+    return static_cast<uint8_t>(s & (lowerButtonRightClick ? 0xF3 : 0xF1));
   }
   return s;
 }

@@ -22,8 +22,11 @@ WintabOrientation OrientationFromTilt(int32_t tiltX, int32_t tiltY);
 // The report's pen status in the form Wintab clients get. previousStatus is
 // the status of the tablet's previous packet, kept when a tablet with its
 // own status codes reports neither of them.
-uint8_t WintabStatusFor(const DeviceDescription& device, const ProfileList& profiles, int32_t applicationCode,
+uint8_t WintabStatusFor(const DeviceDescription& device, bool lowerButtonRightClick, int32_t applicationCode,
                         uint8_t penStatus, uint8_t previousStatus);
+
+// Profile 0's lower pen button (record 1) is bound to a right click.
+bool LowerPenButtonIsRightClick(const ProfileList& profiles);
 
 // Kind of the notification that follows a packet, from the status last
 // notified for the same tablet (0 before its first packet): entering range

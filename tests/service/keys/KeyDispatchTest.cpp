@@ -4,6 +4,7 @@
 
 #include "service/keys/core/KeyDispatcher.h"
 #include "service/keys/core/ProfileSelection.h"
+#include "service/pen/core/ReportDecoder.h"
 #include "tests/service/keys/ScriptedKeyHost.h"
 
 namespace corv {
@@ -195,6 +196,67 @@ TEST(NextDialFunction, UsesTheForegroundProfileAndSkipsMissingDials) {
   EXPECT_FALSE(NextDialFunction(profiles, lock, u"C:\\Paint.exe", 2, &text));
   EXPECT_TRUE(lock.try_lock());
   lock.unlock();
+}
+
+// The decoder's key events go straight to the dispatcher, as on a tablet's
+// processing thread; nothing else of the report path is looked at.
+class DispatchingSink : public ReportSink {
+ public:
+  DispatchingSink(KeyDispatcher& dispatcher, ProfileList& profiles, std::mutex& lock, KeyFunctionHost& host)
+      : m_Dispatcher(dispatcher), m_Profiles(profiles), m_Lock(lock), m_Host(host) {}
+  void RunKey(const KeyEvent& e) override {
+    m_Dispatcher.Dispatch(m_Profiles, m_Lock, e.Category, e.Index, e.Argument, m_Host);
+  }
+  void CapturePointTaken() override {}
+  int32_t ClassifyForeground() override { return 0; }
+  void SendModeCommand(uint8_t) override {}
+  void SendMouseInput(uint32_t, int32_t, int32_t) override {}
+  void WriteDigitizer(const DigitizerReport&) override {}
+  void SendWintabPacket(const WintabPacketInput&) override {}
+  bool ButtonsSwapped() override { return false; }
+  bool SflWindowPresent() override { return false; }
+  bool CursorPos(int32_t&, int32_t&) override { return false; }
+  void Trace(const char*) override {}
+
+ private:
+  KeyDispatcher& m_Dispatcher;
+  ProfileList& m_Profiles;
+  std::mutex& m_Lock;
+  KeyFunctionHost& m_Host;
+};
+
+// A touch gesture reports its state byte (report 9, kind 0x43, byte 2) with
+// every event and ends with 0: its chord stays down until then, however many
+// events come in between.
+TEST_F(KeyDispatchTest, TouchGestureHoldsItsKeysUntilTheGestureEnds) {
+  profiles[0].List(KeyCategory::Touch) = {Function(FUNC_UNDO), Function(FUNC_WHEEL_FORWARD)};
+  DeviceDescription device;
+  device.TouchCount = 2;
+  TabletSettings settings;
+  PenState pen;
+  int32_t code = 0;
+  PenContext tablet{device, settings, pen, code};
+  DispatchingSink sink(dispatcher, profiles, lock, host);
+  auto play = [&](std::initializer_list<uint8_t> bytes) {
+    uint8_t record[kReportRecordSize] = {};
+    std::copy(bytes.begin(), bytes.end(), record);
+    DecodeReport(tablet, PenEnvironment{}, sink, record);
+    return host.Sink.Take();
+  };
+  EXPECT_EQ(play({9, 0x43, 1, 0x01}), "D17 D90");
+  // Going on: the chord is never let go in between.
+  EXPECT_EQ(play({9, 0x43, 2, 0x01}), "D17 D90");
+  EXPECT_EQ(play({9, 0x43, 2, 0x00}), "D17 D90");  // no touch bit: the same gesture
+  EXPECT_EQ(play({9, 0x43, 0, 0x01}), "U90 U17");
+  // A gesture whose function acts on every event acts on every one.
+  EXPECT_EQ(play({9, 0x43, 1, 0x02}), "W120");
+  EXPECT_EQ(play({9, 0x43, 2, 0x02}), "W120");
+  EXPECT_EQ(play({9, 0x43, 0, 0x02}), "W120");
+  // Express keys are still presses whose lost release is made up for.
+  Event(KeyCategory::Hotkey, 0, 1);
+  Event(KeyCategory::Hotkey, 0, 1);
+  EXPECT_EQ(host.Sink.Take(), "D65 U65 D65");
+  Event(KeyCategory::Hotkey, 0, 0);
 }
 
 }  // namespace

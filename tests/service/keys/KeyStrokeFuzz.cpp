@@ -17,7 +17,9 @@ class BalanceSink : public corv::InputSink {
  public:
   void Key(uint16_t virtualKey, uint16_t mode) override {
     if (mode > 3) std::abort();
-    m_Down[virtualKey] += corv::IsKeyDownMode(mode) ? 1 : -1;
+    // A key is down or up, as the system sees it: a second down of a key
+    // already down needs no second up.
+    m_Down[virtualKey] = corv::IsKeyDownMode(mode) ? 1 : 0;
   }
   void Button(corv::MouseButton, bool) override {}
   void Wheel(int32_t) override {}

@@ -60,8 +60,7 @@ class TabletKeyHostTest : public testing::Test {
   int32_t applicationCode = 0;
   PenState pen;
   KeyDispatcher dispatcher;
-  TabletSettings settings;
-  TabletKeyHost host{profiles, lock, applicationCode, pen, settings};
+  TabletKeyHost host{profiles, lock, applicationCode, pen};
 };
 
 TEST_F(TabletKeyHostTest, TargetOpensThroughTheDesktopShellWhenTheServiceIsAdministrator) {
@@ -97,12 +96,10 @@ TEST_F(TabletKeyHostTest, SettingsWindowGetsItsMessages) {
   ExecuteFunction(Function(FUNC_FINE_MODE), 1, host);
   ExecuteFunction(Function(FUNC_FINE_MODE), 0, host);
   EXPECT_EQ(Globals().FineModeOn, 1);
-  // No monitor table holds the cursor: the mapping stays, the message still goes.
-  settings.m_MonitorId = 0x1234;
+  // Without a tablet no mapping changes; the message still goes.
   ExecuteFunction(Function(FUNC_DISPLAY_SWITCH), 1, host);
-  EXPECT_EQ(settings.m_MonitorId, 0x1234u);
   PumpUntil([&] { return lantrel.Messages.size() >= 4; });
-  const std::vector<std::string> expected = {"1:0", "1:0", "6:1", "2:4660"};
+  const std::vector<std::string> expected = {"1:0", "1:0", "6:1", "2:0"};
   EXPECT_EQ(lantrel.Messages, expected);
   EXPECT_TRUE(launcher.Launches.empty());
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "service/display/core/ScreenMap.h"
 #include "service/link/core/SettingsLinkHost.h"
 
 namespace corv::test {
@@ -23,7 +24,12 @@ class FakeTablet : public SettingsLinkTablet {
   ProfileList& Profiles() override { return profiles; }
   std::mutex& ProfileLock() override { return profileLock; }
 
-  void UpdateScreenMap() override { ++screenMapUpdates; }
+  // The service resolves the mapping here; the fake keeps the one rule that
+  // the handler's replies show at once.
+  void UpdateScreenMap() override {
+    ++screenMapUpdates;
+    UsePenDisplaySurface(device, settings);
+  }
   void BeginWorkAreaCapture() override {
     captureActive = true;
     captureCount = 0;
@@ -36,9 +42,10 @@ class FakeTablet : public SettingsLinkTablet {
   void WriteOutputReport(const uint8_t* bytes, size_t length) override {
     writtenReports.emplace_back(bytes, bytes + length);
   }
-  void SaveSettings() override {
+  bool SaveSettings() override {
     std::lock_guard<std::mutex> lock(profileLock);  // a save reads the profiles under it
     ++saves;
+    return saveSucceeds;
   }
   bool ReloadSettings() override {
     ++reloads;
@@ -94,6 +101,7 @@ class FakeTablet : public SettingsLinkTablet {
   int saves = 0;
   int keyRestores = 0;
   int reloads = 0;
+  bool saveSucceeds = true;
   bool reloadSucceeds = true;
 
   std::optional<wire::PenInfoRecord> defaultPenInfo;

@@ -12,6 +12,7 @@
 #include "service/display/MonitorSource.h"
 #include "service/display/core/MonitorTable.h"
 #include "service/pen/core/PenMapping.h"
+#include "service/display/core/ScreenMap.h"
 #include "settings/link/SettingsLinkClient.h"
 #include "tests/service/keys/TestWindow.h"
 #include "tests/service/link/LinkBlocks.h"
@@ -304,6 +305,78 @@ TEST_F(SettingsLinkServiceTest, MonitorAndFineModeRectanglesOfTheScreen) {
   }
 }
 
+// A touch gesture through the whole service: report 9, kind 0x43, byte 2 the
+// gesture's state (non-zero while it goes on, 0 at its end). The chord of
+// its function stays down from the first event to the last.
+TEST_F(SettingsLinkServiceTest, TouchGestureHoldsItsKeysUntilItEnds) {
+  ASSERT_TRUE(m_Service.Plug(ScriptedTablet::Family("touch", "hid3tilt")));
+  const uint64_t handle = m_Client.SendGetTabletHandle(2);
+  ASSERT_NE(handle, 0u);
+  const FunctionArrayBlock block =
+      MakeFunctionBlock(KeyCategory::Touch, handle, 0, std::vector{WireTouch(u"Zoom", FUNC_UNDO, u"")});
+  ASSERT_TRUE(m_Client.SendSetUserSettingTouchData(block));
+
+  TestWindow& window = KeptWindow(L"TouchGestureWindow", L"touch");
+  ASSERT_TRUE(window.Activate());
+  window.Take(0, 0);
+  auto gesture = [&](uint8_t state) {
+    PlayAndWait("touch", handle, {{9, 0x43, state, 0x01, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}});
+  };
+  gesture(1);
+  EXPECT_EQ(window.Take(2), "D17 D90");
+  gesture(2);
+  gesture(2);
+  EXPECT_EQ(window.Take(4), "D17 D90 D17 D90");  // held on: no key comes up in between
+  gesture(0);
+  EXPECT_EQ(window.Take(2), "U90 U17");
+}
+
+// The count of mode commands 0x09 0x01 m among what the service wrote to a tablet.
+size_t ModeCommands(const std::vector<corv::testing::WrittenReport>& written, uint8_t mode) {
+  size_t n = 0;
+  for (const auto& w : written) n += w.Bytes.size() >= 3 && w.Bytes[0] == 9 && w.Bytes[1] == 1 && w.Bytes[2] == mode;
+  return n;
+}
+
+// Windows Ink without the virtual digitizer: the service asks a HID tablet to
+// be the digitizer itself (mode 6) and then leaves the pen to it. A resume
+// sets the tablet back to mode 4 with the query; a tablet that never reports
+// its mode must then be asked again, or the pen would do nothing after sleep.
+TEST_F(SettingsLinkServiceTest, AfterResumeThePenIsInjectedAgain) {
+  const uint64_t t1 = m_Client.SendGetTabletHandle(0);
+  ASSERT_NE(t1, 0u);
+  wire::WorkAreaRecord area{t1, 0, 0, 32767, 20000, 0, 1, 1, 4};  // Windows Ink on
+  ASSERT_TRUE(m_Client.SendSetUserSettingWorkAreaInfo(area));
+  // The report that asks for the mode still drives the pointer (coming into
+  // range places it at the pen); the next one finds the tablet the digitizer.
+  SetCursorPos(5, 5);
+  PlayAndWait("t1", t1, {PenReport(kHover, 16000, 10000)});
+  const LONG placed = CursorPos().x;
+  EXPECT_GT(placed, 200);
+  PlayAndWait("t1", t1, {PenReport(kHover, 4000, 10000)});
+  EXPECT_EQ(ModeCommands(m_Service.Written("t1"), 6), 1u);
+  EXPECT_EQ(CursorPos().x, placed);  // the tablet is the digitizer now: the service sends nothing
+
+  HWND window = FindWindowW(L"EVENT_MONITOR_APP", nullptr);
+  ASSERT_NE(window, nullptr);
+  // The query ends with the key-reporting command 0x09 0x02 0x02.
+  auto keyCommands = [&] {
+    size_t n = 0;
+    for (const auto& w : m_Service.Written("t1")) n += w.Bytes.size() >= 3 && w.Bytes[0] == 9 && w.Bytes[1] == 2;
+    return n;
+  };
+  const size_t before = keyCommands();
+  ASSERT_TRUE(PostMessageW(window, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0));
+  ASSERT_TRUE(PumpUntil([&] { return keyCommands() > before; }, 8000));
+
+  // Two reports: one may still meet the query's last moment; after it, the
+  // mode is asked for once.
+  SetCursorPos(5, 5);
+  PlayAndWait("t1", t1, {PenReport(kHover, 8000, 10000), PenReport(kHover, 8100, 10000)});
+  EXPECT_EQ(ModeCommands(m_Service.Written("t1"), 6), 2u);
+  EXPECT_GT(CursorPos().x, 200);  // and the mouse drives the pointer until the tablet is
+}
+
 // A pen display (hid2 with a pen display's product id) calibrated to its own
 // monitor, the Xvfb screen.
 class PenDisplayCalibrationTest : public SettingsLinkServiceTest {
@@ -355,6 +428,7 @@ class PenDisplayCalibrationTest : public SettingsLinkServiceTest {
     pen.PenX = m_MaxX / 2;
     pen.PenY = m_MaxY / 2;
     int32_t code = 0;
+    UpdateScreenMap(device, settings, tables);  // as the service publishes them
     PenContext context{device, settings, pen, code};
     PenEnvironment env;
     env.Monitors = &tables;
@@ -384,6 +458,35 @@ class PenDisplayCalibrationTest : public SettingsLinkServiceTest {
   uint32_t m_MaxX = 0;
   uint32_t m_MaxY = 0;
 };
+
+// The factory screen map of a pen display, as the restore request answers
+// it, is what the display then uses: its own monitor (the default file says
+// ScreenId 0) and that monitor's rectangle. Lantrel shows this reply and
+// sends it back with its next change.
+TEST_F(PenDisplayCalibrationTest, RestoredScreenMapIsTheResolvedOne) {
+  wire::ScreenMapRecord restored{};
+  restored.TabletHandle = m_Handle;
+  ASSERT_TRUE(m_Client.SendResetUserSettingScreenMapInfo(restored));
+  const DesktopRect monitor = ScreenTables().Second.Records[1].Rect;
+  EXPECT_EQ(+restored.ScreenId, m_MonitorId);
+  EXPECT_EQ(+restored.TabletMonitorNumber, m_MonitorId);
+  EXPECT_EQ(+restored.left, monitor.Left);
+  EXPECT_EQ(+restored.top, monitor.Top);
+  EXPECT_EQ(+restored.right, monitor.Right);
+  EXPECT_EQ(+restored.bottom, monitor.Bottom);
+  wire::ScreenMapRecord now{};
+  now.TabletHandle = m_Handle;
+  ASSERT_TRUE(m_Client.SendGetUserSettingScreenMapInfo(now));
+  EXPECT_EQ(+now.ScreenId, +restored.ScreenId);
+  EXPECT_EQ(+now.right, +restored.right);
+  EXPECT_EQ(+now.bottom, +restored.bottom);
+  wire::WorkAreaRecord area{};
+  area.TabletHandle = m_Handle;
+  ASSERT_TRUE(m_Client.SendResetUserSettingWorkAreaInfo(area));
+  EXPECT_EQ(+area.left, 0u);
+  EXPECT_EQ(+area.right, m_MaxX);
+  EXPECT_EQ(+area.bottom, m_MaxY);
+}
 
 TEST_F(PenDisplayCalibrationTest, SuspensionBypassesTheFactorsUntilCalibrationIsSent) {
   const POINT calibrated = Expected(1, 1.2f);

@@ -49,7 +49,7 @@ class Output : public ReportSink, public InputSink {
     snprintf(text, sizeof text, "M%04X", flags & 0x7F);
     Add(text);
   }
-  int WriteDigitizer(const DigitizerReport& r) override {
+  void WriteDigitizer(const DigitizerReport& r) override {
     char text[40];
     switch (KindOfDigitizerReport(r)) {
       case DigitizerReportKind::Pen:
@@ -65,9 +65,8 @@ class Output : public ReportSink, public InputSink {
         snprintf(text, sizeof text, "?");
     }
     Add(text);
-    return 1;
   }
-  void SendWintabPacket() override {}
+  void SendWintabPacket(const WintabPacketInput&) override {}
   bool ButtonsSwapped() override { return Swapped; }
   bool SflWindowPresent() override { return false; }
   bool CursorPos(int32_t& x, int32_t& y) override {

@@ -18,7 +18,10 @@ class PenMappingTest : public ::testing::Test {
     tables_ = t;
     env_.Monitors = &tables_;
   }
+  // Publishes the settings as the service does (resolved against the
+  // tables), then maps one point.
   MapResult Map(uint32_t x, uint32_t y) {
+    if (env_.Monitors != nullptr) UpdateScreenMap(tab_.Device, tab_.Settings, *env_.Monitors);
     tab_.Pen.PenX = x;
     tab_.Pen.PenY = y;
     return MapPenPoint(tab_.Context, env_);

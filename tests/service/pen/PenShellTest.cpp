@@ -83,7 +83,7 @@ class InjectionTest : public ::testing::Test {
     device_.MaxPressure = 8191;
     device_.InRangeStatus = 0xA0;
     device_.OutOfRangeStatus = 0xC0;
-    device_.DeviceMode = 0;
+    pen_.DeviceMode = 0;
     settings_.PressureMiddleX = 0.5f;
     settings_.PressureMiddleY = 0.5f;
     settings_.PressureRight = 1.0f;

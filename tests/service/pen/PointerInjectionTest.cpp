@@ -15,18 +15,16 @@ class PointerInjectionTest : public ::testing::Test {
  protected:
   // Sets the pen report as the decoder and mapping leave it, injects it and
   // moves the report on to "previous" as the pen tail does.
-  int Mouse(uint8_t status, uint32_t x = 0, uint32_t y = 0) {
+  void Mouse(uint8_t status, uint32_t x = 0, uint32_t y = 0) {
     Set(status, x, y);
-    int r = InjectMouse(tab_.Context, env_, sink_);
+    InjectMouse(tab_.Context, env_, sink_);
     Advance();
-    return r;
   }
-  int Ink(uint8_t status, uint16_t pressure = 0) {
+  void Ink(uint8_t status, uint16_t pressure = 0) {
     Set(status, 0, 0);
     tab_.Pen.Ink.Pressure = pressure;
-    int r = InjectInk(tab_.Context, env_, sink_);
+    InjectInk(tab_.Context, env_, sink_);
     Advance();
-    return r;
   }
   void Set(uint8_t status, uint32_t x, uint32_t y) {
     tab_.Pen.PenStatus = status;
@@ -78,7 +76,9 @@ TEST_F(PointerInjectionTest, AbsoluteFlagsThroughAStroke) {
     }
   }
   tab_.Pen.LastPenStatus = 0xA0;
-  EXPECT_EQ(Mouse(0x00), -1);  // status 0 with an unchanged tip sends nothing
+  const size_t sent = sink_.Mouse.size();
+  Mouse(0x00);  // status 0 with an unchanged tip sends nothing
+  EXPECT_EQ(sink_.Mouse.size(), sent);
 }
 
 TEST_F(PointerInjectionTest, OneMonitorWithVirtualDigitizerWritesMouseReports) {
@@ -106,10 +106,10 @@ TEST_F(PointerInjectionTest, OneMonitorWithVirtualDigitizerWritesMouseReports) {
 
 TEST_F(PointerInjectionTest, ApplicationCodeOneInjectsNothing) {
   tab_.ApplicationCode = 1;
-  EXPECT_EQ(Mouse(0xA0, 10, 10), -1);
-  EXPECT_EQ(Ink(0xA0), -1);
+  Mouse(0xA0, 10, 10);
+  Ink(0xA0);
   tab_.Settings.TabletWorkMode = 0;
-  EXPECT_EQ(Mouse(0xA0, 20, 20), -1);
+  Mouse(0xA0, 20, 20);
   EXPECT_TRUE(sink_.Mouse.empty());
   EXPECT_TRUE(sink_.DigitizerReports.empty());
 }
@@ -171,22 +171,22 @@ TEST_F(PointerInjectionTest, RelativeModeStopsWhileTheSflWindowExists) {
   tab_.Settings.TabletWorkMode = 0;
   sink_.Sfl = true;
   Mouse(0xA0, 0, 0);
-  EXPECT_EQ(Mouse(0xA0, 100, 0), -1);
+  Mouse(0xA0, 100, 0);
   EXPECT_TRUE(sink_.Mouse.empty());
 }
 
 TEST_F(PointerInjectionTest, MiddleClickSubstituteHoldsMouseInputUntilReleased) {
   tab_.Pen.MiddleClickState = 1;
-  EXPECT_EQ(Mouse(0xA0), -1);
+  Mouse(0xA0);
   EXPECT_TRUE(sink_.Mouse.empty());
   tab_.Pen.MiddleClickState = 2;
-  EXPECT_EQ(Mouse(0xA0), 0);
+  Mouse(0xA0);
   EXPECT_EQ(tab_.Pen.MiddleClickState, 0);
   EXPECT_EQ(sink_.Mouse.size(), 1u);
 }
 
 TEST_F(PointerInjectionTest, ModeCommandsAreSentOnceWithoutVirtualDigitizer) {
-  tab_.Device.DeviceMode = 0x05;  // the tablet moves the pointer itself
+  tab_.Pen.DeviceMode = 0x05;  // the tablet moves the pointer itself
   Mouse(0xA0);
   Mouse(0xA0);
   EXPECT_EQ(sink_.ModeCommands, (std::vector<uint8_t>{0x04}));
@@ -195,8 +195,8 @@ TEST_F(PointerInjectionTest, ModeCommandsAreSentOnceWithoutVirtualDigitizer) {
   // Application code 4 lets the tablet be the mouse (without admin rights).
   sink_.Clear();
   tab_.ApplicationCode = 4;
-  EXPECT_EQ(Mouse(0xA0), 0);
-  EXPECT_EQ(Mouse(0xA0), 0);
+  Mouse(0xA0);
+  Mouse(0xA0);
   EXPECT_EQ(sink_.ModeCommands, (std::vector<uint8_t>{0x05}));
   EXPECT_TRUE(sink_.Mouse.empty());
 
@@ -204,7 +204,7 @@ TEST_F(PointerInjectionTest, ModeCommandsAreSentOnceWithoutVirtualDigitizer) {
   // mouse meanwhile; once it is, nothing more is sent.
   sink_.Clear();
   tab_.ApplicationCode = 0;
-  tab_.Device.DeviceMode = 0x04;
+  tab_.Pen.DeviceMode = 0x04;
   Ink(0xA0);
   EXPECT_EQ(sink_.ModeCommands, (std::vector<uint8_t>{0x06}));
   EXPECT_EQ(sink_.Mouse.size(), 1u);
@@ -215,7 +215,7 @@ TEST_F(PointerInjectionTest, ModeCommandsAreSentOnceWithoutVirtualDigitizer) {
   // A WinUSB tablet cannot be: it falls back to the mouse.
   sink_.Clear();
   tab_.Device.VendorId = 0x6A3B;
-  tab_.Device.DeviceMode = 0x00;
+  tab_.Pen.DeviceMode = 0x00;
   Ink(0xA0);
   EXPECT_TRUE(sink_.ModeCommands.empty());
   EXPECT_EQ(sink_.Mouse.size(), 1u);

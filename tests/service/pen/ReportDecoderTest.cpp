@@ -180,49 +180,49 @@ TEST_F(ReportDecoderTest, PointsBeyondTheTabletAndIgnoredStatusesGoNoFurther) {
   EXPECT_TRUE(sink_.Mouse.empty());
 
   Feed({9, 0x81, 0x06});
-  EXPECT_EQ(tab_.Device.DeviceMode, 0x06);
+  EXPECT_EQ(tab_.Pen.DeviceMode, 0x06);
 }
 
 TEST_F(ReportDecoderTest, CaptureOnReport9TabletRecordsTapsWithoutOutput) {
-  tab_.Pen.CaptureActive = 1;
+  tab_.Pen.Capture.Begin();
   Feed({9, 0x41, 0xA1, 0x64, 0x00, 0xC8, 0x00});  // tip down at 100, 200
-  EXPECT_EQ(tab_.Pen.CaptureCount, 0);
+  EXPECT_EQ(tab_.Pen.Capture.Count(), 0);
   Feed({9, 0x41, 0xA0, 0x65, 0x00, 0xC9, 0x00});  // tip up at 101, 201
-  EXPECT_EQ(tab_.Pen.CaptureCount, 1);
-  EXPECT_EQ(tab_.Pen.FirstPoint.X, 101);
-  EXPECT_EQ(tab_.Pen.FirstPoint.Y, 201);
+  EXPECT_EQ(tab_.Pen.Capture.Count(), 1);
+  EXPECT_EQ(tab_.Pen.Capture.First().X, 101);
+  EXPECT_EQ(tab_.Pen.Capture.First().Y, 201);
   EXPECT_EQ(sink_.CapturePoints, 1);
   Feed({9, 0x41, 0xA0, 0x01, 0x00, 0x01, 0x00});  // hovering alone records nothing
-  EXPECT_EQ(tab_.Pen.CaptureCount, 1);
+  EXPECT_EQ(tab_.Pen.Capture.Count(), 1);
   for (uint8_t x : {50, 60}) {
     Feed({9, 0x41, 0xA1, x, 0, 7, 0});
     Feed({9, 0x41, 0xA0, x, 0, 7, 0});
   }
-  EXPECT_EQ(tab_.Pen.CaptureCount, 3);
-  EXPECT_EQ(tab_.Pen.FirstPoint.X, 101);
-  EXPECT_EQ(tab_.Pen.SecondPoint.X, 60);
+  EXPECT_EQ(tab_.Pen.Capture.Count(), 3);
+  EXPECT_EQ(tab_.Pen.Capture.First().X, 101);
+  EXPECT_EQ(tab_.Pen.Capture.Second().X, 60);
   EXPECT_EQ(sink_.CapturePoints, 3);
   EXPECT_TRUE(sink_.Mouse.empty());
-  EXPECT_EQ(sink_.WintabPackets, 0);
+  EXPECT_EQ(sink_.WintabPackets.size(), 0u);
   EXPECT_EQ(sink_.Classifications, 0);
 }
 
 TEST_F(ReportDecoderTest, CaptureOnReport2And7Tablets) {
-  tab_.Pen.CaptureActive = 1;
+  tab_.Pen.Capture.Begin();
   Feed({2, 0xA1, 10, 0, 20, 0});
   Feed({2, 0xA0, 11, 0, 21, 0});
-  EXPECT_EQ(tab_.Pen.CaptureCount, 1);
-  EXPECT_EQ(tab_.Pen.FirstPoint.X, 11);
+  EXPECT_EQ(tab_.Pen.Capture.Count(), 1);
+  EXPECT_EQ(tab_.Pen.Capture.First().X, 11);
 
   // WinUSB tablets: the tap is where the pen leaves range.
   tab_.Device.OutOfRangeStatus = 0x80;
   Feed({7, 0xC1, 30, 0, 40, 0});
   Feed({7, 0xC0, 31, 0, 41, 0});
-  EXPECT_EQ(tab_.Pen.CaptureCount, 1);
+  EXPECT_EQ(tab_.Pen.Capture.Count(), 1);
   Feed({7, 0x80, 32, 0, 42, 0});
-  EXPECT_EQ(tab_.Pen.CaptureCount, 2);
-  EXPECT_EQ(tab_.Pen.SecondPoint.X, 32);
-  EXPECT_EQ(tab_.Pen.SecondPoint.Y, 42);
+  EXPECT_EQ(tab_.Pen.Capture.Count(), 2);
+  EXPECT_EQ(tab_.Pen.Capture.Second().X, 32);
+  EXPECT_EQ(tab_.Pen.Capture.Second().Y, 42);
   EXPECT_TRUE(sink_.Mouse.empty());
 }
 
@@ -255,26 +255,20 @@ TEST_F(ReportDecoderTest, PenButtonsRunProfileZeroRecords) {
 
 TEST_F(ReportDecoderTest, WintabPacketAndPathChoice) {
   Feed({2, 0xA0, 100, 0, 100, 0});
-  EXPECT_EQ(sink_.WintabPackets, 1);
+  EXPECT_EQ(sink_.WintabPackets.size(), 1u);
   env_.HasVirtualDigitizer = true;
   tab_.Settings.WindowsInk = 1;
   sink_.ForegroundCode = 2;
   Feed({2, 0xA1, 100, 0, 100, 0});
-  EXPECT_EQ(sink_.WintabPackets, 1);  // code 2 with Windows Ink: no packet
+  EXPECT_EQ(sink_.WintabPackets.size(), 1u);  // code 2 with Windows Ink: no packet
   EXPECT_EQ(sink_.DigitizerReports.size(), 1u);
   sink_.ForegroundCode = 15;  // always the mouse path
   Feed({2, 0xA0, 100, 0, 100, 0});
-  EXPECT_EQ(sink_.WintabPackets, 2);
+  EXPECT_EQ(sink_.WintabPackets.size(), 2u);
   // One monitor and the virtual digitizer: the mouse path writes its mouse report.
   ASSERT_EQ(sink_.DigitizerReports.size(), 2u);
   EXPECT_EQ(sink_.DigitizerReports[1][1], 0x07);
   EXPECT_EQ(sink_.Mouse.size(), 1u);
-  // A WinUSB tablet without the virtual digitizer loses the Windows Ink setting.
-  env_.HasVirtualDigitizer = false;
-  tab_.Device.VendorId = 0x6A3B;
-  sink_.ForegroundCode = 0;
-  Feed({7, 0xA1, 100, 0, 100, 0});
-  EXPECT_EQ(tab_.Settings.WindowsInk, 0);
 }
 
 TEST_F(ReportDecoderTest, DroppedMappingLeavesThePreviousReport) {

@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "service/pen/core/ReportDecoder.h"
+#include "service/display/core/ScreenMap.h"
 
 namespace {
 
@@ -18,8 +19,8 @@ class NullSink : public ReportSink {
   int32_t ClassifyForeground() override { return code; }
   void SendModeCommand(uint8_t) override {}
   void SendMouseInput(uint32_t, int32_t, int32_t) override {}
-  int WriteDigitizer(const DigitizerReport&) override { return 0; }
-  void SendWintabPacket() override {}
+  void WriteDigitizer(const DigitizerReport&) override {}
+  void SendWintabPacket(const WintabPacketInput&) override {}
   bool ButtonsSwapped() override { return false; }
   bool SflWindowPresent() override { return false; }
   bool CursorPos(int32_t& x, int32_t& y) override {
@@ -91,12 +92,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   device.TabletMonitorNumber = Take<uint32_t>(data, size);
   settings = Take<TabletSettings>(data, size);
   sink.code = Take<uint8_t>(data, size) % 34;
-  pen.CaptureActive = Take<uint8_t>(data, size) & 1;
+  if (Take<uint8_t>(data, size) & 1) pen.Capture.Begin();
   pen.EraserMode = Take<uint8_t>(data, size) & 1;
 
   PenEnvironment env;
   MonitorTables tables = BuildTables(data, size);
   env.Monitors = &tables;
+  // As the service publishes them: resolved against the tables.
+  UpdateScreenMap(device, settings, tables);
   const uint8_t flags = Take<uint8_t>(data, size);
   env.HasVirtualDigitizer = flags & 1;
   env.ServiceIsAdmin = flags & 2;
