@@ -15,18 +15,19 @@ uint16_t U16(const uint8_t* b) { return static_cast<uint16_t>(b[0] | (b[1] << 8)
 uint32_t U24(const uint8_t* b) { return uint32_t{b[0]} | (uint32_t{b[1]} << 8) | (uint32_t{b[2]} << 16); }
 
 // Device quirks of the express keys, by vendor and product.
+constexpr uint16_t kAnyVendor = 0;
 struct KeyQuirk {
-  uint16_t VendorId;
+  uint16_t VendorId;     // kAnyVendor: the product id alone decides
   uint16_t ProductId;
   uint8_t BitmapShift;   // the bitmap starts one bit up
   bool NoExpressKeys;    // the model's key reports are not express keys
+  bool DialSelectKeys;   // with a dial, keys 0x40 and 0x80 also select dial 0 and dial 1
 };
 constexpr KeyQuirk kKeyQuirks[] = {
-    {0x6A1D, 0x0005, 1, false},
-    {0x6A1D, 0x1005, 0, true},
+    {0x6A1D, 0x0005, 1, false, false},
+    {0x6A1D, 0x1005, 0, true, false},
+    {kAnyVendor, 0x0007, 0, false, true},
 };
-// Product whose express keys 0x40 and 0x80 also select dial 0 and dial 1.
-constexpr uint16_t kDialSelectKeysProduct = 0x0007;
 
 class Decoder {
  public:
@@ -48,13 +49,13 @@ class Decoder {
   }
 
   void KeyDispatch(uint32_t bitmap, int32_t argument) {
-    if (d_.DialCount != 0 && d_.ProductId == kDialSelectKeysProduct) {
-      if (bitmap == 0x40) p_.DialSelect = 0;
-      if (bitmap == 0x80) p_.DialSelect = 1;
-    }
     uint32_t hotkeys = d_.HotkeyCount;
     for (const KeyQuirk& q : kKeyQuirks) {
-      if (q.VendorId != d_.VendorId || q.ProductId != d_.ProductId) continue;
+      if ((q.VendorId != kAnyVendor && q.VendorId != d_.VendorId) || q.ProductId != d_.ProductId) continue;
+      if (q.DialSelectKeys && d_.DialCount != 0) {  // on the bitmap as reported
+        if (bitmap == 0x40) p_.DialSelect = 0;
+        if (bitmap == 0x80) p_.DialSelect = 1;
+      }
       bitmap >>= q.BitmapShift;
       if (q.NoExpressKeys) hotkeys = 0;  // as the query counted them
     }

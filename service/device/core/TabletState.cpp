@@ -1,2 +1,0 @@
-#include "service/device/core/TabletState.h"
-#include "service/keys/core/ApplicationProfile.h"
