@@ -11,14 +11,15 @@
 #include "service/wintablink/DrawingProtocol.h"
 #include "service/display/MonitorTables.h"
 #include "service/ServiceGlobals.h"
-#include "service/ServiceMain.h"
-#include "service/link/SettingsApplication.h"
+#include "service/SettingsApplication.h"
+#include "service/keys/ProcessLauncher.h"
 #include "service/store/SettingsStore.h"
 #include "service/device/Tablet.h"
 #include "service/device/TabletList.h"
 #include "service/device/UsbConnection.h"
 #include "service/device/core/DevicePath.h"
 #include "shared/core/ServiceMessages.h"
+#include "shared/win/ScopedHandle.h"
 
 namespace corv {
 
@@ -32,6 +33,8 @@ constexpr DWORD kResumeSettleMs = 3000;
 constexpr DWORD kRemovalNoticeDelayMs = 15;
 // Private: a key function's monitor switch (wParam tablet handle, lParam monitor id).
 constexpr UINT WM_SERVICE_SWITCH_MONITOR = WM_APP + 1;
+// The owner's way of ending the service, set before the window thread starts.
+void (*g_ExitWithoutSaving)() = nullptr;
 
 bool RegisterInterfaceNotification(HWND window, const GUID& interfaceClass) {
   DEV_BROADCAST_DEVICEINTERFACE_W filter = {};
@@ -67,7 +70,7 @@ void OnDisplayChange() {
   RefreshMonitors();
   for (int i = 0; i < GetTabletCount(); ++i) {
     CTablet& tablet = *GetTabletAt(i);
-    if (tablet.PublishState() && !SaveTabletSettings(tablet)) printf("tablet settings not saved\n");
+    if (tablet.PublishState() && !SaveTabletSettings(tablet.SettingsFields())) printf("tablet settings not saved\n");
   }
   PostServiceMessage(DisplayChanged, 0);
 }
@@ -110,7 +113,8 @@ bool ReadHidBroadcastName(LPARAM lParam, std::u16string& name) {
   return true;
 }
 
-void StartMonitorWindow() {
+void StartMonitorWindow(void (*exitWithoutSaving)()) {
+  g_ExitWithoutSaving = exitWithoutSaving;
   WNDCLASSEXW windowClass = {};
   windowClass.cbSize = sizeof windowClass;
   windowClass.style = CS_HREDRAW | CS_VREDRAW;
@@ -118,8 +122,9 @@ void StartMonitorWindow() {
   windowClass.hInstance = GetModuleHandleW(nullptr);
   windowClass.lpszClassName = kWindowClass;
   RegisterClassExW(&windowClass);
-  uintptr_t thread = _beginthreadex(nullptr, 0, MonitorWindowThread, nullptr, 0, nullptr);
-  if (thread != 0) CloseHandle(reinterpret_cast<HANDLE>(thread));
+  Globals().RequestMonitorSwitch = RequestMonitorSwitch;
+  // The thread runs until the process ends; its handle is not needed.
+  ScopedHandle thread(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, MonitorWindowThread, nullptr, 0, nullptr)));
 }
 
 LRESULT CALLBACK MonitorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
@@ -152,7 +157,7 @@ LRESULT CALLBACK MonitorWindowProc(HWND window, UINT message, WPARAM wParam, LPA
       OnMonitorSwitch(static_cast<uint64_t>(wParam), static_cast<uint32_t>(lParam));
       return 0;
     case WM_SERVICE_EXIT:
-      if (!Admin().IsAdmin()) ExitServiceWithoutSaving();
+      if (!Admin().IsAdmin() && g_ExitWithoutSaving != nullptr) g_ExitWithoutSaving();
       break;
     default:
       break;
@@ -180,7 +185,7 @@ void OnTabletRemoval(const std::u16string& path) {
     std::lock_guard<std::recursive_mutex> lock(TabletListLock());
     tablet = FindTabletByPath(path);
     if (tablet == nullptr) return;
-    if (!SaveTabletSettings(*tablet)) printf("tablet settings not saved\n");
+    if (!SaveTabletSettings(tablet->SettingsFields())) printf("tablet settings not saved\n");
     tablet->m_Stop = 1;
     RemoveTablet(tablet);
   }

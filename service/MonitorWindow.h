@@ -11,7 +11,9 @@
 namespace corv {
 
 // Registers the window class and starts the window thread; returns at once.
-void StartMonitorWindow();
+// The Wintab library's exit request runs exitWithoutSaving when the service
+// has no administrator rights.
+void StartMonitorWindow(void (*exitWithoutSaving)());
 LRESULT CALLBACK MonitorWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
 
 // A HID interface appeared: opens and lists the new tablet (once per path).

@@ -30,6 +30,10 @@ struct ServiceGlobals {
   int32_t OsdTextEnabled = 1;
   // The hidden "EVENT_MONITOR_APP" window, once its thread has created it.
   std::atomic<HWND> MonitorWindow{nullptr};
+  // Hands a key function's monitor switch to the window thread; set by the
+  // window's owner when it starts. Null, or false returned: nobody took it.
+  using MonitorSwitchRequest = bool (*)(uint64_t tabletHandle, uint32_t monitorId);
+  std::atomic<MonitorSwitchRequest> RequestMonitorSwitch{nullptr};
 };
 
 ServiceGlobals& Globals();

@@ -11,7 +11,8 @@
 #include "service/display/MonitorTables.h"
 #include "service/MonitorWindow.h"
 #include "service/ServiceGlobals.h"
-#include "service/link/SettingsApplication.h"
+#include "service/SettingsApplication.h"
+#include "service/keys/ProcessLauncher.h"
 #include "service/link/SettingsPipeServer.h"
 #include "service/store/SettingsStore.h"
 #include "service/device/Tablet.h"
@@ -40,7 +41,7 @@ int RunService(void (*started)()) {
     LoadDefaultConfig();
   }
   RefreshMonitors();
-  StartMonitorWindow();
+  StartMonitorWindow(ExitServiceWithoutSaving);
   // A tablet brings up the settings application when it is not running.
   EnumerateTablets([](uint64_t) {
     if (FindSettingsWindow() == nullptr) LaunchSettingApplication();

@@ -1,11 +1,6 @@
-#include "service/link/SettingsApplication.h"
+#include "service/SettingsApplication.h"
 
-#include <string>
-
-#include "service/keys/ProcessLauncher.h"
 #include "shared/core/ServiceMessages.h"
-#include "shared/win/ProgramFolder.h"
-#include "shared/win/WideText.h"
 
 namespace corv {
 
@@ -15,12 +10,6 @@ HWND FindSettingsWindow() {
 
 void PostServiceMessage(uint32_t code, LPARAM value) {
   if (HWND window = FindSettingsWindow()) PostMessageW(window, WM_SERVICE_MESSAGE, code, value);
-}
-
-void LaunchSettingApplication() {
-  const std::wstring folder = ProgramFolder();
-  if (folder.empty()) return;
-  Launcher().Open(FromWide(folder) + u"\\Lantrel.exe", u"-show");
 }
 
 }  // namespace corv

@@ -1,5 +1,5 @@
-// The settings application as the service sees it: its window, the messages
-// posted to it and starting it.
+// The settings application as the service sees it: its window and the
+// messages posted to it (starting it is the process launcher's).
 #pragma once
 
 #include <windows.h>
@@ -12,7 +12,5 @@ namespace corv {
 HWND FindSettingsWindow();
 // Posts WM_SERVICE_MESSAGE with the code and value when the window exists.
 void PostServiceMessage(uint32_t code, LPARAM value);
-// Starts "Lantrel.exe" from the service's own folder with "-show".
-void LaunchSettingApplication();
 
 }  // namespace corv

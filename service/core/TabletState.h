@@ -1,7 +1,8 @@
 // What the service knows of one tablet, as plain data: its description read
 // from the device and the user's settings. The Win32 tablet object (CTablet)
 // holds these; the pure core (decoding, mapping, settings link, settings
-// files) works on them without Windows.
+// files) works on them without Windows. Every feature uses them, so they sit
+// below all feature folders.
 #pragma once
 
 #include <cstdint>

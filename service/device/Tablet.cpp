@@ -5,13 +5,12 @@
 #include "service/device/DeviceBackend.h"
 #include "service/display/MonitorTables.h"
 #include "service/ServiceGlobals.h"
-#include "service/store/SettingsStore.h"
 #include "service/device/TabletList.h"
 #include "service/device/TabletPcFlags.h"
+#include "service/device/TabletReportSink.h"
 #include "service/device/UsbConnection.h"
 #include "service/device/core/DeviceQuery.h"
 #include "service/keys/TabletKeyHost.h"
-#include "service/pen/TabletReportSink.h"
 #include "service/pen/core/HeldInputRelease.h"
 #include "service/pen/core/ReportDecoder.h"
 #include "service/display/core/ScreenMap.h"
@@ -54,7 +53,8 @@ class ConnectionQueryChannel : public QueryChannel {
 CTablet::CTablet(CUsbConnection* connection)
     : m_Connection(connection),
       m_Handle(NextTabletHandle()),
-      m_KeyHost(std::make_unique<TabletKeyHost>(*this)),
+      m_KeyHost(std::make_unique<TabletKeyHost>(m_Profiles, m_ProfileLock, m_ApplicationCode, m_Pen.EraserMode,
+                                                m_Pen.DialSelect)),
       m_Sink(std::make_unique<TabletReportSink>(this, VirtualDigitizer())),
       m_QueueEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
       m_StopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
@@ -62,6 +62,14 @@ CTablet::CTablet(CUsbConnection* connection)
     m_Device.VendorId = m_Connection->UsbVendorId;
     m_Device.ProductId = m_Connection->UsbProductId;
   }
+  m_KeyHost->SwitchMonitor = [this](uint32_t monitorId) {
+    const ServiceGlobals::MonitorSwitchRequest request = Globals().RequestMonitorSwitch;
+    return request != nullptr && request(m_Handle, monitorId);
+  };
+  m_KeyHost->CurrentMonitorId = [this]() -> uint32_t {
+    const std::shared_ptr<const TabletSnapshot> state = State();
+    return state ? state->Settings.m_MonitorId : 0;
+  };
   m_QueryResult = QueryDeviceInfo();
   if (m_QueryResult != 0) printf("get tablet info error \n");
 }
@@ -69,13 +77,13 @@ CTablet::CTablet(CUsbConnection* connection)
 void CTablet::Activate() {
   if (!QuerySucceeded() || IsStarted()) return;
   if (m_Device.IsPenDisplay) RefreshMonitors();
-  LoadTabletSettings(*this);
-  if (PublishState() && !SaveTabletSettings(*this)) printf("tablet settings not saved\n");
+  LoadTabletSettings(SettingsFields());
+  if (PublishState() && !SaveTabletSettings(SettingsFields())) printf("tablet settings not saved\n");
   SetTabletPCFlags(*this);
 
   m_Connection->m_Owner = this;
   m_Connection->Start();
-  if (Start()) SetThreadPriority(m_Thread, THREAD_PRIORITY_HIGHEST);
+  if (Start()) SetThreadPriority(ThreadHandle(), THREAD_PRIORITY_HIGHEST);
 }
 
 CTablet::~CTablet() {

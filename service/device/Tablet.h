@@ -26,7 +26,8 @@
 #include "service/pen/core/PointerHold.h"
 #include "service/device/core/ReportQueue.h"
 #include "service/device/core/SnapshotSlot.h"
-#include "service/device/core/TabletState.h"
+#include "service/core/TabletState.h"
+#include "service/store/SettingsStore.h"
 #include "shared/win/ScopedHandle.h"
 
 namespace corv {
@@ -74,6 +75,10 @@ class CTablet : public CThread, public ReportReceiver {
   // The snapshot last published (for readers other than the report path).
   std::shared_ptr<const TabletSnapshot> State() const { return m_State.Load(); }
   TabletKeyHost& KeyHost() { return *m_KeyHost; }
+  // The fields the settings store loads and saves (list lock held).
+  TabletSettingsFields SettingsFields() {
+    return {m_Device, m_Settings, m_Profiles, m_ProfileLock, m_SettingsLoaded};
+  }
 
   std::atomic<int32_t> m_Stop{0};
   CUsbConnection* m_Connection;

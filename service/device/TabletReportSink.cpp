@@ -1,4 +1,4 @@
-#include "service/pen/TabletReportSink.h"
+#include "service/device/TabletReportSink.h"
 
 #include <windows.h>
 
@@ -7,7 +7,7 @@
 
 #include "service/wintablink/DrawingProtocol.h"
 #include "service/keys/ForegroundClassifier.h"
-#include "service/link/SettingsApplication.h"
+#include "service/SettingsApplication.h"
 #include "service/device/Tablet.h"
 #include "service/keys/TabletKeyHost.h"
 #include "service/device/UsbConnection.h"

@@ -9,7 +9,7 @@
 
 #include <memory>
 
-#include "service/device/core/TabletState.h"
+#include "service/core/TabletState.h"
 #include "service/display/core/MonitorTable.h"
 
 namespace corv {

@@ -5,6 +5,7 @@
 
 #include "service/keys/DesktopUserStart.h"
 #include "service/keys/core/ShellCommandLine.h"
+#include "shared/win/ProgramFolder.h"
 #include "shared/win/WideText.h"
 
 namespace corv {
@@ -31,5 +32,14 @@ void OpenAsDesktopUser(const std::u16string& target) {
   if (shell.empty()) return;
   Launcher().StartAsDesktopUser(shell, ShellOpenCommandLine(shell, target));
 }
+
+bool OpenSettingsApplicationProgram(const std::u16string& parameters) {
+  const std::wstring folder = ProgramFolder();
+  if (folder.empty()) return false;
+  Launcher().Open(FromWide(folder) + u"\\Lantrel.exe", parameters);
+  return true;
+}
+
+void LaunchSettingApplication() { OpenSettingsApplicationProgram(u"-show"); }
 
 }  // namespace corv

@@ -34,4 +34,10 @@ void SetLauncher(ProcessLauncher* launcher);
 // it gets as one argument. An empty target opens nothing.
 void OpenAsDesktopUser(const std::u16string& target);
 
+// Opens "Lantrel.exe" from the service's own folder with the parameters;
+// false (nothing opened) when that folder cannot be read.
+bool OpenSettingsApplicationProgram(const std::u16string& parameters);
+// Starts the settings application with "-show".
+void LaunchSettingApplication();
+
 }  // namespace corv

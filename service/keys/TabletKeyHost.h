@@ -1,33 +1,40 @@
 // The key functions' host for one tablet: the service's input path and
-// layout, the tablet's state, fine mode, the settings application and the
+// layout, the tablet's key state, fine mode, the settings application and the
 // process launcher. Runs on the tablet's processing thread, which never
-// writes the tablet's settings: a monitor switch goes to the window thread.
+// writes the tablet's settings: a monitor switch goes to the window thread
+// through the tablet's owner.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <mutex>
 #include <string>
 
 #include "service/keys/core/ApplicationProfile.h"
 #include "service/keys/core/KeyFunctionHost.h"
-#include "service/pen/core/PenState.h"
-#include "service/device/core/TabletState.h"
 
 namespace corv {
 
-class CTablet;
-
 class TabletKeyHost : public KeyFunctionHost {
  public:
-  // Built once with its tablet; the key functions of every event use it.
-  explicit TabletKeyHost(CTablet& tablet);
-  // A host without a tablet object (tests): NextMonitor changes no mapping.
-  TabletKeyHost(ProfileList& profiles, std::mutex& profileLock, const int32_t& applicationCode, PenState& pen);
+  // Built once with its tablet, over the tablet's profiles and key state
+  // (the eraser mode and the dial addressed last); the key functions of
+  // every event use it.
+  TabletKeyHost(ProfileList& profiles, std::mutex& profileLock, const int32_t& applicationCode, uint8_t& eraserMode,
+                uint8_t& dialSelect);
+
+  // Set by the owner before the first event. Without them (tests) NextMonitor
+  // changes no mapping and reports monitor 0.
+  // Asks for the tablet to be mapped onto the monitor; false when nobody took the request.
+  std::function<bool(uint32_t monitorId)> SwitchMonitor;
+  // The monitor the tablet's published settings map onto.
+  std::function<uint32_t()> CurrentMonitorId;
 
   InputSink& Input() override;
   const KeyLayout& Layout() const override;
   int32_t ApplicationCode() const override { return m_ApplicationCode; }
-  uint8_t EraserMode() const override { return m_Pen.EraserMode; }
-  void SetEraserMode(uint8_t mode) override { m_Pen.EraserMode = mode; }
+  uint8_t EraserMode() const override { return m_EraserMode; }
+  void SetEraserMode(uint8_t mode) override { m_EraserMode = mode; }
   int32_t FineModeOn() const override;
   void SetFineModeOn(int32_t on) override;
   void PostToSettings(uint32_t code, int64_t lParam) override;
@@ -44,8 +51,8 @@ class TabletKeyHost : public KeyFunctionHost {
   ProfileList& m_Profiles;
   std::mutex& m_ProfileLock;
   const int32_t& m_ApplicationCode;
-  PenState& m_Pen;  // the eraser mode and the dial used last
-  CTablet* m_Tablet = nullptr;
+  uint8_t& m_EraserMode;
+  uint8_t& m_DialSelect;  // the dial used last
 };
 
 }  // namespace corv

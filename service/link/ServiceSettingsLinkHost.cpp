@@ -7,7 +7,7 @@
 
 #include "service/display/MonitorTables.h"
 #include "service/ServiceGlobals.h"
-#include "service/link/SettingsApplication.h"
+#include "service/SettingsApplication.h"
 #include "service/store/SettingsStore.h"
 #include "service/device/Tablet.h"
 #include "service/device/TabletList.h"
@@ -41,11 +41,11 @@ void CTabletLinkView::WriteOutputReport(const uint8_t* bytes, size_t length) {
   if (m_Tablet->m_Connection != nullptr) corv::WriteOutputReport(*m_Tablet->m_Connection, bytes, length);
 }
 
-bool CTabletLinkView::SaveSettings() { return SaveTabletSettings(*m_Tablet); }
+bool CTabletLinkView::SaveSettings() { return SaveTabletSettings(m_Tablet->SettingsFields()); }
 
 bool CTabletLinkView::ReloadSettings() {
   LoadUserConfig();
-  LoadTabletSettings(*m_Tablet);
+  LoadTabletSettings(m_Tablet->SettingsFields());
   // A tablet whose settings could not be read kept the ones in use.
   return m_Tablet->m_SettingsLoaded;
 }

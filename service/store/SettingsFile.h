@@ -13,7 +13,7 @@
 #include <optional>
 
 #include "service/keys/core/ApplicationProfile.h"
-#include "service/device/core/TabletState.h"
+#include "service/core/TabletState.h"
 #include "shared/win/XmlFile.h"
 
 namespace corv {

@@ -7,7 +7,6 @@
 #include "service/ServiceGlobals.h"
 #include "service/store/SettingsDocuments.h"
 #include "service/store/SettingsEnvironment.h"
-#include "service/device/Tablet.h"
 #include "service/store/core/DefaultKeyRecords.h"
 
 namespace corv {
@@ -51,35 +50,35 @@ void LoadUserConfig() { Documents().LoadUserConfig(); }
 
 void LoadDefaultConfig() { Documents().LoadDefaultConfig(); }
 
-void LoadTabletSettings(CTablet& tablet) {
+void LoadTabletSettings(const TabletSettingsFields& tablet) {
   StoredTabletSettings stored;
-  stored.Settings = tablet.m_Settings;
-  stored.TabletMonitorNumber = tablet.m_Device.TabletMonitorNumber;
-  TabletSettingsLoad result = Documents().LoadTabletSettings(tablet.m_Device.VendorId, tablet.m_Device.ProductId, stored);
+  stored.Settings = tablet.Settings;
+  stored.TabletMonitorNumber = tablet.Device.TabletMonitorNumber;
+  TabletSettingsLoad result = Documents().LoadTabletSettings(tablet.Device.VendorId, tablet.Device.ProductId, stored);
   if (result == TabletSettingsLoad::Failed) {
-    tablet.m_SettingsLoaded = false;
+    tablet.Loaded = false;
     return;
   }
   if (result == TabletSettingsLoad::Loaded) {
-    tablet.m_Settings = stored.Settings;
-    tablet.m_Device.TabletMonitorNumber = stored.TabletMonitorNumber;
+    tablet.Settings = stored.Settings;
+    tablet.Device.TabletMonitorNumber = stored.TabletMonitorNumber;
     if (stored.Profiles) {
-      std::lock_guard<std::mutex> lock(tablet.m_ProfileLock);
-      tablet.m_Profiles = std::move(*stored.Profiles);
+      std::lock_guard<std::mutex> lock(tablet.ProfileLock);
+      tablet.Profiles = std::move(*stored.Profiles);
     }
   }
-  tablet.m_SettingsLoaded = true;
+  tablet.Loaded = true;
 }
 
-bool SaveTabletSettings(CTablet& tablet) {
-  if (!tablet.m_SettingsLoaded) return true;  // nothing of this tablet may be stored
+bool SaveTabletSettings(const TabletSettingsFields& tablet) {
+  if (!tablet.Loaded) return true;  // nothing of this tablet may be stored
   ProfileList profiles;
   {
-    std::lock_guard<std::mutex> lock(tablet.m_ProfileLock);
-    profiles = tablet.m_Profiles;
+    std::lock_guard<std::mutex> lock(tablet.ProfileLock);
+    profiles = tablet.Profiles;
   }
-  return Documents().SaveTabletSettings(tablet.m_Device.VendorId, tablet.m_Device.ProductId, tablet.m_Settings,
-                                        tablet.m_Device.TabletMonitorNumber, profiles);
+  return Documents().SaveTabletSettings(tablet.Device.VendorId, tablet.Device.ProductId, tablet.Settings,
+                                        tablet.Device.TabletMonitorNumber, profiles);
 }
 
 void SaveUserConfigAtExit() { Documents().SaveUserConfig(); }

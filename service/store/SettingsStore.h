@@ -4,15 +4,25 @@
 #pragma once
 
 #include <cstdint>
+#include <mutex>
 #include <vector>
 
 #include "service/keys/core/ApplicationProfile.h"
-#include "service/device/core/TabletState.h"
+#include "service/core/TabletState.h"
 
 namespace corv {
 
-class CTablet;
 class SettingsEnvironment;
+
+// The fields of one tablet that its stored settings fill and come from; the
+// tablet object hands in its own.
+struct TabletSettingsFields {
+  DeviceDescription& Device;
+  TabletSettings& Settings;
+  ProfileList& Profiles;
+  std::mutex& ProfileLock;  // held while the profiles are replaced or copied
+  bool& Loaded;             // the stored settings were read: only then may they be saved
+};
 
 // Start-up, and ReloadUserSetting (then LoadTabletSettings for the tablet):
 // finds the user folder, copies the shipped user file there when missing and
@@ -23,11 +33,11 @@ void LoadDefaultConfig();
 // marks them as savable (also when nothing is stored for the model yet). A
 // tablet whose settings could not be read keeps its defaults and is never
 // saved over what is stored.
-void LoadTabletSettings(CTablet& tablet);
+void LoadTabletSettings(const TabletSettingsFields& tablet);
 // Writes the tablet into the user document and saves the file; nothing for a
 // tablet whose settings were never loaded (its device query failed). False
 // when the file could not be written (the line saying why is printed).
-[[nodiscard]] bool SaveTabletSettings(CTablet& tablet);
+[[nodiscard]] bool SaveTabletSettings(const TabletSettingsFields& tablet);
 void SaveUserConfigAtExit();
 
 // Factory values for the settings link's restore requests, from the default

@@ -6,7 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
-#include "service/device/core/TabletState.h"
+#include "service/core/TabletState.h"
 
 namespace corv {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "service/display/core/MonitorTable.h"
-#include "service/device/core/TabletState.h"
+#include "service/core/TabletState.h"
 
 namespace corv {
 

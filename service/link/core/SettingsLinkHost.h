@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "service/keys/core/ApplicationProfile.h"
-#include "service/device/core/TabletState.h"
+#include "service/core/TabletState.h"
 #include "shared/core/SettingsLink.h"
 
 namespace corv {

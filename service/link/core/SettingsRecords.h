@@ -2,7 +2,7 @@
 // the get requests reply and what the restore-default readers hand back.
 #pragma once
 
-#include "service/device/core/TabletState.h"
+#include "service/core/TabletState.h"
 #include "shared/core/SettingsLink.h"
 
 namespace corv {

@@ -11,7 +11,7 @@
 #include "service/display/core/DesktopRect.h"
 #include "service/display/core/MonitorTable.h"
 #include "service/pen/core/PenState.h"
-#include "service/device/core/TabletState.h"
+#include "service/core/TabletState.h"
 
 namespace corv {
 

@@ -9,7 +9,7 @@
 #include <span>
 #include <variant>
 
-#include "service/device/core/TabletState.h"
+#include "service/core/TabletState.h"
 
 namespace corv {
 

@@ -6,7 +6,7 @@
 #include <cstdint>
 
 #include "service/keys/core/ApplicationProfile.h"
-#include "service/device/core/TabletState.h"
+#include "service/core/TabletState.h"
 #include "shared/core/DrawProtocol.h"
 
 namespace corv {

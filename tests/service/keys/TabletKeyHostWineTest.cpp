@@ -9,6 +9,7 @@
 #include "service/keys/ProcessLauncher.h"
 #include "service/ServiceGlobals.h"
 #include "service/keys/TabletKeyHost.h"
+#include "service/pen/core/PenState.h"
 #include "service/keys/core/ApplicationCode.h"
 #include "service/keys/core/KeyDispatcher.h"
 #include "service/keys/core/KeyFunctionRunner.h"
@@ -60,7 +61,7 @@ class TabletKeyHostTest : public testing::Test {
   int32_t applicationCode = 0;
   PenState pen;
   KeyDispatcher dispatcher;
-  TabletKeyHost host{profiles, lock, applicationCode, pen};
+  TabletKeyHost host{profiles, lock, applicationCode, pen.EraserMode, pen.DialSelect};
 };
 
 TEST_F(TabletKeyHostTest, TargetOpensThroughTheDesktopShellWhenTheServiceIsAdministrator) {

@@ -9,7 +9,7 @@
 #include "service/display/MonitorSource.h"
 #include "service/display/MonitorTables.h"
 #include "service/device/TabletPcFlags.h"
-#include "service/pen/TabletReportSink.h"
+#include "service/device/TabletReportSink.h"
 #include "service/pen/core/ReportDecoder.h"
 #include "service/display/core/ScreenMap.h"
 
