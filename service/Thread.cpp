@@ -9,16 +9,10 @@ unsigned __stdcall ThreadEntry(void* object) {
   return 0;
 }
 
-CThread::~CThread() {
-  if (m_Thread != INVALID_HANDLE_VALUE) CloseHandle(m_Thread);
-}
-
 bool CThread::Start() {
-  if (m_Thread != INVALID_HANDLE_VALUE) return false;
-  uintptr_t handle = _beginthreadex(nullptr, 0, ThreadEntry, this, 0, nullptr);
-  if (handle == 0) return false;
-  m_Thread = reinterpret_cast<HANDLE>(handle);
-  return true;
+  if (m_Thread.valid()) return false;
+  m_Thread.reset(reinterpret_cast<HANDLE>(_beginthreadex(nullptr, 0, ThreadEntry, this, 0, nullptr)));
+  return m_Thread.valid();
 }
 
 void DiscardThreadMessages() {
@@ -28,7 +22,7 @@ void DiscardThreadMessages() {
 }
 
 bool CThread::Join(DWORD timeoutMs) {
-  return m_Thread == INVALID_HANDLE_VALUE || WaitForSingleObject(m_Thread, timeoutMs) == WAIT_OBJECT_0;
+  return !m_Thread.valid() || WaitForSingleObject(m_Thread.get(), timeoutMs) == WAIT_OBJECT_0;
 }
 
 }  // namespace corv

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include "shared/win/ScopedHandle.h"
+
 namespace corv {
 
 class CThread {
@@ -11,21 +13,21 @@ class CThread {
   CThread(const CThread&) = delete;
   CThread& operator=(const CThread&) = delete;
   // Closes the thread handle; the owner has waited for the thread first.
-  virtual ~CThread();
+  virtual ~CThread() = default;
 
   // The thread body; the base does nothing.
   virtual void Run() {}
 
   // Starts Run on a new thread; false when the thread could not be created.
   bool Start();
-  bool IsStarted() const { return m_Thread != INVALID_HANDLE_VALUE; }
-  HANDLE ThreadHandle() const { return m_Thread; }
+  bool IsStarted() const { return m_Thread.valid(); }
+  HANDLE ThreadHandle() const { return m_Thread.get(); }
   // Waits until the thread has ended, at most timeoutMs; true when it has
   // ended or never started.
   bool Join(DWORD timeoutMs = INFINITE);
 
  protected:
-  HANDLE m_Thread = INVALID_HANDLE_VALUE;
+  ScopedHandle m_Thread;
 };
 
 // Removes every message waiting in the calling thread's queue. A thread

@@ -13,27 +13,28 @@ extern "C" {
 #include <algorithm>
 #include <vector>
 
+#include "shared/win/ScopedHandle.h"
+#include "shared/win/WideText.h"
+
 namespace corv {
 
 namespace {
 
-const wchar_t* Wide(const std::u16string& text) { return reinterpret_cast<const wchar_t*>(text.c_str()); }
-
 class RealDeviceIo : public DeviceIo {
  public:
-  RealDeviceIo(HANDLE device, bool overlapped) : m_Device(device), m_Overlapped(overlapped) {
-    m_Read.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  RealDeviceIo(HANDLE device, bool overlapped)
+      : m_Device(device), m_Overlapped(overlapped), m_ReadEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+    m_Read.hEvent = m_ReadEvent.get();
   }
+  // The WinUSB interface goes before the device handle it was opened on.
   ~RealDeviceIo() override {
     if (m_WinUsb) WinUsb_Free(m_WinUsb);
-    CloseHandle(m_Device);
-    if (m_Read.hEvent) CloseHandle(m_Read.hEvent);
   }
 
   bool GetAttributes(HidAttributes& attributes) override {
     HIDD_ATTRIBUTES hid = {};
     hid.Size = sizeof hid;
-    if (!HidD_GetAttributes(m_Device, &hid)) return Fail();
+    if (!HidD_GetAttributes(m_Device.get(), &hid)) return Fail();
     attributes.VendorId = hid.VendorID;
     attributes.ProductId = hid.ProductID;
     attributes.VersionNumber = hid.VersionNumber;
@@ -42,7 +43,7 @@ class RealDeviceIo : public DeviceIo {
 
   bool GetCapabilities(HidCapabilities& capabilities) override {
     PHIDP_PREPARSED_DATA preparsed = nullptr;
-    if (!HidD_GetPreparsedData(m_Device, &preparsed)) return Fail();
+    if (!HidD_GetPreparsedData(m_Device.get(), &preparsed)) return Fail();
     HIDP_CAPS caps = {};
     NTSTATUS status = HidP_GetCaps(preparsed, &caps);
     HidD_FreePreparsedData(preparsed);
@@ -55,10 +56,10 @@ class RealDeviceIo : public DeviceIo {
   }
 
   bool GetIndexedString(uint32_t index, uint8_t* buffer, size_t bytes) override {
-    return HidD_GetIndexedString(m_Device, index, buffer, static_cast<ULONG>(bytes)) ? true : Fail();
+    return HidD_GetIndexedString(m_Device.get(), index, buffer, static_cast<ULONG>(bytes)) ? true : Fail();
   }
 
-  bool InitializeWinUsb() override { return WinUsb_Initialize(m_Device, &m_WinUsb) ? true : Fail(); }
+  bool InitializeWinUsb() override { return WinUsb_Initialize(m_Device.get(), &m_WinUsb) ? true : Fail(); }
 
   bool GetStringDescriptor(uint8_t index, uint16_t languageId, uint8_t* buffer, size_t bytes,
                            size_t* transferred) override {
@@ -90,7 +91,7 @@ class RealDeviceIo : public DeviceIo {
     ResetEvent(m_Read.hEvent);
     m_ReadPipe = pipeId;
     BOOL done = pipeId != 0 ? WinUsb_ReadPipe(m_WinUsb, pipeId, buffer, static_cast<ULONG>(length), nullptr, &m_Read)
-                            : ReadFile(m_Device, buffer, static_cast<DWORD>(length), nullptr, &m_Read);
+                            : ReadFile(m_Device.get(), buffer, static_cast<DWORD>(length), nullptr, &m_Read);
     if (done) return true;  // completed at once; the event is set
     return GetLastError() == ERROR_IO_PENDING ? true : Fail();
   }
@@ -100,44 +101,44 @@ class RealDeviceIo : public DeviceIo {
     if (wait == WAIT_TIMEOUT) return ReadStatus::Pending;
     DWORD transferred = 0;
     BOOL ok = m_ReadPipe != 0 ? WinUsb_GetOverlappedResult(m_WinUsb, &m_Read, &transferred, FALSE)
-                              : GetOverlappedResult(m_Device, &m_Read, &transferred, FALSE);
+                              : GetOverlappedResult(m_Device.get(), &m_Read, &transferred, FALSE);
     return ok ? ReadStatus::Completed : ReadStatus::Failed;
   }
 
   void FinishRead() override {
-    CancelIoEx(m_Device, &m_Read);
+    CancelIoEx(m_Device.get(), &m_Read);
     DWORD transferred = 0;
     if (m_ReadPipe != 0) {
       WinUsb_GetOverlappedResult(m_WinUsb, &m_Read, &transferred, TRUE);
     } else {
-      GetOverlappedResult(m_Device, &m_Read, &transferred, TRUE);
+      GetOverlappedResult(m_Device.get(), &m_Read, &transferred, TRUE);
     }
   }
 
-  void CancelRead() override { CancelIoEx(m_Device, &m_Read); }
+  void CancelRead() override { CancelIoEx(m_Device.get(), &m_Read); }
 
   bool Write(const uint8_t* bytes, size_t length, uint32_t timeoutMs) override {
     if (!m_Overlapped) {
       DWORD written = 0;
-      return WriteFile(m_Device, bytes, static_cast<DWORD>(length), &written, nullptr) ? true : Fail();
+      return WriteFile(m_Device.get(), bytes, static_cast<DWORD>(length), &written, nullptr) ? true : Fail();
     }
+    ScopedHandle writeEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+    if (!writeEvent) return Fail();
     OVERLAPPED write = {};
-    write.hEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (write.hEvent == nullptr) return Fail();
+    write.hEvent = writeEvent.get();
     bool ok = false;
-    if (WriteFile(m_Device, bytes, static_cast<DWORD>(length), nullptr, &write) ||
+    if (WriteFile(m_Device.get(), bytes, static_cast<DWORD>(length), nullptr, &write) ||
         GetLastError() == ERROR_IO_PENDING) {
       DWORD wait = WaitForSingleObject(write.hEvent, timeoutMs);
       DWORD transferred = 0;
       if (wait != WAIT_OBJECT_0) {
-        CancelIoEx(m_Device, &write);
-        GetOverlappedResult(m_Device, &write, &transferred, TRUE);
+        CancelIoEx(m_Device.get(), &write);
+        GetOverlappedResult(m_Device.get(), &write, &transferred, TRUE);
       } else {
-        ok = GetOverlappedResult(m_Device, &write, &transferred, FALSE) != FALSE;
+        ok = GetOverlappedResult(m_Device.get(), &write, &transferred, FALSE) != FALSE;
       }
     }
     if (!ok) m_LastError = GetLastError();
-    CloseHandle(write.hEvent);
     return ok;
   }
 
@@ -149,8 +150,9 @@ class RealDeviceIo : public DeviceIo {
     return false;
   }
 
-  HANDLE m_Device;
+  ScopedHandle m_Device;
   bool m_Overlapped;
+  ScopedHandle m_ReadEvent;
   WINUSB_INTERFACE_HANDLE m_WinUsb = nullptr;
   OVERLAPPED m_Read = {};
   uint8_t m_ReadPipe = 0;
@@ -208,7 +210,7 @@ bool RealDeviceBackend::EnumerateHidMembers(std::vector<HidMember>& members) {
 
 std::unique_ptr<DeviceIo> RealDeviceBackend::Open(const std::u16string& path, OpenMode mode, uint32_t& lastError) {
   bool overlapped = mode == OpenMode::Overlapped;
-  HANDLE device = CreateFileW(Wide(path), GENERIC_READ | GENERIC_WRITE,
+  HANDLE device = CreateFileW(Wide(path.c_str()), GENERIC_READ | GENERIC_WRITE,
                               overlapped ? FILE_SHARE_READ | FILE_SHARE_WRITE : FILE_SHARE_READ, nullptr,
                               OPEN_EXISTING, overlapped ? FILE_FLAG_OVERLAPPED : 0, nullptr);
   if (device == INVALID_HANDLE_VALUE) {

@@ -17,13 +17,12 @@ constexpr uint16_t kWinUsbVendor = 0x6A3B;
 CUsbConnection::CUsbConnection() : m_StopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
 CUsbConnection::~CUsbConnection() {
-  m_Device.reset();
-  if (m_StopEvent) CloseHandle(m_StopEvent);
+  m_Device.reset();  // before the stop event
 }
 
 void CUsbConnection::RequestStop() {
   StopRequested = 1;
-  if (m_StopEvent) SetEvent(m_StopEvent);
+  if (m_StopEvent) SetEvent(m_StopEvent.get());
   if (m_Device) m_Device->CancelRead();
 }
 
@@ -105,7 +104,7 @@ void CUsbConnection::Run() {
       std::fill(buffer.begin(), buffer.end(), 0);
       reading = m_Device->BeginRead(buffer.data(), buffer.size(), IsWinUsb ? InPipeId : 0);
       if (!reading) {
-        WaitForSingleObject(m_StopEvent, kReadWaitMs);
+        WaitForSingleObject(m_StopEvent.get(), kReadWaitMs);
         continue;
       }
     }
@@ -114,7 +113,7 @@ void CUsbConnection::Run() {
     reading = false;
     if (status == ReadStatus::Failed) {
       // An unplugged device fails every read until its removal stops us.
-      WaitForSingleObject(m_StopEvent, kReadWaitMs);
+      WaitForSingleObject(m_StopEvent.get(), kReadWaitMs);
       continue;
     }
     ReportReceiver* owner = m_Owner;

@@ -11,6 +11,7 @@
 
 #include "service/device/DeviceBackend.h"
 #include "service/Thread.h"
+#include "shared/win/ScopedHandle.h"
 #include "service/device/core/DevicePath.h"
 
 namespace corv {
@@ -46,7 +47,7 @@ class CUsbConnection : public CThread {
   uint16_t OutputReportLength = 0;  // HID; 0 for WinUSB
 
  private:
-  HANDLE m_StopEvent;  // set with StopRequested, so that waits between failed reads end at once
+  ScopedHandle m_StopEvent;  // set with StopRequested, so that waits between failed reads end at once
 };
 
 // Accepts and opens one device interface path; 1 on success, 0 on failure.

@@ -52,8 +52,9 @@ bool StartAsDesktopUser(const std::u16string& program, const std::u16string& com
     std::printf("StartAsDesktopUser: CreateProcessWithTokenW Error %lu\n", GetLastError());
     return false;
   }
-  CloseHandle(started.hThread);
-  CloseHandle(started.hProcess);
+  // Nothing waits for the program.
+  ScopedHandle thread(started.hThread);
+  ScopedHandle process(started.hProcess);
   return true;
 }
 

@@ -10,14 +10,10 @@ namespace corv {
 
 CSettingsPipeServer::CSettingsPipeServer(SettingsLinkHost& host, std::recursive_mutex* tabletListLock,
                                          HANDLE stopEvent)
-    : m_Host(host), m_TabletListLock(tabletListLock), m_StopEvent(stopEvent) {
-  m_IoEvent = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-}
-
-CSettingsPipeServer::~CSettingsPipeServer() {
-  if (m_Pipe != INVALID_HANDLE_VALUE) CloseHandle(m_Pipe);
-  if (m_IoEvent) CloseHandle(m_IoEvent);
-}
+    : m_Host(host),
+      m_TabletListLock(tabletListLock),
+      m_StopEvent(stopEvent),
+      m_IoEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {}
 
 namespace {
 
@@ -36,13 +32,12 @@ bool CSettingsPipeServer::CreateInstance(bool first) {
   // The first instance must be ours: a process that took the name before the
   // service would otherwise receive every settings request. Buffers hold one
   // whole message each way.
-  m_Pipe = CreateNamedPipeW(reinterpret_cast<const wchar_t*>(kSettingsPipeName),
-                            PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED |
-                                (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
-                            PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
-                            PIPE_UNLIMITED_INSTANCES, kSettingsMessageMax, kSettingsMessageMax, 0,
-                            security.Attributes());
-  return m_Pipe != INVALID_HANDLE_VALUE;
+  m_Pipe.reset(CreateNamedPipeW(reinterpret_cast<const wchar_t*>(kSettingsPipeName),
+                                PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED | (first ? FILE_FLAG_FIRST_PIPE_INSTANCE : 0),
+                                PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS,
+                                PIPE_UNLIMITED_INSTANCES, kSettingsMessageMax, kSettingsMessageMax, 0,
+                                security.Attributes()));
+  return m_Pipe.valid();
 }
 
 // Waits for an overlapped operation started on the pipe.
@@ -51,24 +46,24 @@ CSettingsPipeServer::Wait CSettingsPipeServer::Complete(BOOL started, DWORD& tra
   if (!started) {
     DWORD error = GetLastError();
     if (error != ERROR_IO_PENDING) return Wait::Failed;
-    HANDLE events[2] = {m_IoEvent, m_StopEvent};
+    HANDLE events[2] = {m_IoEvent.get(), m_StopEvent};
     DWORD count = m_StopEvent ? 2 : 1;
     DWORD which = WaitForMultipleObjects(count, events, FALSE, INFINITE);
     if (which != WAIT_OBJECT_0) {
-      CancelIo(m_Pipe);
-      GetOverlappedResult(m_Pipe, &m_Overlapped, &transferred, TRUE);
+      CancelIo(m_Pipe.get());
+      GetOverlappedResult(m_Pipe.get(), &m_Overlapped, &transferred, TRUE);
       return Wait::Stopped;
     }
   }
-  if (!GetOverlappedResult(m_Pipe, &m_Overlapped, &transferred, TRUE)) return Wait::Failed;
+  if (!GetOverlappedResult(m_Pipe.get(), &m_Overlapped, &transferred, TRUE)) return Wait::Failed;
   return Wait::Done;
 }
 
 CSettingsPipeServer::Wait CSettingsPipeServer::WaitForClient() {
   m_Overlapped = OVERLAPPED{};
-  m_Overlapped.hEvent = m_IoEvent;
-  ResetEvent(m_IoEvent);
-  if (ConnectNamedPipe(m_Pipe, &m_Overlapped)) return Wait::Done;
+  m_Overlapped.hEvent = m_IoEvent.get();
+  ResetEvent(m_IoEvent.get());
+  if (ConnectNamedPipe(m_Pipe.get(), &m_Overlapped)) return Wait::Done;
   // A client that connected before the wait counts as connected.
   if (GetLastError() == ERROR_PIPE_CONNECTED) return Wait::Done;
   DWORD transferred;
@@ -77,23 +72,23 @@ CSettingsPipeServer::Wait CSettingsPipeServer::WaitForClient() {
 
 void CSettingsPipeServer::WriteReply(const uint8_t* bytes, size_t length) {
   m_Overlapped = OVERLAPPED{};
-  m_Overlapped.hEvent = m_IoEvent;
-  ResetEvent(m_IoEvent);
+  m_Overlapped.hEvent = m_IoEvent.get();
+  ResetEvent(m_IoEvent.get());
   DWORD written;
   // A failed write shows at the next read, which ends the connection.
-  Complete(WriteFile(m_Pipe, bytes, static_cast<DWORD>(length), nullptr, &m_Overlapped), written);
+  Complete(WriteFile(m_Pipe.get(), bytes, static_cast<DWORD>(length), nullptr, &m_Overlapped), written);
 }
 
 CSettingsPipeServer::Wait CSettingsPipeServer::DispatchSettingsRequests() {
   for (;;) {
     if (m_StopEvent && WaitForSingleObject(m_StopEvent, 0) == WAIT_OBJECT_0) return Wait::Stopped;
     m_Overlapped = OVERLAPPED{};
-    m_Overlapped.hEvent = m_IoEvent;
-    ResetEvent(m_IoEvent);
+    m_Overlapped.hEvent = m_IoEvent.get();
+    ResetEvent(m_IoEvent.get());
     DWORD received;
     // A message longer than the buffer fails with ERROR_MORE_DATA: the client
     // broke the protocol, so its connection ends.
-    Wait result = Complete(ReadFile(m_Pipe, m_RequestBuffer, sizeof(m_RequestBuffer), nullptr, &m_Overlapped),
+    Wait result = Complete(ReadFile(m_Pipe.get(), m_RequestBuffer, sizeof(m_RequestBuffer), nullptr, &m_Overlapped),
                            received);
     if (result != Wait::Done) return result;
     if (received < sizeof(wire::SettingsMessageHeader)) continue;
@@ -117,9 +112,8 @@ bool CSettingsPipeServer::Serve() {
     }
     // Disconnecting closes the client's end; the same instance then waits
     // for the next client, so the name is never free for another process.
-    if (!DisconnectNamedPipe(m_Pipe)) {
-      CloseHandle(m_Pipe);
-      m_Pipe = INVALID_HANDLE_VALUE;
+    if (!DisconnectNamedPipe(m_Pipe.get())) {
+      m_Pipe.reset();
       if (!CreateInstance(true)) return false;
     }
   }

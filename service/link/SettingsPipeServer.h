@@ -9,6 +9,7 @@
 
 #include "service/link/core/SettingsLinkHost.h"
 #include "service/link/core/SettingsRequestHandler.h"
+#include "shared/win/ScopedHandle.h"
 
 namespace corv {
 
@@ -18,7 +19,6 @@ class CSettingsPipeServer {
   // tablet handle to the end of its handler; `stopEvent` (may be null) ends
   // Serve() when signalled.
   CSettingsPipeServer(SettingsLinkHost& host, std::recursive_mutex* tabletListLock, HANDLE stopEvent);
-  ~CSettingsPipeServer();
   CSettingsPipeServer(const CSettingsPipeServer&) = delete;
   CSettingsPipeServer& operator=(const CSettingsPipeServer&) = delete;
 
@@ -39,9 +39,9 @@ class CSettingsPipeServer {
 
   SettingsLinkHost& m_Host;
   std::recursive_mutex* m_TabletListLock;
-  HANDLE m_StopEvent;
-  HANDLE m_Pipe = INVALID_HANDLE_VALUE;
-  HANDLE m_IoEvent = nullptr;
+  HANDLE m_StopEvent;  // the caller's
+  ScopedHandle m_Pipe;
+  ScopedHandle m_IoEvent;
   OVERLAPPED m_Overlapped{};
   uint8_t m_RequestBuffer[kSettingsMessageMax];
   SettingsReply m_Reply;
