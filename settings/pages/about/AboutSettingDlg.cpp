@@ -63,7 +63,9 @@ bool CAboutSettingDlg::OnInitDialog() {
   version_.fontSize = 20.0f;
   version_.SetCaptionColor(RGB(0, 0, 0));
   const std::string digits = FormatVersion(kProgramVersion);
-  const std::wstring versionText = ui::LoadUiText(L"about_window", L"versioninfo") + L"\t\t\t" +
+  // Spaces, not tabs: the caption draws a tab as the face's glyph for it,
+  // which most faces show as an empty box.
+  const std::wstring versionText = ui::LoadUiText(L"about_window", L"versioninfo") + L"   " +
                                    std::wstring(digits.begin(), digits.end());
   version_.SetCaptionText(versionText.c_str());
   ShowWindow(Item(kHidden), SW_HIDE);

@@ -3,6 +3,7 @@
 #include <windows.h>
 #include <shlobj.h>
 
+#include "settings/pages/SystemFolders.h"
 #include "shared/win/ProgramFolder.h"
 
 namespace corv {
@@ -19,14 +20,9 @@ InstallFolders InstallFolders::ForThisSystem() {
   // folder, with no wait for a desktop shell.
   if (SUCCEEDED(SHGetFolderPathW(nullptr, CSIDL_APPDATA, nullptr, SHGFP_TYPE_CURRENT, path)))
     folders.userSettingsFolder = std::wstring(path) + L"\\Ostvale";
-  UINT length = GetSystemDirectoryW(path, MAX_PATH);
-  if (length > 0 && length < MAX_PATH) folders.systemFolder = path;
-  if (folders.windows64) {
-    length = GetSystemWow64DirectoryW(path, MAX_PATH);
-    if (length > 0 && length < MAX_PATH) folders.systemFolder32 = path;
-  } else {
-    folders.systemFolder32 = folders.systemFolder;
-  }
+  const SystemFolders system = CurrentSystemFolders();
+  folders.systemFolder = system.native;
+  folders.systemFolder32 = folders.windows64 ? system.wow64 : system.native;
   return folders;
 }
 

@@ -8,6 +8,7 @@
 #include "settings/core/KeyFunctionChoice.h"
 #include "settings/pages/ApplicationSettingDlg.h"
 #include "settings/pages/KeyboardSettingDlg.h"
+#include "settings/pages/SystemFolders.h"
 #include "settings/ui/GdiObject.h"
 #include "settings/ui/UiText.h"
 #include "settings/ui/skin/PngResource.h"
@@ -331,14 +332,13 @@ void CPenSettingDlg::DrawPressureBar(HDC dc, const RECT& client) {
 bool CPenSettingDlg::LoadWintab() {
   // By full path from the system folder: a bare name would also find a copy
   // in the current folder or on the search path.
-  wchar_t system[MAX_PATH] = {};
-  const UINT length = GetSystemDirectoryW(system, MAX_PATH);
-  if (length == 0 || length >= MAX_PATH) {
+  const std::wstring system = CurrentSystemFolders().native;
+  if (system.empty()) {
     std::printf("Load Library WinTab32 Error %lu\n", GetLastError());
     std::fflush(stdout);
     return false;
   }
-  const std::wstring path = std::wstring(system) + L"\\WinTab32.dll";
+  const std::wstring path = system + L"\\WinTab32.dll";
   WintabEntryPoints& w = *wintab_;
   w.module = LoadLibraryExW(path.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (!w.module) {

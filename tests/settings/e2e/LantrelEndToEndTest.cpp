@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "shared/core/MonitorId.h"
+#include "tests/settings/e2e/LantrelProcess.h"
 #include "tests/settings/e2e/WindowShot.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/xml/TempFolder.h"
@@ -26,6 +27,11 @@ namespace {
 
 using testing::IsBlack;
 using testing::IsNear;
+using testing::LantrelProcess;
+using testing::MainWindow;
+using testing::Painted;
+using testing::WaitUntil;
+using testing::WindowText;
 using testing::ScriptedService;
 using testing::ScriptedTablet;
 using testing::WindowShot;
@@ -37,16 +43,6 @@ constexpr int kStatusLine = 1285;
 constexpr int kTitle = 1050;
 constexpr int kDevicePicture = 1283;
 
-bool WaitUntil(const std::function<bool()>& done, DWORD timeoutMs) {
-  const ULONGLONG end = GetTickCount64() + timeoutMs;
-  while (!done()) {
-    if (GetTickCount64() > end) return false;
-    Sleep(50);
-  }
-  return true;
-}
-
-HWND MainWindow() { return FindWindowW(L"Lantrel", L""); }
 HWND ServiceWindow() { return FindWindowW(L"EVENT_MONITOR_APP", nullptr); }
 
 std::wstring LanguageText(const wchar_t* section, const wchar_t* key) {
@@ -55,44 +51,6 @@ std::wstring LanguageText(const wchar_t* section, const wchar_t* key) {
   GetPrivateProfileStringW(section, key, key, text, 100, file.c_str());
   return text;
 }
-
-std::wstring WindowText(HWND hwnd) {
-  wchar_t text[256] = {};
-  GetWindowTextW(hwnd, text, 256);
-  return text;
-}
-
-// A Lantrel process, ended when the test is over if it still runs.
-class LantrelProcess {
- public:
-  // Lantrel.exe of folder (with a trailing backslash), by default the one
-  // beside this test.
-  bool Start(const std::wstring& arguments = L"", const std::wstring& folder = ScriptedService::ProgramFolder()) {
-    std::wstring command = L"\"" + folder + L"Lantrel.exe\"";
-    if (!arguments.empty()) command += L" " + arguments;
-    STARTUPINFOW startup{};
-    startup.cb = sizeof startup;
-    PROCESS_INFORMATION info{};
-    if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, folder.c_str(), &startup,
-                        &info)) {
-      return false;
-    }
-    CloseHandle(info.hThread);
-    process_ = info.hProcess;
-    return true;
-  }
-  ~LantrelProcess() {
-    if (process_ && WaitForSingleObject(process_, 0) == WAIT_TIMEOUT) {
-      TerminateProcess(process_, 1);
-      WaitForSingleObject(process_, 5000);
-    }
-    if (process_) CloseHandle(process_);
-  }
-  bool Ended(DWORD timeoutMs) const { return WaitForSingleObject(process_, timeoutMs) == WAIT_OBJECT_0; }
-
- private:
-  HANDLE process_ = nullptr;
-};
 
 std::vector<std::wstring> ChooserItems(HWND main) {
   HWND chooser = GetDlgItem(main, kChooser);
@@ -815,24 +773,6 @@ std::wstring LanguageFileText(const wchar_t* file, const wchar_t* section, const
   wchar_t text[100] = {};
   GetPrivateProfileStringW(section, key, L"", text, 100, path.c_str());
   return text;
-}
-
-BOOL CALLBACK FindPendingPaint(HWND child, LPARAM pending) {
-  if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
-    *reinterpret_cast<bool*>(pending) = true;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// Shown, answering, and nothing of it left to paint.
-bool Painted(HWND main) {
-  if (!main || !IsWindowVisible(main)) return false;
-  DWORD_PTR answer = 0;
-  if (!SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 2000, &answer)) return false;
-  bool pending = GetUpdateRect(main, nullptr, FALSE) != FALSE;
-  if (!pending) EnumChildWindows(main, FindPendingPaint, reinterpret_cast<LPARAM>(&pending));
-  return !pending;
 }
 
 // The four corner pixels of r (inset by `inset`) against the window's

@@ -73,7 +73,9 @@ TEST(AboutPage, ShowsVersionNoticeAndConnectionState) {
     ShowWindow(about.Handle(), SW_SHOW);
     wchar_t text[128] = {};
     GetWindowTextW(about.Item(CAboutSettingDlg::kVersion), text, 128);
-    EXPECT_EQ(std::wstring(text), ui::LoadUiText(L"about_window", L"versioninfo") + L"\t\t\tV1.0.2.2");
+    EXPECT_EQ(std::wstring(text), ui::LoadUiText(L"about_window", L"versioninfo") + L"   V1.0.2.2");
+    // Nothing the caption would draw as a box (a tab has no glyph).
+    for (const wchar_t* c = text; *c; ++c) EXPECT_GE(*c, L' ') << "control character in the version line";
     GetWindowTextW(about.Item(CAboutSettingDlg::kNotice), text, 128);
     EXPECT_EQ(std::wstring(text), ui::LoadUiText(L"about_window", L"copyright"));
     EXPECT_FALSE(IsWindowVisible(about.Item(CAboutSettingDlg::kCheckUpdate)));
