@@ -111,12 +111,8 @@ bool CFunctionSettingDlg::OnInitDialog() {
 
   strip_.Attach(hwnd_, kStrip);
   strip_.SetExtendedStyle(LVS_EX_FULLROWSELECT | LVS_EX_GRIDLINES);
-  // The strip does not scroll: each of the most profiles a tablet holds gets
-  // an equal share of its width, and a caption font small enough that a
-  // word fits that share.
-  RECT stripArea{};
-  GetClientRect(strip_.Handle(), &stripArea);
-  ListView_SetIconSpacing(strip_.Handle(), stripArea.right / static_cast<int>(kMaxAppProfiles), stripArea.bottom);
+  // Captions in a font small enough that a word fits the share of the
+  // strip each profile gets.
   stripFont_.Reset(ui::CreateFaceFont(ScaleDesignY(10, screen), ui::kUiFaceName));
   SendMessageW(strip_.Handle(), WM_SETFONT, reinterpret_cast<WPARAM>(stripFont_.Get()), FALSE);
   strip_.images.Create(kIconSize, kIconSize, ILC_COLOR32 | ILC_MASK, 4, 4);
@@ -137,6 +133,14 @@ void CFunctionSettingDlg::FillStrip(DeviceMirror& device) {
   strip_.ShowImages();
   const size_t current = device.CurrentProfile;
   firstShown_ = corv::FirstShownProfile(current);
+  // The strip does not scroll: the profiles shown share its width equally,
+  // so even the most a tablet holds all fit; fewer get room for longer
+  // names (a quarter of the strip at most).
+  const size_t shown = device.Profiles.size() - std::min(firstShown_, device.Profiles.size());
+  const int shares = static_cast<int>(std::clamp<size_t>(shown, 4, kMaxAppProfiles));
+  RECT stripArea{};
+  GetClientRect(strip_.Handle(), &stripArea);
+  ListView_SetIconSpacing(strip_.Handle(), stripArea.right / shares, stripArea.bottom);
   // The strip does not scroll: it shows from the first profile on as many
   // as fit.
   for (size_t profile = firstShown_; profile < device.Profiles.size(); ++profile) {
