@@ -15,8 +15,9 @@
 #include "settings/app/FineModeDialog.h"
 #include "settings/display/MonitorTables.h"
 #include "settings/app/MsgDisplay.h"
-#include "settings/pages/PageFrame.h"
 #include "settings/pages/about/AboutSettingDlg.h"
+#include "settings/pages/keys/FunctionSettingDlg.h"
+#include "settings/pages/keys/SelectApplicationDlg.h"
 #include "settings/link/SettingsLinkClient.h"
 #include "settings/app/XmlPanelLayout.h"
 #include "settings/pages/mapping/MapSettingDlg.h"
@@ -107,9 +108,10 @@ class CLantrelDlg : public ui::Dialog, public MappingHost {
 
   // The page slots, in the order the pages are made.
   SystemMonitorControl monitorControl_;
+  SystemProcessSource processSource_;
   CPenSettingDlg penPage_{*this};
   CMapSettingDlg mapPage_{*this, monitorControl_};
-  CFunctionPageFrame functionPage_{*this};
+  CFunctionSettingDlg functionPage_{*this, processSource_};
   CAboutSettingDlg aboutPage_{*this};
   ui::PageSwitcher pages_;  // by dialog id
   CMsgDisplay msgDisplay_;

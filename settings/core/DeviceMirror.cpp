@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "shared/core/PathCompare.h"
+
 namespace corv {
 
 namespace {
@@ -10,6 +12,12 @@ std::u16string_view NameOf(const wire::ApplicationEntry& entry) {
   size_t length = 0;
   while (length < kAppNameUnits && entry.Name[length] != u'\0') ++length;
   return {entry.Name, length};
+}
+
+std::u16string_view PathOf(const wire::ApplicationEntry& entry) {
+  size_t length = 0;
+  while (length < kAppFullPathUnits && entry.FullPath[length] != u'\0') ++length;
+  return {entry.FullPath, length};
 }
 
 }  // namespace
@@ -99,8 +107,11 @@ bool DeviceMirror::SendApplicationList() {
 
 bool DeviceMirror::AddApplicationProfile(const wire::ApplicationEntry& entry) {
   if (Profiles.empty() || Profiles.size() >= kMaxAppProfiles) return false;
+  // A profile without a program would never be chosen; a second profile for
+  // the same program would never be reached.
+  if (PathOf(entry).empty() || NameOf(entry).empty()) return false;
   for (const std::unique_ptr<ProfileMirror>& profile : Profiles) {
-    if (SameApplicationName(profile->Entry, entry)) return false;
+    if (SamePath(PathOf(profile->Entry), PathOf(entry))) return false;
   }
   auto profile = std::make_unique<ProfileMirror>(entry);
   CopyProfileArrays(*profile, *Profiles.front());

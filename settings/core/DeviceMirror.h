@@ -33,9 +33,10 @@ class DeviceMirror {
 
   // Appends a profile for this application that starts with the functions of
   // profile 0, sends the new list with every profile's arrays and saves.
-  // False, and nothing sent, when a profile of that exact name exists, the
-  // list already holds as many profiles as the link carries, or there is no
-  // profile 0 to copy. True means the mirror holds the new profile; a link
+  // False, and nothing sent, when the entry has no name or no path, a profile
+  // for the same path exists (compared as the service matches programs with
+  // profiles), the list already holds as many profiles as the link carries,
+  // or there is no profile 0 to copy. True means the mirror holds the new profile; a link
   // that fails meanwhile fails every later call the same way.
   bool AddApplicationProfile(const wire::ApplicationEntry& entry);
   // Removes the profile at `position`, sends the shortened list with every

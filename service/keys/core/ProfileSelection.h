@@ -5,11 +5,9 @@
 #include <string_view>
 
 #include "service/keys/core/ApplicationProfile.h"
+#include "shared/core/PathCompare.h"
 
 namespace corv {
-
-// Paths are compared as the file system does: whole text, case-insensitive.
-bool SamePath(std::u16string_view a, std::u16string_view b);
 
 // The profile for the foreground process's image path: profile 0 when there
 // is at most one profile or none matches, else the first profile from 1 on

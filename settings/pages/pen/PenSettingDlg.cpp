@@ -6,8 +6,7 @@
 #include "settings/core/DeviceMirror.h"
 #include "settings/core/FunctionCodeTable.h"
 #include "settings/core/KeyFunctionChoice.h"
-#include "settings/pages/ApplicationSettingDlg.h"
-#include "settings/pages/KeyboardSettingDlg.h"
+#include "settings/pages/ModalKeyDialogs.h"
 #include "settings/pages/SystemFolders.h"
 #include "settings/ui/GdiObject.h"
 #include "settings/ui/UiText.h"
@@ -217,20 +216,7 @@ void CPenSettingDlg::OnComboCommand(int controlId, uint32_t command) {
   if (controlId == kUpperButton) record = 2;
   DeviceMirror* device = Device();
   if (record == 0 || !ShowsPen() || device->Profiles.empty()) return;
-  const HWND owner = GetAncestor(hwnd_, GA_ROOT);
-  KeyChoiceDialogs dialogs;
-  dialogs.keyStroke = [owner](std::u16string& text) {
-    CKeyboardSettingDlg dialog(text);
-    if (dialog.RunModal(owner) != IDOK) return false;
-    text = dialog.Text();
-    return true;
-  };
-  dialogs.appPath = [owner](std::u16string& path) {
-    CApplicationSettingDlg dialog(path);
-    if (dialog.RunModal(owner) != IDOK) return false;
-    path = dialog.Path();
-    return true;
-  };
+  const KeyChoiceDialogs dialogs = ModalKeyDialogs(hwnd_, {.keyStroke = true, .appPath = true});
   ApplyKeyFunctionChoice(Host().Link(), device->TabletHandle, device->Profiles[0]->PenButtonData,
                          static_cast<size_t>(record), command, dialogs);
   // The device may have gone while a dialog was open; show what is current.

@@ -163,40 +163,48 @@ TEST_F(DeviceMirrorTest, AddingSendsListEveryProfilesArraysAndSaves) {
   EXPECT_EQ(service.arrays[KeyCategory::PenButton][1], Elements(KeyCategory::PenButton, 3, 110));
 }
 
-TEST_F(DeviceMirrorTest, AddingRefusesOnlyTheIdenticalName) {
+TEST_F(DeviceMirrorTest, AddingRefusesAProgramAlreadyThereByPathAndAnEmptyChoice) {
   auto mirror = Loaded();
-  EXPECT_FALSE(mirror->AddApplicationProfile(AppEntry(u"Paint", u"D:\\other.exe")));
-  EXPECT_FALSE(mirror->AddApplicationProfile(AppEntry(u"")));  // profile 0's name
+  const wire::ApplicationEntry refused[] = {
+      AppEntry(u"Paint", u"C:\\paint.exe"),
+      AppEntry(u"paint.exe", u"c:\\PAINT.EXE"),  // the service would choose the same profile
+      AppEntry(u""),                              // nothing picked
+      AppEntry(u"", u"C:\\nameless.exe"),
+      AppEntry(u"Nowhere"),
+  };
+  for (const wire::ApplicationEntry& entry : refused) EXPECT_FALSE(mirror->AddApplicationProfile(entry));
   EXPECT_TRUE(link.requests.empty());
   EXPECT_EQ(mirror->Profiles.size(), 2u);
 
-  EXPECT_TRUE(mirror->AddApplicationProfile(AppEntry(u"paint")));
+  // Same name, another program: a profile of its own.
+  EXPECT_TRUE(mirror->AddApplicationProfile(AppEntry(u"Paint", u"D:\\other\\paint.exe")));
   EXPECT_EQ(mirror->Profiles.size(), 3u);
 }
 
-TEST_F(DeviceMirrorTest, NamesFillingTheWholeFieldCompareWithoutOverrun) {
+TEST_F(DeviceMirrorTest, PathsFillingTheWholeFieldCompareWithoutOverrun) {
   auto mirror = Loaded();
-  const std::u16string longName(kAppNameUnits, u'a');
-  ASSERT_TRUE(mirror->AddApplicationProfile(AppEntry(longName)));
-  EXPECT_FALSE(mirror->AddApplicationProfile(AppEntry(longName)));
-  EXPECT_TRUE(mirror->AddApplicationProfile(AppEntry(longName.substr(1))));
+  const std::u16string longPath(kAppFullPathUnits, u'a');
+  ASSERT_TRUE(mirror->AddApplicationProfile(AppEntry(u"a", longPath)));
+  EXPECT_FALSE(mirror->AddApplicationProfile(AppEntry(u"b", longPath)));
+  EXPECT_TRUE(mirror->AddApplicationProfile(AppEntry(u"a", longPath.substr(1))));
 }
 
 TEST_F(DeviceMirrorTest, NinthProfileIsRefusedSoEveryListFitsOneMessage) {
   auto mirror = Loaded();
   for (int i = 2; i < 8; ++i) {
-    ASSERT_TRUE(mirror->AddApplicationProfile(AppEntry(u"App" + std::u16string(1, u'0' + i))));
+    const std::u16string name = u"App" + std::u16string(1, u'0' + i);
+    ASSERT_TRUE(mirror->AddApplicationProfile(AppEntry(name, u"C:\\" + name + u".exe")));
   }
   ASSERT_EQ(mirror->Profiles.size(), 8u);
   link.requests.clear();
-  EXPECT_FALSE(mirror->AddApplicationProfile(AppEntry(u"Ninth")));
+  EXPECT_FALSE(mirror->AddApplicationProfile(AppEntry(u"Ninth", u"C:\\ninth.exe")));
   EXPECT_TRUE(link.requests.empty());
   EXPECT_EQ(mirror->Profiles.size(), 8u);
 }
 
 TEST_F(DeviceMirrorTest, RemovingRenumbersTheRestBeforeSendingWithoutSave) {
   auto mirror = Loaded();
-  ASSERT_TRUE(mirror->AddApplicationProfile(AppEntry(u"Sketch")));
+  ASSERT_TRUE(mirror->AddApplicationProfile(AppEntry(u"Sketch", u"C:\\sketch.exe")));
   link.requests.clear();
   ASSERT_TRUE(mirror->RemoveApplicationProfile(1));
 

@@ -325,6 +325,7 @@ class LantrelWithModeSwitchKey : public LantrelWithScriptedService {
             "</AppID0></QZ_6A1D_0003></Config>\n");
   }
   void TearDown() override { SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr); }
+  std::string UserFile() { return test::ReadFileBytes(appData.File(L"Ostvale\\config_user.xml")); }
 
   // Express key 0 of the hid2 family pressed and let go: report 2, kind 0x80,
   // the key bits in reverse order.
@@ -909,7 +910,6 @@ class LantrelPenPage : public LantrelWithModeSwitchKey {
         reinterpret_cast<LPARAM>(&page));
     return page;
   }
-  std::string UserFile() { return test::ReadFileBytes(appData.File(L"Ostvale\\config_user.xml")); }
   // The number between <tag> and </tag> at its first occurrence.
   double UserFileNumber(const std::string& tag) {
     const std::string file = UserFile();
@@ -1062,6 +1062,151 @@ TEST_F(LantrelPenPage, CurveDragPressureAndKeyStrokeButtonWorkEndToEnd) {
   EXPECT_TRUE(ctrl != downs.end() && ctrl < f5);
   // The pen leaves range.
   PlayPen(0xC0, x, y, 0);
+}
+
+// A child of parent (at any depth) that has a control `id`.
+HWND ChildWith(HWND parent, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (GetDlgItem(child, s->id)) {
+          s->found = child;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+// A visible top-level dialog that has a control `id`.
+HWND DialogWith(int id) {
+  for (HWND dialog = FindWindowW(L"#32770", nullptr); dialog; dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr))
+    if (IsWindowVisible(dialog) && GetDlgItem(dialog, id)) return dialog;
+  return nullptr;
+}
+
+// The program the profile is for: its own process and path, its window's
+// title listing the keys it received.
+class WitnessProgram {
+ public:
+  WitnessProgram() {
+    path_ = ScriptedService::ProgramFolder() + L"KeyWitness.exe";
+    std::wstring command = L"\"" + path_ + L"\"";
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    if (CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &info_))
+      CloseHandle(info_.hThread);
+    WaitUntil([this] { return (window_ = FindWindowW(L"CorvKeyWitnessApp", nullptr)) != nullptr; }, 10000);
+  }
+  ~WitnessProgram() {
+    if (!info_.hProcess) return;
+    TerminateProcess(info_.hProcess, 0);
+    WaitForSingleObject(info_.hProcess, 5000);
+    CloseHandle(info_.hProcess);
+  }
+  HWND Window() const { return window_; }
+  const std::wstring& Path() const { return path_; }
+  std::wstring Keys() const { return WindowText(window_); }
+
+ private:
+  std::wstring path_;
+  PROCESS_INFORMATION info_{};
+  HWND window_ = nullptr;
+};
+
+TEST_F(LantrelWithModeSwitchKey, ProfileAddedForAProgramSetsItsExpressKeyAndIsRemovedAgain) {
+  constexpr int kFunctionButton = 1027, kStrip = 1054, kRemove = 1055, kAdd = 1056, kRestore = 1126;
+  constexpr int kChooserList = 1168, kChooserOk = 1040, kKeyStrokeEdit = 1129, kKeyStrokeOk = 1120;
+  WitnessProgram witness;
+  ASSERT_NE(witness.Window(), nullptr);
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  HWND page = ChildWith(main, kStrip);
+  ASSERT_NE(page, nullptr);
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(kFunctionButton, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(main, kFunctionButton)));
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(page) != FALSE; }, 5000));
+
+  // Add: the chooser lists the running witness; picked and confirmed, it
+  // becomes the second profile, saved with its path.
+  PostMessageW(page, WM_COMMAND, MAKEWPARAM(kAdd, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, kAdd)));
+  HWND chooser = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (chooser = DialogWith(kChooserList)) != nullptr; }, 10000));
+  HWND list = GetDlgItem(chooser, kChooserList);
+  LRESULT line = LB_ERR;
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        line = SendMessageW(list, LB_FINDSTRINGEXACT, static_cast<WPARAM>(-1), reinterpret_cast<LPARAM>(L"KeyWitness.exe"));
+        return line != LB_ERR;
+      },
+      5000));
+  SendMessageW(list, LB_SETCURSEL, line, 0);
+  PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(kChooserList, LBN_SELCHANGE), reinterpret_cast<LPARAM>(list));
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(GetDlgItem(chooser, 1111)) == witness.Path(); }, 5000))
+      << ControlText(GetDlgItem(chooser, 1111));
+  WindowShot(chooser).SavePng(ScriptedService::ProgramFolder() + L"..\\lantrel-select-application.png");
+  PostMessageW(chooser, WM_COMMAND, MAKEWPARAM(kChooserOk, BN_CLICKED), 0);
+  HWND strip = GetDlgItem(page, kStrip);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(strip, LVM_GETITEMCOUNT, 0, 0) == 2; }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return UserFile().find("KeyWitness.exe</ApplicationPath>") != std::string::npos; }, 10000));
+
+  // Express key 0 of the new profile: a key-stroke typed in its dialog.
+  HWND keys = ChildWith(page, kRestore);
+  ASSERT_NE(keys, nullptr);
+  PostMessageW(GetDlgItem(keys, 33000), WM_COMMAND, 32786, 0);
+  HWND keyDialog = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (keyDialog = DialogWith(kKeyStrokeEdit)) != nullptr; }, 10000));
+  PostMessageW(GetDlgItem(keyDialog, 1130), WM_COMMAND, 32821, 0);  // {CTRL}
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(GetDlgItem(keyDialog, kKeyStrokeEdit)) == L"{CTRL}"; }, 5000));
+  PostMessageW(GetDlgItem(keyDialog, kKeyStrokeEdit), WM_CHAR, L'q', 0);
+  ASSERT_TRUE(WaitUntil([&] { return ControlText(GetDlgItem(keyDialog, kKeyStrokeEdit)) == L"{CTRL}q"; }, 5000));
+  PostMessageW(GetDlgItem(keyDialog, kKeyStrokeOk), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return UserFile().find("<KeyStroke>{CTRL}q</KeyStroke>") != std::string::npos; }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return ControlText(GetDlgItem(keys, 33040)) == L"{CTRL}q"; }, 5000));
+  RedrawWindow(main, nullptr, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN | RDW_UPDATENOW);
+  Sleep(300);
+  WindowShot(main).SavePng(ScriptedService::ProgramFolder() + L"..\\lantrel-function-page.png");
+
+  // The witness in front: the key plays its key-stroke there.
+  SetForegroundWindow(witness.Window());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == witness.Window(); }, 5000));
+  PressExpressKey0("t1");
+  EXPECT_TRUE(WaitUntil([&] { return witness.Keys().find(L",81,") != std::wstring::npos; }, 10000)) << witness.Keys();
+  EXPECT_NE(witness.Keys().find(L":17,"), std::wstring::npos) << witness.Keys();
+
+  // Another program in front: the profile for all programs switches the pen
+  // to the eraser, and the witness gets nothing more.
+  KeyWitness other;
+  SetForegroundWindow(other.Handle());
+  PumpUntil([&] { return GetForegroundWindow() == other.Handle(); }, 5000);
+  const std::wstring before = witness.Keys();
+  HWND bar = FindWindowW(L"MsgDisplay", nullptr);
+  PressExpressKey0("t1");
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(bar) && WindowText(bar) == LanguageText(L"MENU", L"erasemode"); },
+                        5000));
+  PumpUntil([] { return false; }, 300);
+  EXPECT_EQ(witness.Keys(), before);
+
+  // Remove: the profile goes from the strip and from the user file.
+  PostMessageW(page, WM_COMMAND, MAKEWPARAM(kRemove, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(page, kRemove)));
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(strip, LVM_GETITEMCOUNT, 0, 0) == 1; }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return UserFile().find("<CurrentUseCount>1</CurrentUseCount>") != std::string::npos; },
+                        10000));
+  // The next time the program is in front, the profile for all programs
+  // applies to it.
+  SetForegroundWindow(witness.Window());
+  ASSERT_TRUE(WaitUntil([&] { return GetForegroundWindow() == witness.Window(); }, 5000));
+  const std::wstring afterRemoval = witness.Keys();
+  PressExpressKey0("t1");
+  EXPECT_TRUE(WaitUntil([&] { return IsWindowVisible(bar) && WindowText(bar) == LanguageText(L"MENU", L"penmode"); },
+                        5000));
+  EXPECT_EQ(witness.Keys().find(L",81,", afterRemoval.size() - 1), std::wstring::npos) << witness.Keys();
 }
 
 }  // namespace

@@ -8,8 +8,9 @@
 
 #include "settings/core/DeviceMirror.h"
 #include "settings/display/MonitorTables.h"
-#include "settings/pages/PageFrame.h"
 #include "settings/pages/about/AboutSettingDlg.h"
+#include "settings/pages/keys/FunctionSettingDlg.h"
+#include "settings/pages/keys/core/RunningPrograms.h"
 #include "settings/pages/pen/PenSettingDlg.h"
 #include "settings/res/ResourceIds.h"
 #include "settings/ui/UiText.h"
@@ -80,9 +81,14 @@ TEST_F(SettingsPageTest, TextsComeFromTheLanguageFileAndTheBackgroundFromItsPict
   EXPECT_EQ(TextOf(pen.Item(1098)), tip);
   EXPECT_EQ(TextOf(pen.Item(1063)), ui::LoadUiText(L"main_window", L"setdefault"));
 
-  CFunctionPageFrame function(host_);
+  class NoProcesses : public ProcessSource {
+    std::vector<uint32_t> ProcessIds() override { return {}; }
+    std::optional<RunningModule> FirstModule(uint32_t) override { return std::nullopt; }
+  } processes;
+  CFunctionSettingDlg function(host_, processes);
   ASSERT_TRUE(function.CreateModeless(parent_));
   EXPECT_EQ(function.BackgroundId(), 188u);
+  EXPECT_EQ(TextOf(function.Item(CFunctionSettingDlg::kNoKeysText)), ui::LoadUiText(L"function_window", L"noShortcutKey"));
   CAboutSettingDlg about(host_);
   ASSERT_TRUE(about.CreateModeless(parent_));
   EXPECT_EQ(about.BackgroundId(), 188u);

@@ -79,10 +79,12 @@ KeyTabLayout LayOutKeyTab(KeyTab tab, std::span<const PanelKey> keys, const Desi
         control.Label = scale.Scale(L - 60, T, L - 20, B);
         control.Description = scale.Scale(L - 30, B + 10, R + 30, B + 34);
         if (i % 4 == 0) {
+          // The frame runs outside the labels and the description lines, so
+          // none of them is crossed by it.
           const PanelKey& last = keys[std::min(i + 3, n - 1)];
           layout.DialGroups.push_back(DialGroupLayout{
               kFirstDialGroupId + static_cast<int>(i / 4), static_cast<int>(i / 4),
-              scale.Scale(L - 60, T - 20, R + 20, last.Bottom + 25)});
+              scale.Scale(L - 64, T - 20, R + 34, last.Bottom + 36)});
         }
         break;
       case KeyTab::Touch:

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "service/keys/core/ProfileSelection.h"
+#include "shared/core/PathCompare.h"
 
 namespace corv {
 namespace {

@@ -103,10 +103,12 @@ TEST(LayOutKeyTab, DialGroupsFrameFourModesEachAndAShortLastDial) {
   EXPECT_EQ(layout.Keys[0].LabelText, u"D0:");
   EXPECT_EQ(layout.Keys[9].LabelText, u"D9:");
   for (int d = 0; d < 3; ++d) EXPECT_EQ(layout.DialGroups[d].DialNumber, d);
-  // frame: L - 60, T of the first mode - 20, R + 20, B of the last mode + 25
-  EXPECT_EQ(layout.DialGroups[0].Frame, (Rect{140, 0, 320, keys[3].Bottom + 25}));
-  EXPECT_EQ(layout.DialGroups[1].Frame, (Rect{140, keys[4].Top - 20, 320, keys[7].Bottom + 25}));
-  EXPECT_EQ(layout.DialGroups[2].Frame, (Rect{140, keys[8].Top - 20, 320, keys[9].Bottom + 25}));
+  // frame: L - 64, T of the first mode - 20, R + 34, B of the last mode + 36
+  // (outside the labels from L - 60 and the description lines to R + 30 and
+  // B + 34)
+  EXPECT_EQ(layout.DialGroups[0].Frame, (Rect{136, 0, 334, keys[3].Bottom + 36}));
+  EXPECT_EQ(layout.DialGroups[1].Frame, (Rect{136, keys[4].Top - 20, 334, keys[7].Bottom + 36}));
+  EXPECT_EQ(layout.DialGroups[2].Frame, (Rect{136, keys[8].Top - 20, 334, keys[9].Bottom + 36}));
 }
 
 wire::KeyFunction Function(uint32_t code) {

@@ -23,12 +23,15 @@
 #include "settings/ui/skin/PngResource.h"
 #include "shared/core/WireText.h"
 #include "tests/settings/core/FakeSettingsLink.h"
+#include "tests/settings/pages/PageTestKit.h"
 #include "tests/settings/ui/WineUiEnvironment.h"
 
 namespace corv {
 namespace {
 
 using C = SettingsCommand;
+using test::OpenDialogWith;
+using test::SaveWindowShot;
 constexpr uint64_t kHandle = 11;
 
 wire::KeyFunction Function(uint32_t code, const std::u16string& keyStroke = u"") {
@@ -52,46 +55,6 @@ Rect ChildRect(HWND page, int id) {
 }
 
 LPARAM At(int x, int y) { return MAKELPARAM(static_cast<int16_t>(x), static_cast<int16_t>(y)); }
-
-bool SaveWindowShot(HWND window, const std::wstring& name) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  ui::BitmapImage shot;
-  if (!shot.Create(r.right - r.left, r.bottom - r.top)) return false;
-  {
-    ui::WindowDC screen(nullptr);
-    ui::MemoryDC dc(screen.Get());
-    ui::SelectedObject selected(dc.Get(), shot.Handle());
-    BitBlt(dc.Get(), 0, 0, shot.Width(), shot.Height(), screen.Get(), r.left, r.top, SRCCOPY);
-  }
-  GdiFlush();
-  for (int i = 0; i < shot.Width() * shot.Height(); ++i) shot.Bits()[static_cast<size_t>(i) * 4 + 3] = 255;
-  CLSID png{0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
-  Gdiplus::Bitmap bitmap(shot.Handle(), nullptr);
-  return bitmap.Save((ui::AppFolder() + L"\\..\\" + name).c_str(), &png, nullptr) == Gdiplus::Ok;
-}
-
-// The dialog a choice opened: the visible popup of this thread that has the
-// control `id`.
-HWND OpenDialogWith(int id) {
-  HWND found = nullptr;
-  struct Search {
-    int id;
-    HWND* found;
-  } search{id, &found};
-  EnumThreadWindows(
-      GetCurrentThreadId(),
-      [](HWND window, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (IsWindowVisible(window) && GetDlgItem(window, s->id)) {
-          *s->found = window;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return found;
-}
 
 // What the key-stroke dialog does when the timer fires inside its loop.
 enum class KeyDialogAnswer { Cancel, TypeAndOk };
@@ -121,18 +84,6 @@ void CALLBACK AnswerKeyDialog(HWND, UINT, UINT_PTR timer, DWORD) {
     PostMessageW(open, WM_COMMAND, CKeyboardSettingDlg::kOk, 0);
   });
 }
-
-class TestHost : public PageHost {
- public:
-  explicit TestHost(test::FakeSettingsLink& link) : link_(link) {}
-  SettingsLinkCalls& Link() override { return link_; }
-  MonitorTables& Monitors() override { return monitors_; }
-  DeviceMirror* CurrentDevice() override { return nullptr; }
-
- private:
-  test::FakeSettingsLink& link_;
-  MonitorTables monitors_;
-};
 
 class PenPageTest : public ::testing::Test {
  protected:
@@ -175,7 +126,7 @@ class PenPageTest : public ::testing::Test {
   test::FakeSettingsLink link;
   std::unique_ptr<DeviceMirror> device;
   HWND owner = nullptr;
-  TestHost host{link};
+  test::LinkPageHost host{link};
   CPenSettingDlg page{host};
 };
 
