@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -874,6 +875,29 @@ HWND ShownDialogWith(int id) {
   return nullptr;
 }
 
+bool SameShot(const WindowShot& a, const WindowShot& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.At(x, y) != b.At(x, y)) return false;
+  return true;
+}
+
+// What the window shows once nothing of it is still being drawn: two shots
+// in a row the same.
+WindowShot SettledShot(HWND window) {
+  auto last = std::make_unique<WindowShot>(window);
+  WaitUntil(
+      [&] {
+        auto next = std::make_unique<WindowShot>(window);
+        const bool same = SameShot(*last, *next);
+        last = std::move(next);
+        return same;
+      },
+      5000);
+  return std::move(*last);
+}
+
 // Each page chosen with its button as a user would, saved as
 // lantrel_look_<language>_<page>.png; the pen page's key-stroke dialog too.
 void SavePagesAndKeyStrokeDialog(HWND main, const std::wstring& language) {
@@ -889,13 +913,13 @@ void SavePagesAndKeyStrokeDialog(HWND main, const std::wstring& language) {
     GetWindowRect(GetDlgItem(main, page.button), &button);
     ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);
     ASSERT_TRUE(WaitUntil([&] { return ShownPage(main) && ShownPage(main) != before && Painted(main); }, 10000));
-    EXPECT_TRUE(WindowShot(main).SavePng(prefix + page.name + L".png"));
+    EXPECT_TRUE(SettledShot(main).SavePng(prefix + page.name + L".png"));
   }
   // "Key-stroke" chosen for the lower pen button.
   PostMessageW(GetDlgItem(ShownPage(main), 1058), WM_COMMAND, 32786, 0);
   HWND dialog = nullptr;
   ASSERT_TRUE(WaitUntil([&] { return (dialog = ShownDialogWith(1129)) != nullptr && Painted(dialog); }, 10000));
-  EXPECT_TRUE(WindowShot(dialog).SavePng(prefix + L"keystroke.png"));
+  EXPECT_TRUE(SettledShot(dialog).SavePng(prefix + L"keystroke.png"));
   PostMessageW(GetDlgItem(dialog, 1118), BM_CLICK, 0, 0);
   EXPECT_TRUE(WaitUntil([&] { return ShownDialogWith(1129) == nullptr; }, 10000));
 }
