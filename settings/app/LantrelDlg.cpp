@@ -174,6 +174,13 @@ void CLantrelDlg::LoadMainLayout() {
   SkinButton(mapButton_, IDC_MAP_BUTTON, 175, 174, L"map_label", 0, 244, 148, 26);
   SkinButton(functionButton_, IDC_FUNCTION_BUTTON, 171, 170, L"function_label", 0, 294, 148, 26);
   SkinButton(aboutButton_, IDC_ABOUT_BUTTON, 167, 166, L"about_label", 0, 344, 148, 26);
+  minimiseButton_.onClick = [this] { CloseWindow(hwnd_); };
+  closeButton_.onClick = [this] {
+    if (DeviceMirror* current = devices_.Current()) linkClient_.SendSaveUserSetting(current->TabletHandle);
+    CloseWindow(hwnd_);
+  };
+  for (int page : {IDD_PEN_PAGE, IDD_MAP_PAGE, IDD_FUNCTION_PAGE, IDD_ABOUT_PAGE})
+    ButtonOfPage(page)->onClick = [this, page] { ShowPage(page); };
   slotA_ = ChildRect(hwnd_, Item(IDC_FUNCTION_BUTTON));
   slotB_ = ChildRect(hwnd_, Item(IDC_ABOUT_BUTTON));
 
@@ -542,33 +549,9 @@ void CLantrelDlg::OnCommand(WORD id, WORD code) {
     UpdateDeviceView();
     return;
   }
-  if (code != BN_CLICKED) return;
-  switch (id) {
-    case IDC_MINIMISE:
-      CloseWindow(hwnd_);
-      break;
-    case IDC_CLOSE:
-      if (DeviceMirror* current = devices_.Current()) linkClient_.SendSaveUserSetting(current->TabletHandle);
-      CloseWindow(hwnd_);
-      break;
-    case IDC_PEN_BUTTON:
-      ShowPage(IDD_PEN_PAGE);
-      break;
-    case IDC_MAP_BUTTON:
-      ShowPage(IDD_MAP_PAGE);
-      break;
-    case IDC_FUNCTION_BUTTON:
-      ShowPage(IDD_FUNCTION_PAGE);
-      break;
-    case IDC_ABOUT_BUTTON:
-      ShowPage(IDD_ABOUT_PAGE);
-      break;
-    case IDCANCEL:  // Escape reaches here only when the dialog manager sends it
-      ShowWindow(hwnd_, SW_HIDE);
-      break;
-    default:
-      break;
-  }
+  // Escape reaches here only when the dialog manager sends it; the window's
+  // buttons report their clicks through onClick.
+  if (id == IDCANCEL && code == BN_CLICKED) ShowWindow(hwnd_, SW_HIDE);
 }
 
 LRESULT CLantrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,5 +1,7 @@
 #include "settings/ui/Dialog.h"
 
+#include "settings/ui/FontFace.h"
+
 namespace corv::ui {
 
 namespace {
@@ -16,6 +18,14 @@ bool AnswersDirectly(UINT message) {
 }
 
 }  // namespace
+
+Dialog::~Dialog() {
+  if (hwnd_) {
+    HWND hwnd = hwnd_;
+    Unbind();
+    DestroyWindow(hwnd);
+  }
+}
 
 INT_PTR Dialog::RunModal(HWND owner) {
   ended_ = false;
@@ -87,6 +97,20 @@ HBRUSH Dialog::OnCtlColor(HDC dc, HWND control, UINT message) {
   return nullptr;
 }
 
+void Dialog::GiveControlsUiFace() {
+  controlFont_.Reset();
+  // The template font stays the dialog manager's, which deletes it with the
+  // window; ours is a copy in another face.
+  HFONT templateFont = reinterpret_cast<HFONT>(SendMessageW(hwnd_, WM_GETFONT, 0, 0));
+  controlFont_.Reset(CreateUiFontLike(templateFont));
+  if (!controlFont_) return;
+  // Controls that chose a font of their own keep it.
+  for (HWND child = GetWindow(hwnd_, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    if (reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)) == templateFont)
+      SendMessageW(child, WM_SETFONT, reinterpret_cast<WPARAM>(controlFont_.Get()), FALSE);
+  }
+}
+
 LRESULT Dialog::DefaultHandling(UINT, WPARAM, LPARAM) {
   defaultRequested_ = true;
   return 0;
@@ -97,7 +121,14 @@ INT_PTR Dialog::HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam) 
     HBRUSH brush = OnCtlColor(reinterpret_cast<HDC>(wParam), reinterpret_cast<HWND>(lParam), message);
     return reinterpret_cast<INT_PTR>(brush);
   }
-  if (message == WM_INITDIALOG) return OnInitDialog() ? TRUE : FALSE;
+  if (message == WM_INITDIALOG) {
+    GiveControlsUiFace();
+    return OnInitDialog() ? TRUE : FALSE;
+  }
+  if (message == WM_GETFONT && controlFont_) {
+    SetWindowLongPtrW(hwnd_, DWLP_MSGRESULT, reinterpret_cast<LONG_PTR>(controlFont_.Get()));
+    return TRUE;
+  }
 
   // Owner drawing goes to the object of the control that is drawn.
   if (message == WM_DRAWITEM || message == WM_MEASUREITEM) {

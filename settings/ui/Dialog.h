@@ -5,10 +5,17 @@
 // target window and of each parent up to the dialog before IsDialogMessage,
 // so a page can take keys such as Escape or Enter for itself. Owner drawing
 // and control colours are passed on to the child object they concern.
+//
+// The template's font names a face without Chinese, Japanese or Korean
+// letters, so its controls would show boxes for those languages: before
+// OnInitDialog every control that uses the template font gets it in the
+// user-interface face (FontFace.h), and so do controls created later
+// (WM_GETFONT answers with that font).
 #pragma once
 
 #include <windows.h>
 
+#include "settings/ui/GdiObject.h"
 #include "settings/ui/Window.h"
 
 namespace corv::ui {
@@ -16,6 +23,8 @@ namespace corv::ui {
 class Dialog : public Window {
  public:
   explicit Dialog(UINT templateId) : templateId_(templateId) {}
+  // Destroys the window first: its controls use the control font.
+  ~Dialog() override;
 
   UINT TemplateId() const { return templateId_; }
 
@@ -27,6 +36,8 @@ class Dialog : public Window {
   bool IsModalRunning() const { return modalRunning_; }
 
   HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
+  // The font of the dialog's controls; null before the dialog is made.
+  HFONT ControlFont() const { return controlFont_.Get(); }
 
  protected:
   // Called for WM_INITDIALOG; the return value is that of WM_INITDIALOG.
@@ -41,8 +52,10 @@ class Dialog : public Window {
   friend INT_PTR CALLBACK DialogProc(HWND, UINT, WPARAM, LPARAM);
   INT_PTR HandleDialogMessage(UINT message, WPARAM wParam, LPARAM lParam);
   bool OfferPreTranslate(MSG& message);
+  void GiveControlsUiFace();
 
   UINT templateId_;
+  OwnedFont controlFont_;
   INT_PTR result_ = 0;
   bool ended_ = false;
   bool modalRunning_ = false;

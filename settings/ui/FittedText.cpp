@@ -7,6 +7,12 @@
 
 namespace corv::ui {
 
+namespace {
+// A tab (as between a label and its value) is a gap to the next tab stop,
+// measured as it is drawn, never a glyph.
+constexpr UINT kLineFormat = DT_SINGLELINE | DT_NOPREFIX | DT_EXPANDTABS;
+}  // namespace
+
 const TextFit& FittedText::Layout(HDC dc, const std::wstring& text, int32_t width, int32_t height,
                                   int32_t designHeight, const wchar_t* face) {
   if (font_ && text == text_ && width == width_ && height == height_ && designHeight == designHeight_ &&
@@ -25,9 +31,9 @@ const TextFit& FittedText::Layout(HDC dc, const std::wstring& text, int32_t widt
     OwnedFont& font = fonts[fontHeight];
     if (!font) font.Reset(CreateFaceFont(fontHeight, face));
     SelectedObject selected(dc, font.Get());
-    SIZE size{};
-    GetTextExtentPoint32W(dc, Wide(part.data()), static_cast<int>(part.size()), &size);
-    return static_cast<int32_t>(size.cx);
+    RECT extent{};
+    DrawTextW(dc, Wide(part.data()), static_cast<int>(part.size()), &extent, kLineFormat | DT_CALCRECT);
+    return static_cast<int32_t>(extent.right - extent.left);
   };
   fit_ = FitText(std::u16string_view(Utf16(text.c_str()), text.size()), TextBox{width, height, designHeight, MinimumFontHeight(designHeight)}, measure);
   font_ = std::move(fonts[fit_.fontHeight]);
@@ -47,7 +53,7 @@ void FittedText::Draw(HDC dc, const std::wstring& text, const RECT& box, int32_t
   int32_t top = box.top + (height - lines * lineHeight) / 2;
   // A text too long even at the smallest height ends in an ellipsis, so the
   // cut is seen.
-  const UINT format = DT_SINGLELINE | DT_NOPREFIX | DT_TOP | align | (fit_.fits ? 0 : DT_END_ELLIPSIS);
+  const UINT format = kLineFormat | DT_TOP | align | (fit_.fits ? 0 : DT_END_ELLIPSIS);
   for (const std::u16string& line : fit_.lines) {
     RECT lineBox{box.left, top, box.right, top + lineHeight};
     DrawTextW(dc, Wide(line.c_str()), static_cast<int>(line.size()), &lineBox, format);

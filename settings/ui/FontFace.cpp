@@ -95,4 +95,16 @@ HFONT CreateFaceFont(int32_t height, const wchar_t* face) {
                      FF_SWISS | DEFAULT_PITCH, installed.c_str());
 }
 
+HFONT CreateUiFontLike(HFONT templateFont) {
+  LOGFONTW font{};
+  if (!templateFont || GetObjectW(templateFont, sizeof font, &font) != sizeof font) return nullptr;
+  const std::wstring face = InstalledFaceFor(kUiFaceName);
+  if (face.size() >= LF_FACESIZE) return nullptr;
+  wcscpy_s(font.lfFaceName, face.c_str());
+  // The template's character set may name one script; the face is chosen
+  // for all of them.
+  font.lfCharSet = DEFAULT_CHARSET;
+  return CreateFontIndirectW(&font);
+}
+
 }  // namespace corv::ui

@@ -31,4 +31,10 @@ std::wstring FaceShowing(const wchar_t* face, const std::wstring& text);
 // and quality, Swiss family; the face through InstalledFaceFor.
 HFONT CreateFaceFont(int32_t height, const wchar_t* face);
 
+// The font a dialog gives its controls in place of its template font: the
+// template font's height, weight and style in the user-interface face (through
+// InstalledFaceFor), so texts of every language file show on the controls.
+// Null when the template font cannot be read.
+HFONT CreateUiFontLike(HFONT templateFont);
+
 }  // namespace corv::ui

@@ -53,16 +53,16 @@ bool CSelectApplicationDlg::OnInitDialog() {
   SetItemText(hwnd_, kBrowse, L"select_application", L"browser...");
   SetItemText(hwnd_, kCancel, L"main_window", L"cancel");
   SetItemText(hwnd_, kOk, L"main_window", L"ok");
+  list_.Attach(hwnd_, kList);
+  list_.onSelectionChanged = [this](int line) { PickLine(line); };
   FillList();
   return true;
 }
 
 void CSelectApplicationDlg::FillList() {
-  SendDlgItemMessageW(hwnd_, kList, LB_RESETCONTENT, 0, 0);
+  list_.RemoveAllLines();
   candidates_ = CollectRunningPrograms(processes_);
-  for (const wire::ApplicationEntry& entry : candidates_) {
-    SendDlgItemMessageW(hwnd_, kList, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(Wide(entry.Name)));
-  }
+  for (const wire::ApplicationEntry& entry : candidates_) list_.AddLine(Wide(entry.Name));
 }
 
 bool CSelectApplicationDlg::PickLine(int line) {
@@ -79,11 +79,6 @@ void CSelectApplicationDlg::TakeFile(const std::wstring& path) {
 
 void CSelectApplicationDlg::OnCommand(int id, int code) {
   switch (id) {
-    case kList:
-      if (code == LBN_SELCHANGE) {
-        PickLine(static_cast<int>(SendDlgItemMessageW(hwnd_, kList, LB_GETCURSEL, 0, 0)));
-      }
-      break;
     case kBrowse:
       if (const std::optional<std::wstring> path = ChooseProgramFile(hwnd_)) TakeFile(*path);
       break;

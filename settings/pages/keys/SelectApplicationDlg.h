@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "settings/pages/keys/core/RunningPrograms.h"
+#include "settings/ui/ListBox.h"
 #include "settings/ui/PopupDialog.h"
 #include "shared/core/KeyFunction.h"
 
@@ -48,6 +49,7 @@ class CSelectApplicationDlg : public ui::PopupDialog {
   void FillList();
 
   ProcessSource& processes_;
+  ui::ListBox list_;
   std::vector<wire::ApplicationEntry> candidates_;
   wire::ApplicationEntry chosen_{};
 };

@@ -46,7 +46,7 @@ void CCustomListBox::DrawLine(HDC dc, const RECT& rect, int index, UINT action, 
   SetTextColor(dc, old);
 }
 
-bool CCustomListBox::OnReflectedMessage(UINT message, WPARAM, LPARAM lParam, LRESULT& result) {
+bool CCustomListBox::OnReflectedMessage(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result) {
   if (message == WM_MEASUREITEM) {
     auto* measure = reinterpret_cast<MEASUREITEMSTRUCT*>(lParam);
     measure->itemHeight = static_cast<UINT>(GetSystemMetrics(SM_CYMENUCHECK));
@@ -59,7 +59,7 @@ bool CCustomListBox::OnReflectedMessage(UINT message, WPARAM, LPARAM lParam, LRE
     result = TRUE;
     return true;
   }
-  return false;
+  return ListBox::OnReflectedMessage(message, wParam, lParam, result);
 }
 
 }  // namespace corv::ui

@@ -1,13 +1,14 @@
-// Owner-drawn list whose lines each keep their own text colour.
+// Owner-drawn list whose lines each keep their own text colour; selection
+// changes reach onSelectionChanged as in a plain list.
 #pragma once
 
 #include <windows.h>
 
-#include "settings/ui/Control.h"
+#include "settings/ui/ListBox.h"
 
 namespace corv::ui {
 
-class CCustomListBox : public Control {
+class CCustomListBox : public ListBox {
  public:
   // Inserts text at index (-1 appends); the colour is kept for a
   // non-negative index. Returns the line's index or a negative LB_ error.

@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -798,6 +799,72 @@ void ExpectCornersShowTheBackground(const WindowShot& shot, const RECT& r, int i
   }
 }
 
+// The page of the main window that is shown, or null.
+HWND ShownPage(HWND main) {
+  for (HWND child = GetWindow(main, GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+    wchar_t className[16] = {};
+    GetClassNameW(child, className, 16);
+    if (wcscmp(className, L"#32770") == 0 && IsWindowVisible(child)) return child;
+  }
+  return nullptr;
+}
+
+// The visible dialog of another process that holds control id, or null.
+HWND ShownDialogWith(int id) {
+  for (HWND dialog = FindWindowW(L"#32770", nullptr); dialog; dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr))
+    if (IsWindowVisible(dialog) && GetDlgItem(dialog, id)) return dialog;
+  return nullptr;
+}
+
+bool SameShot(const WindowShot& a, const WindowShot& b) {
+  if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
+  for (int y = 0; y < a.Height(); ++y)
+    for (int x = 0; x < a.Width(); ++x)
+      if (a.At(x, y) != b.At(x, y)) return false;
+  return true;
+}
+
+// What the window shows once nothing of it is still being drawn: two shots
+// in a row the same.
+WindowShot SettledShot(HWND window) {
+  auto last = std::make_unique<WindowShot>(window);
+  WaitUntil(
+      [&] {
+        auto next = std::make_unique<WindowShot>(window);
+        const bool same = SameShot(*last, *next);
+        last = std::move(next);
+        return same;
+      },
+      5000);
+  return std::move(*last);
+}
+
+// Each page chosen with its button as a user would, saved as
+// lantrel_look_<language>_<page>.png; the pen page's key-stroke dialog too.
+void SavePagesAndKeyStrokeDialog(HWND main, const std::wstring& language) {
+  const struct {
+    int button;
+    const wchar_t* name;
+  } pages[] = {{1048, L"mapping"}, {1027, L"keys"}, {1025, L"about"}, {kPenButton, L"pen"}};
+  const std::wstring prefix = ScriptedService::ProgramFolder() + L"lantrel_look_" + language + L"_";
+  for (const auto& page : pages) {
+    SCOPED_TRACE(std::string(page.name, page.name + wcslen(page.name)));
+    HWND before = ShownPage(main);
+    RECT button{};
+    GetWindowRect(GetDlgItem(main, page.button), &button);
+    ClickAt((button.left + button.right) / 2, (button.top + button.bottom) / 2);
+    ASSERT_TRUE(WaitUntil([&] { return ShownPage(main) && ShownPage(main) != before && Painted(main); }, 10000));
+    EXPECT_TRUE(SettledShot(main).SavePng(prefix + page.name + L".png"));
+  }
+  // "Key-stroke" chosen for the lower pen button.
+  PostMessageW(GetDlgItem(ShownPage(main), 1058), WM_COMMAND, 32786, 0);
+  HWND dialog = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (dialog = ShownDialogWith(1129)) != nullptr && Painted(dialog); }, 10000));
+  EXPECT_TRUE(SettledShot(dialog).SavePng(prefix + L"keystroke.png"));
+  PostMessageW(GetDlgItem(dialog, 1118), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return ShownDialogWith(1129) == nullptr; }, 10000));
+}
+
 TEST(LantrelLook, TitleAndDevicePictureSitOnTheBackgroundInEnglishGermanAndChinese) {
   ScriptedService service;
   ASSERT_TRUE(service.Start());
@@ -836,6 +903,8 @@ TEST(LantrelLook, TitleAndDevicePictureSitOnTheBackgroundInEnglishGermanAndChine
     HWND picture = GetDlgItem(main, kDevicePicture);
     ASSERT_TRUE(IsWindowVisible(picture));
     ExpectCornersShowTheBackground(shot, shot.PlaceOf(picture), 0, "device picture");
+
+    SavePagesAndKeyStrokeDialog(main, language.name);
 
     if (language.file == std::wstring(L"English.ini")) {
       // Without a tablet the chooser is empty, and even with the focus on it

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
@@ -7,6 +9,8 @@
 #include "WineUiEnvironment.h"
 #include "settings/core/DesignScale.h"
 #include "settings/ui/BitmapImage.h"
+#include "settings/ui/Control.h"
+#include "settings/ui/FittedText.h"
 #include "settings/ui/FontFace.h"
 #include "settings/ui/skin/Caption.h"
 #include "settings/ui/skin/ComboCommandTarget.h"
@@ -273,6 +277,76 @@ TEST_F(SkinnedControls, ListLinesKeepTheirColours) {
   };
   EXPECT_GT(reddest(0), 150);            // drawn red
   EXPECT_LT(reddest(ODS_SELECTED), 60);  // selected: the highlight text colour
+}
+
+std::wstring FaceOf(HFONT font) {
+  LOGFONTW logical{};
+  GetObjectW(font, sizeof logical, &logical);
+  return logical.lfFaceName;
+}
+
+// The template names Verdana, which has no Chinese, Japanese or Korean
+// letters: every control of the page, and one made on it later, shows its
+// text in the user-interface face at the template's size, and a control that
+// chose its own font keeps it.
+TEST_F(SkinnedControls, ControlsTakeTheTemplateFontInTheUiFace) {
+  const std::wstring face = InstalledFaceFor(kUiFaceName);
+  HFONT pageFont = reinterpret_cast<HFONT>(SendMessageW(page.Handle(), WM_GETFONT, 0, 0));
+  ASSERT_NE(pageFont, nullptr);
+  EXPECT_EQ(pageFont, page.ControlFont());
+  EXPECT_EQ(FaceOf(pageFont), face);
+  LOGFONTW logical{};
+  GetObjectW(pageFont, sizeof logical, &logical);
+  WindowDC screen(nullptr);
+  EXPECT_EQ(std::abs(logical.lfHeight), MulDiv(9, GetDeviceCaps(screen.Get(), LOGPIXELSY), 72));
+  int controls = 0;
+  for (HWND child = GetWindow(page.Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT), ++controls)
+    EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(child, WM_GETFONT, 0, 0)), pageFont) << GetDlgCtrlID(child);
+  EXPECT_EQ(controls, 7);
+  EXPECT_TRUE(FaceHasGlyphs(face.c_str(), L"\u9ED8\u8BA4\u503C \uAE30\uBCF8\uAC12 \u65E2\u5B9A Standard"));
+
+  Control later;
+  ASSERT_TRUE(later.Create(page.Handle(), L"Static", SS_LEFT, Rect{0, 0, 50, 20}, 2200, L"\u8F93\u5165"));
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(later.Handle(), WM_GETFONT, 0, 0)), pageFont);
+
+  CCaption caption;
+  ASSERT_TRUE(caption.Attach(page.Handle(), 2004));
+  caption.SetCaptionColor(0);
+  EXPECT_EQ(reinterpret_cast<HFONT>(SendMessageW(caption.Handle(), WM_GETFONT, 0, 0)), caption.Font());
+}
+
+// "Driver version" TAB TAB TAB "V1.0": the tabs are a gap up to the third
+// tab stop (8 average characters apart), with nothing drawn in it.
+TEST(FittedTextTest, TabsAreGapsToTheirTabStopsNotGlyphs) {
+  constexpr int32_t kHeight = 20;
+  BitmapImage canvas;
+  ASSERT_TRUE(canvas.Create(800, 40));
+  MemoryDC dc(nullptr);
+  SelectedObject selected(dc.Get(), canvas.Handle());
+  PatBlt(dc.Get(), 0, 0, 800, 40, WHITENESS);
+  SetTextColor(dc.Get(), RGB(0, 0, 0));
+  FittedText text;
+  text.Draw(dc.Get(), L"x\t\t\ty", RECT{0, 0, 800, 40}, kHeight, kUiFaceName, DT_LEFT);
+  GdiFlush();
+  OwnedFont font(CreateFaceFont(kHeight, kUiFaceName));
+  SelectedObject measuring(dc.Get(), font.Get());
+  TEXTMETRICW metrics{};
+  GetTextMetricsW(dc.Get(), &metrics);
+  SIZE x{};
+  GetTextExtentPoint32W(dc.Get(), L"x", 1, &x);
+  const int thirdStop = 3 * 8 * metrics.tmAveCharWidth;
+  std::vector<int> inked;
+  for (int column = 0; column < 800; ++column)
+    for (int row = 0; row < 40; ++row)
+      if ((canvas.PixelAt(column, row) & 0xFF) < 128) {
+        inked.push_back(column);
+        break;
+      }
+  ASSERT_FALSE(inked.empty());
+  EXPECT_LE(inked.front(), x.cx);  // the x
+  EXPECT_GE(inked.back(), thirdStop);  // the y, after the third stop
+  const auto inGap = [&](int column) { return column > x.cx + 1 && column < thirdStop; };
+  EXPECT_EQ(std::count_if(inked.begin(), inked.end(), inGap), 0) << "ink between the x and the third stop";
 }
 
 TEST_F(SkinnedControls, CaptionAnswersItsOwnColourAndFont) {

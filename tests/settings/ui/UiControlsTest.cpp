@@ -279,17 +279,26 @@ TEST_F(UiControls, OwnerDrawnLinesMadeAtRunTimeAreMeasuredByTheirList) {
     EXPECT_EQ(SendMessageW(list.Handle(), LB_GETITEMHEIGHT, line, 0), GetSystemMetrics(SM_CYMENUCHECK));
 }
 
-TEST_F(UiControls, ChoosingALineReachesOnSelectionChanged) {
-  ListBox list;
-  ASSERT_TRUE(list.Create(page.Handle(), L"ListBox", WS_VISIBLE | LBS_NOTIFY | WS_BORDER, Rect{10, 10, 300, 200}, 3070));
+// The line a click on the second line of a fresh list of the kind reports.
+template <typename List>
+std::vector<int> LinesChosenByAClick(ControlPage& page, DWORD style, int id) {
+  List list;
+  EXPECT_TRUE(list.Create(page.Handle(), L"ListBox", WS_VISIBLE | LBS_NOTIFY | LBS_HASSTRINGS | WS_BORDER | style,
+                          Rect{10, 10, 300, 200}, id));
   list.AddLine(L"paint.exe");
   list.AddLine(L"sketch.exe");
   std::vector<int> chosen;
   list.onSelectionChanged = [&](int line) { chosen.push_back(line); };
   const LRESULT lineHeight = SendMessageW(list.Handle(), LB_GETITEMHEIGHT, 0, 0);
   ClickAt(list.Handle(), POINT{20, static_cast<LONG>(lineHeight + lineHeight / 2)});
-  ASSERT_TRUE(test::PumpUntil(2000, [&] { return !chosen.empty(); }));
-  EXPECT_EQ(chosen, std::vector<int>{1});
+  test::PumpUntil(2000, [&] { return !chosen.empty(); });
+  return chosen;
+}
+
+TEST_F(UiControls, ChoosingALineReachesOnSelectionChanged) {
+  EXPECT_EQ(LinesChosenByAClick<ListBox>(page, 0, 3070), std::vector<int>{1});
+  EXPECT_EQ(LinesChosenByAClick<CCustomListBox>(page, LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT, 3071),
+            std::vector<int>{1});
 }
 
 TEST_F(UiControls, ClientAreaDragsTheWindowExceptWhereAControlKeepsIt) {

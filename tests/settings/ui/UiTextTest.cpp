@@ -3,8 +3,10 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "settings/core/UiTextCatalog.h"
+#include "settings/ui/FontFace.h"
 #include "settings/ui/UiText.h"
 #include "shared/win/WideText.h"
 
@@ -77,6 +79,40 @@ TEST_F(UiTextTest, EveryLanguageFileHoldsEveryKeyTheProgramReads) {
       }
     }
     EXPECT_EQ(missing, 0);
+  }
+}
+
+// Each text of a language file, as "section/key" and the text.
+std::vector<std::pair<std::wstring, std::wstring>> AllTexts(const std::wstring& path) {
+  std::vector<std::pair<std::wstring, std::wstring>> texts;
+  std::vector<wchar_t> sections(65536);
+  GetPrivateProfileSectionNamesW(sections.data(), static_cast<DWORD>(sections.size()), path.c_str());
+  for (const wchar_t* section = sections.data(); *section; section += wcslen(section) + 1) {
+    std::vector<wchar_t> lines(65536);
+    GetPrivateProfileSectionW(section, lines.data(), static_cast<DWORD>(lines.size()), path.c_str());
+    for (const wchar_t* line = lines.data(); *line; line += wcslen(line) + 1) {
+      const std::wstring entry = line;
+      const size_t equals = entry.find(L'=');
+      if (equals == std::wstring::npos) continue;
+      texts.emplace_back(std::wstring(section) + L"/" + entry.substr(0, equals), entry.substr(equals + 1));
+    }
+  }
+  return texts;
+}
+
+// What the controls of every window draw their texts with (the dialogs'
+// control font and the skinned controls' face) has a glyph for every
+// character of every language: no text shows as boxes.
+TEST_F(UiTextTest, EveryTextOfEveryLanguageHasItsGlyphsInTheUiFace) {
+  const std::wstring face = InstalledFaceFor(kUiFaceName);
+  const wchar_t* files[] = {L"English", L"Chinesesimplified", L"ChineseTranditional", L"Japanese",
+                            L"German", L"French", L"Korean", L"Russian", L"Spanish", L"Italian"};
+  for (const wchar_t* name : files) {
+    const std::vector<std::pair<std::wstring, std::wstring>> texts =
+        AllTexts(AppFolder() + L"\\language\\" + name + L".ini");
+    EXPECT_GT(texts.size(), 100u) << name;
+    for (const auto& [key, text] : texts)
+      EXPECT_TRUE(FaceHasGlyphs(face.c_str(), text)) << name << " " << key << ": " << text;
   }
 }
 
