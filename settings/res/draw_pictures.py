@@ -488,7 +488,10 @@ def panel_picture(pid, key, kind):
         d.rounded_rectangle(box(label_left, t - 5, r + 32, min(b + 27, h - 2)), radius=s(7), fill=(255, 255, 255), outline=(222, 228, 236), width=s(1))
         d.rectangle(box(l, t, r, b), fill=(236, 241, 247))
     if kind == "TOUCH":
-        d.rounded_rectangle(box(10, 40, 40, 300), radius=s(8), fill=(74, 80, 94), outline=(120, 128, 142), width=s(1))
+        # The touch strip spans the keys' rows.
+        st = slots[0][1] - 16 if slots else 40
+        sb = slots[-1][3] + 16 if slots else 300
+        d.rounded_rectangle(box(10, st, 40, sb), radius=s(8), fill=(74, 80, 94), outline=(120, 128, 142), width=s(1))
         for i, (l, t, r, b) in enumerate(slots):
             cy = (t + b) / 2
             d.line([s(14), s(cy), s(36), s(cy)], fill=(150, 160, 176), width=s(1))
