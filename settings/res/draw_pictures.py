@@ -238,28 +238,60 @@ def grid():
 
 # ---------------------------------------------------------------- devices
 
-# Models: (vendor, product) -> description. Express keys sit on the left edge
-# (right edge when drawn for left-hand use), soft keys along the top, dials
-# below the express keys, touch keys as a strip above them.
-MODELS = {
-    (0x6A1D, 0x0001): dict(kind="tablet", size=(200, 130), hot=0, soft=8, dial=0, touch=0),
-    (0x6A1D, 0x0002): dict(kind="tablet", size=(230, 150), hot=8, soft=0, dial=0, touch=3),
-    (0x6A1D, 0x0003): dict(kind="tablet", size=(250, 160), hot=6, soft=0, dial=0, touch=3),
-    (0x6A1D, 0x0004): dict(kind="tablet", size=(290, 180), hot=8, soft=16, dial=0, touch=0),
-    (0x6A1D, 0x0005): dict(kind="tablet", size=(190, 125), hot=6, soft=0, dial=0, touch=0),
-    (0x6A1D, 0x0006): dict(kind="tablet", size=(260, 165), hot=8, soft=0, dial=1, touch=0),
-    (0x6A1D, 0x0007): dict(kind="tablet", size=(220, 140), hot=4, soft=0, dial=0, touch=0),
-    (0x6A1D, 0x0008): dict(kind="tablet", size=(200, 130), hot=4, soft=0, dial=0, touch=0),
-    (0x6A3B, 0x0047): dict(kind="display", size=(250, 160), hot=0, soft=0, dial=0, touch=0),
-    (0x6A3B, 0x004D): dict(kind="display", size=(270, 170), hot=8, soft=0, dial=1, touch=0),
-    (0x6A1D, 0x1001): dict(kind="display", size=(270, 170), hot=8, soft=0, dial=1, touch=0),
-    (0x6A1D, 0x1002): dict(kind="display", size=(250, 155), hot=0, soft=0, dial=0, touch=0),
-    (0x6A1D, 0x1003): dict(kind="display", size=(270, 170), hot=8, soft=0, dial=0, touch=0),
-    (0x6A1D, 0x1004): dict(kind="display", size=(290, 180), hot=8, soft=0, dial=1, touch=0),
-    (0x6A1D, 0x1005): dict(kind="display", size=(260, 160), hot=0, soft=0, dial=0, touch=0),
-    (0x6A1D, 0x1006): dict(kind="display", size=(260, 160), hot=0, soft=0, dial=0, touch=0),
-    (0x6A2E, 0x1001): dict(kind="display", size=(280, 175), hot=8, soft=0, dial=1, touch=0),
+# Models: (vendor, product) -> description. The key counts come from the
+# service's model table (what each tablet reports), so the pictures and the
+# layout file show the keys the tablet has; here only how a model looks.
+# Express keys sit on the left edge (right edge when drawn for left-hand use)
+# with the dials below them, soft keys along the top, touch keys as a strip at
+# the bottom of the side.
+LOOKS = {
+    (0x6A1D, 0x0001): dict(kind="tablet", size=(200, 130)),
+    (0x6A1D, 0x0002): dict(kind="tablet", size=(230, 150)),
+    (0x6A1D, 0x0003): dict(kind="tablet", size=(250, 160)),
+    (0x6A1D, 0x0004): dict(kind="tablet", size=(290, 180)),
+    (0x6A1D, 0x0005): dict(kind="tablet", size=(190, 125)),
+    (0x6A1D, 0x0006): dict(kind="tablet", size=(260, 165)),
+    (0x6A1D, 0x0007): dict(kind="tablet", size=(220, 140)),
+    (0x6A1D, 0x0008): dict(kind="tablet", size=(200, 130)),
+    (0x6A3B, 0x0047): dict(kind="display", size=(250, 160)),
+    (0x6A3B, 0x004D): dict(kind="display", size=(270, 170)),
+    (0x6A1D, 0x1001): dict(kind="display", size=(270, 170)),
+    (0x6A1D, 0x1002): dict(kind="display", size=(250, 155)),
+    (0x6A1D, 0x1003): dict(kind="display", size=(270, 170)),
+    (0x6A1D, 0x1004): dict(kind="display", size=(290, 180)),
+    (0x6A1D, 0x1005): dict(kind="display", size=(260, 160)),
+    (0x6A1D, 0x1006): dict(kind="display", size=(260, 160)),
+    (0x6A2E, 0x1001): dict(kind="display", size=(280, 175)),
 }
+
+MODEL_TABLE = os.path.join(ROOT, "service", "device", "core", "TabletModels.cpp")
+
+
+def read_model_counts():
+    """(vendor, product) -> (hot, soft, dial, touch) from the model table's rows."""
+    import re
+    row = re.compile(r"^\s*\{0x([0-9A-Fa-f]{4}),\s*0x([0-9A-Fa-f]{4}),((?:\s*\d+,){9})")
+    counts = {}
+    with open(MODEL_TABLE, encoding="utf-8") as f:
+        for line in f:
+            m = row.match(line)
+            if m:
+                fields = [int(v) for v in m.group(3).split(",") if v.strip()]
+                counts[(int(m.group(1), 16), int(m.group(2), 16))] = tuple(fields[3:7])
+    if set(counts) != set(LOOKS):
+        raise SystemExit("draw_pictures.py: the model table and LOOKS name different models: %s"
+                         % sorted(set(counts) ^ set(LOOKS)))
+    return counts
+
+
+def load_models():
+    models = {}
+    for key, (hot, soft, dial, touch) in read_model_counts().items():
+        models[key] = dict(LOOKS[key], hot=hot, soft=soft, dial=dial, touch=touch)
+    return models
+
+
+MODELS = load_models()
 
 
 def draw_device(img, rect, model, left_hand, active=None):
@@ -271,7 +303,7 @@ def draw_device(img, rect, model, left_hand, active=None):
     d = ImageDraw.Draw(img)
     r = min(w, h) * 0.06
     d.rounded_rectangle(box(*rect), radius=s(r), fill=DEVICE, outline=DEVICE_EDGE, width=s(1.2))
-    side = w * (0.17 if (model["hot"] or model["dial"]) else 0.07)
+    side = w * (0.17 if (model["hot"] or model["dial"] or model["touch"]) else 0.07)
     top = h * (0.16 if model["soft"] else 0.08)
     margin = w * 0.07
     if active is None:
@@ -297,17 +329,21 @@ def draw_device(img, rect, model, left_hand, active=None):
     strip_x0 = (x1 - side) if left_hand else x0
     strip_x1 = x1 if left_hand else (x0 + side)
     cx = (strip_x0 + strip_x1) / 2
+    # The side strip from top to bottom: express keys, dials, touch strip.
+    strip_top, strip_bottom = y0 + h * 0.1, y1 - h * 0.1
+    dr = min(side * 0.3, h * 0.09)
+    dial_step = dr * 2 + h * 0.05
+    touch_h = h * 0.2 if model["touch"] else 0
+    keys_bottom = strip_bottom - model["dial"] * dial_step - touch_h - (h * 0.03 if touch_h else 0)
     keys = model["hot"]
     kw = side * 0.45
-    ky = y0 + h * 0.12
-    usable = h * (0.5 if model["dial"] else 0.76)
-    for i in range(keys):
-        step = usable / max(keys, 1)
-        kt = ky + i * step
-        d.rounded_rectangle(box(cx - kw / 2, kt + step * 0.15, cx + kw / 2, kt + step * 0.85), radius=s(2), fill=(84, 90, 102))
-    if model["dial"]:
-        dr = side * 0.32
-        dy = y1 - h * 0.2
+    if keys:
+        step = (keys_bottom - strip_top) / keys
+        for i in range(keys):
+            kt = strip_top + i * step
+            d.rounded_rectangle(box(cx - kw / 2, kt + step * 0.15, cx + kw / 2, kt + step * 0.85), radius=s(min(2, step * 0.2)), fill=(84, 90, 102))
+    for i in range(model["dial"]):
+        dy = keys_bottom + dial_step * (i + 0.5)
         d.ellipse(box(cx - dr, dy - dr, cx + dr, dy + dr), fill=(70, 76, 88), outline=(120, 128, 142), width=s(1.5))
         d.ellipse(box(cx - dr * 0.5, dy - dr * 0.5, cx + dr * 0.5, dy + dr * 0.5), fill=(92, 98, 110))
     if model["soft"]:
@@ -318,7 +354,7 @@ def draw_device(img, rect, model, left_hand, active=None):
             d.rounded_rectangle(box(sx0 + i * sw + sw * 0.12, y0 + top * 0.3, sx0 + (i + 1) * sw - sw * 0.12, y0 + top * 0.75), radius=s(1.5), fill=(84, 90, 102))
     if model["touch"]:
         tx0 = strip_x0 + side * 0.2
-        d.rounded_rectangle(box(tx0, ay1 - h * 0.22, strip_x1 - side * 0.2, ay1), radius=s(3), fill=(74, 80, 94), outline=(110, 118, 132), width=s(1))
+        d.rounded_rectangle(box(tx0, strip_bottom - touch_h, strip_x1 - side * 0.2, strip_bottom), radius=s(3), fill=(74, 80, 94), outline=(110, 118, 132), width=s(1))
     # Status light.
     lx = (x0 + w * 0.03) if not left_hand else (x1 - w * 0.03)
     d.ellipse(box(lx - 1.5, y1 - h * 0.05 - 1.5, lx + 1.5, y1 - h * 0.05 + 1.5), fill=(80, 200, 140))
@@ -360,7 +396,7 @@ def mapping_picture(pid, key, left_hand):
     # The device around the active area.
     ax0, ay0, ax1, ay1 = AREA
     aw, ah = ax1 - ax0, ay1 - ay0
-    side = aw * (0.22 if (model["hot"] or model["dial"]) else 0.07)
+    side = aw * (0.22 if (model["hot"] or model["dial"] or model["touch"]) else 0.07)
     pad = aw * 0.07
     top = ah * (0.2 if model["soft"] else 0.09)
     if left_hand:
@@ -387,11 +423,14 @@ def key_slots(count, kind):
             rects.append((left, top, left + 140, top + 24))
         return rects
     if kind == "TOUCH":
+        # One column: the name label takes 130 to the left of the drop-down
+        # and must clear the device's edge in the picture.
+        if count > 8:
+            raise SystemExit("draw_pictures.py: no room for %d touch keys" % count)
+        step = 58 if count <= 6 else 44
         for i in range(count):
-            col, row = divmod(i, 6)
-            left = 160 + col * 270
-            top = 30 + row * 58
-            rects.append((left, top, left + 120, top + 24))
+            top = 30 + i * step
+            rects.append((200, top, 320, top + 24))
         return rects
     per_column = 8
     for i in range(count):
@@ -417,27 +456,53 @@ def panel_picture(pid, key, kind):
     # The device's edge with its keys, at the left of the page.
     d.rounded_rectangle(box(-20, 6, 50, h - 6), radius=s(14), fill=DEVICE, outline=DEVICE_EDGE, width=s(1))
     font = ImageFont.truetype(FONT_BOLD, s(9))
+    if kind == "DIAL":
+        # One panel per dial around the group box the page frames its four
+        # modes with (mode rectangle's left - 60 ... right + 20, top - 20 ...
+        # fourth mode's bottom + 25), the dial's knob on the edge beside it
+        # and a line from the knob to its panel.
+        for dial in range(model["dial"]):
+            modes = slots[dial * 4:dial * 4 + 4]
+            l, t = modes[0][0], modes[0][1]
+            r, b = modes[0][2], modes[-1][3]
+            px0, py0, px1, py1 = l - 66, t - 26, r + 26, b + 31
+            d.rounded_rectangle(box(px0, py0, px1, py1), radius=s(7), fill=(255, 255, 255), outline=(222, 228, 236), width=s(1))
+            for (ml, mt, mr, mb) in modes:
+                d.rectangle(box(ml, mt, mr, mb), fill=(236, 241, 247))
+            ky = (py0 + py1) / 2 if dial == 0 else py1 + 40
+            d.ellipse(box(7, ky - 17, 41, ky + 17), fill=(70, 76, 88), outline=(130, 138, 152), width=s(1.5))
+            d.ellipse(box(16, ky - 8, 32, ky + 8), fill=(96, 102, 114))
+            text = str(dial)
+            tw = d.textlength(text, font=font)
+            d.text((s(24) - tw / 2, s(ky - 6)), text, font=font, fill=(220, 226, 234))
+            line = (200, 208, 220)
+            if dial == 0:
+                d.line([s(44), s(ky), s(px0), s(ky)], fill=line, width=s(1.5))
+            else:
+                mx = (px0 + px1) / 2
+                d.line([s(44), s(ky), s(mx), s(ky), s(mx), s(py1)], fill=line, width=s(1.5), joint="curve")
+        save(img, pid, w * 2, h * 2)
+        return slots
     for i, (l, t, r, b) in enumerate(slots):
         label_left = l - (130 if kind == "TOUCH" else 64)
-        d.rounded_rectangle(box(label_left, t - 5, r + 32, b + (30 if kind == "DIAL" else 27)), radius=s(7), fill=(255, 255, 255), outline=(222, 228, 236), width=s(1))
+        d.rounded_rectangle(box(label_left, t - 5, r + 32, min(b + 27, h - 2)), radius=s(7), fill=(255, 255, 255), outline=(222, 228, 236), width=s(1))
         d.rectangle(box(l, t, r, b), fill=(236, 241, 247))
-    if kind == "DIAL":
-        for dial in range(model["dial"]):
-            cy = 150
-            d.ellipse(box(6, cy - 18 + dial * 0, 42, cy + 18), fill=(70, 76, 88), outline=(130, 138, 152), width=s(1.5))
-            d.ellipse(box(16, cy - 8, 32, cy + 8), fill=(96, 102, 114))
-    elif kind == "TOUCH":
-        d.rounded_rectangle(box(10, 40, 40, 300), radius=s(8), fill=(74, 80, 94), outline=(120, 128, 142), width=s(1))
+    if kind == "TOUCH":
+        # The touch strip spans the keys' rows.
+        st = slots[0][1] - 16 if slots else 40
+        sb = slots[-1][3] + 16 if slots else 300
+        d.rounded_rectangle(box(10, st, 40, sb), radius=s(8), fill=(74, 80, 94), outline=(120, 128, 142), width=s(1))
         for i, (l, t, r, b) in enumerate(slots):
             cy = (t + b) / 2
             d.line([s(14), s(cy), s(36), s(cy)], fill=(150, 160, 176), width=s(1))
+            d.line([s(44), s(cy), s(l - 130), s(cy)], fill=(200, 208, 220), width=s(1.5))
     else:
         for i, (l, t, r, b) in enumerate(slots):
             if i >= 8:
                 break
             cy = (t + b) / 2 + 6
             d.rounded_rectangle(box(12, cy - 14, 38, cy + 14), radius=s(4), fill=(88, 94, 106), outline=(120, 128, 142), width=s(1))
-            text = str(i + 1) if kind == "HOTKEY" else "%d" % (i + 1)
+            text = str(i + 1)
             tw = d.textlength(text, font=font)
             d.text((s(25) - tw / 2, s(cy - 6)), text, font=font, fill=(220, 226, 234))
     save(img, pid, w * 2, h * 2)
@@ -615,17 +680,24 @@ def main():
     for pid, (key, left) in mapping_pictures.items():
         mapping_picture(pid, key, left)
 
+    # Panel pictures of the key tabs and the models whose tab shows each.
+    # A picture shared by models with different key counts is drawn for the
+    # one with the fewest keys (a drop-down without its frame reads better
+    # than a frame without a drop-down); models without such keys show no tab.
     panels = [
-        (309, (C, 0x1001), "HOTKEY"), (223, (A, 0x0002), "HOTKEY"), (231, (A, 0x0003), "HOTKEY"),
-        (299, (A, 0x0004), "HOTKEY"), (278, (A, 0x0005), "HOTKEY"), (259, (A, 0x0006), "HOTKEY"),
-        (280, (A, 0x0008), "HOTKEY"), (218, (B, 0x004D), "HOTKEY"), (255, (A, 0x1002), "HOTKEY"),
-        (296, (A, 0x1003), "HOTKEY"),
-        (268, (A, 0x0001), "SOFTKEY"), (264, (A, 0x0004), "SOFTKEY"),
-        (258, (A, 0x0006), "DIAL"), (227, (B, 0x004D), "DIAL"), (217, (A, 0x1001), "DIAL"),
-        (226, (A, 0x0002), "TOUCH"), (234, (A, 0x0003), "TOUCH"),
+        (309, "HOTKEY", [(C, 0x1001)]), (223, "HOTKEY", [(A, 0x0002)]), (231, "HOTKEY", [(A, 0x0003)]),
+        (299, "HOTKEY", [(A, 0x0004)]), (278, "HOTKEY", [(A, 0x0005)]), (259, "HOTKEY", [(A, 0x0006)]),
+        (280, "HOTKEY", [(A, 0x0008)]), (218, "HOTKEY", [(B, 0x004D), (A, 0x1001)]),
+        (255, "HOTKEY", [(A, 0x1002)]), (296, "HOTKEY", [(A, 0x1003), (A, 0x1004)]),
+        (268, "SOFTKEY", [(A, 0x0001)]), (264, "SOFTKEY", [(A, 0x0004)]),
+        (258, "DIAL", [(A, 0x0006)]), (227, "DIAL", [(B, 0x004D), (A, 0x1004)]),
+        (217, "DIAL", [(A, 0x1001), (C, 0x1001)]),
+        (226, "TOUCH", [(A, 0x0002)]), (234, "TOUCH", [(A, 0x0003)]),
     ]
-    for pid, key, kind in panels:
-        panel_picture(pid, key, kind)
+    field = {"HOTKEY": "hot", "SOFTKEY": "soft", "DIAL": "dial", "TOUCH": "touch"}
+    for pid, kind, keys in panels:
+        with_keys = [k for k in keys if MODELS[k][field[kind]]] or keys
+        panel_picture(pid, min(with_keys, key=lambda k: MODELS[k][field[kind]]), kind)
 
     entries = []
     for key, model in MODELS.items():

@@ -1,7 +1,8 @@
 // The tablet models the service ships settings for, in one table: ids,
 // surface, pressure levels, control counts and report lengths. The shipped
-// settings files' default work areas, the scripted-tablet families and the
-// tests are held against it.
+// settings files' default work areas and key lists, the panel layout file,
+// the scripted-tablet families and the tests are held against it; the
+// picture script reads its rows (keep one model per line).
 #pragma once
 
 #include <cstdint>

@@ -2,10 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <regex>
-#include <set>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -298,36 +294,6 @@ TEST(TabletModelTable, ScriptedFamiliesDescribeTheirModels) {
     EXPECT_EQ(d.Use3ByteCoords != 0, model->ThreeByteCoordinates) << name;
     EXPECT_EQ(family.InputReportLength, model->InputReportLength) << name;
     EXPECT_EQ(family.OutputReportLength, model->OutputReportLength) << name;
-  }
-}
-
-// The shipped settings files hold one element per model of the table, and
-// each default work area covers the model's whole surface.
-TEST(TabletModelTable, ShippedWorkAreasCoverTheWholeSurface) {
-  const std::regex element(R"(<QZ_([0-9A-F]{4})_([0-9A-F]{4})>([\s\S]*?)</QZ_\1_\2>)");
-  const std::regex area(R"(<WorkArea><left>(\d+)</left><top>(\d+)</top><right>(\d+)</right><bottom>(\d+)</bottom></WorkArea>)");
-  for (const char* file : {"config_default.xml", "config_user.xml"}) {
-    std::ifstream in(std::string(CORV_SOURCE_DIR) + "/res/" + file);
-    ASSERT_TRUE(in) << file;
-    std::stringstream text;
-    text << in.rdbuf();
-    const std::string s = text.str();
-    std::set<std::pair<uint16_t, uint16_t>> seen;
-    for (std::sregex_iterator it(s.begin(), s.end(), element), end; it != end; ++it) {
-      const auto vendor = static_cast<uint16_t>(std::stoul((*it)[1], nullptr, 16));
-      const auto product = static_cast<uint16_t>(std::stoul((*it)[2], nullptr, 16));
-      const std::string body = (*it)[3];
-      const TabletModel* model = FindTabletModel(vendor, product);
-      ASSERT_NE(model, nullptr) << file << " " << (*it)[1] << "_" << (*it)[2];
-      seen.insert({vendor, product});
-      std::smatch rect;
-      ASSERT_TRUE(std::regex_search(body, rect, area)) << file << " " << (*it)[2];
-      EXPECT_EQ(std::stoul(rect[1]), 0u);
-      EXPECT_EQ(std::stoul(rect[2]), 0u);
-      EXPECT_EQ(std::stoul(rect[3]), model->MaxX) << file << " " << (*it)[1] << "_" << (*it)[2];
-      EXPECT_EQ(std::stoul(rect[4]), model->MaxY) << file << " " << (*it)[1] << "_" << (*it)[2];
-    }
-    EXPECT_EQ(seen.size(), TabletModels().size()) << file;
   }
 }
 

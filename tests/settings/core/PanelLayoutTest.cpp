@@ -3,50 +3,13 @@
 #include <gtest/gtest.h>
 
 #include "settings/core/PanelLayout.h"
+#include "tests/settings/core/LayoutElementTree.h"
 
 namespace corv {
 namespace {
 
-struct Node {
-  std::u16string name;
-  std::u16string text = {};
-  std::vector<Node> children = {};
-};
-
-class TreeElement : public LayoutElement {
- public:
-  explicit TreeElement(const Node& node) : node_(node) {}
-  std::unique_ptr<LayoutElement> FindChild(std::u16string_view name) const override {
-    for (const Node& child : node_.children) {
-      if (child.name == name) return std::make_unique<TreeElement>(child);
-    }
-    return nullptr;
-  }
-  std::vector<std::unique_ptr<LayoutElement>> ChildElements(size_t limit) const override {
-    std::vector<std::unique_ptr<LayoutElement>> children;
-    for (const Node& child : node_.children) {
-      if (children.size() == limit) break;
-      children.push_back(std::make_unique<TreeElement>(child));
-    }
-    return children;
-  }
-  std::u16string Name() const override { return node_.name; }
-  std::u16string Text() const override { return node_.text; }
-
- private:
-  const Node& node_;
-};
-
-class TreeDocument : public PanelLayoutDocument {
- public:
-  explicit TreeDocument(Node root) : root_(std::move(root)) {}
-  std::unique_ptr<LayoutElement> DocumentElement() const override {
-    return std::make_unique<TreeElement>(root_);
-  }
-
- private:
-  Node root_;
-};
+using test::Node;
+using test::TreeDocument;
 
 Node Key(std::u16string tag, std::u16string left, std::u16string top, std::u16string right,
          std::u16string bottom) {
