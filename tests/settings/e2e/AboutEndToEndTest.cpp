@@ -318,7 +318,7 @@ TEST_F(AboutPageEndToEnd, UpdateIsOfferedDownloadedAndCancelledAndRepairBringsTh
   EXPECT_FALSE(PenPageFollows(penPage, 1000)) << "the damaged copy was loaded";
 
   // The about page: the version line holds no character the face lacks.
-  PostMessageW(main, WM_COMMAND, kAboutButton, 0);
+  Click(main, kAboutButton);
   HWND about = PageWith(main, kStatusLine);
   ASSERT_NE(about, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(about) != FALSE; }, 5000));
@@ -399,7 +399,7 @@ TEST_F(AboutPageEndToEnd, UpdateIsOfferedDownloadedAndCancelledAndRepairBringsTh
   ASSERT_TRUE(WaitUntil([&] { return !IsWindow(tool); }, 10000));
 
   // The pen page loaded the repaired copy: the pen moves its pressure again.
-  PostMessageW(main, WM_COMMAND, kPenButton, 0);
+  Click(main, kPenButton);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(penPage) != FALSE; }, 5000));
   EXPECT_TRUE(PenPageFollows(penPage, 10000));
 }
