@@ -75,7 +75,7 @@ bool CScreenSettingDlg::OnInitDialog() {
 void CScreenSettingDlg::PlaceTracker() {
   if (!hwnd_) return;
   tracker_.rect = AreaToThumbnail(rect_, desktop_, ChildRect(hwnd_, kThumbnail));
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  InvalidateRect(Item(kThumbnail), nullptr, FALSE);
 }
 
 void CScreenSettingDlg::RefreshThumbnail() {
@@ -95,7 +95,7 @@ void CScreenSettingDlg::ApplyCapturedRect(const Rect& captured) {
 }
 
 void CScreenSettingDlg::OnDrag(Point point) {
-  if (!DragTracker(hwnd_, tracker_, point)) return;
+  if (!DragTracker(hwnd_, kThumbnail, tracker_, point)) return;
   const Rect thumb = ChildRect(hwnd_, kThumbnail);
   const int entry = RecordedEntry();
   const int32_t limit =
@@ -108,7 +108,7 @@ void CScreenSettingDlg::OnDrag(Point point) {
              std::min(rect_.bottom, m.bottom)};
   }
   edits_.Write(hwnd_, rect_);
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  InvalidateRect(Item(kThumbnail), nullptr, FALSE);
 }
 
 void CScreenSettingDlg::OnOk() {
@@ -142,18 +142,15 @@ void CScreenSettingDlg::Stop() {
 }
 
 void CScreenSettingDlg::DrawThumbnail(const DRAWITEMSTRUCT& item) {
-  const RECT& r = item.rcItem;
-  if (thumbnail_) {
-    HDC memory = CreateCompatibleDC(item.hDC);
-    HGDIOBJ old = SelectObject(memory, thumbnail_);
-    BitBlt(item.hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-  } else {
-    FillRect(item.hDC, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
-  }
-  // The tracker lies over the thumbnail in dialog coordinates.
-  DrawTracker(hwnd_, tracker_);
+  DrawPictureWithTracker(item, tracker_, [this](HDC dc, const RECT& area) {
+    if (!thumbnail_) {
+      FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+      return;
+    }
+    ui::MemoryDC source(dc);
+    ui::SelectedObject selected(source.Get(), thumbnail_);
+    BitBlt(dc, 0, 0, area.right, area.bottom, source.Get(), 0, 0, SRCCOPY);
+  });
 }
 
 bool CScreenSettingDlg::PreTranslateMessage(MSG& message) {

@@ -39,6 +39,7 @@ class CScreenSettingDlg : public ui::Dialog {
   uint32_t RecordedMonitor() const { return recordedMonitor_; }
   void SetRecordedMonitor(uint32_t monitorId) { recordedMonitor_ = monitorId; }
   CScreenAreaCaptureDlg& Capture() { return capture_; }
+  const ui::CCustomRectTracker& Tracker() const { return tracker_; }
 
   bool PreTranslateMessage(MSG& message) override;
 

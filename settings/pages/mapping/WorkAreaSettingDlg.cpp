@@ -86,7 +86,7 @@ bool CWorkAreaSettingDlg::OnInitDialog() {
 void CWorkAreaSettingDlg::PlaceTracker() {
   if (!hwnd_) return;
   tracker_.rect = AreaToThumbnail(area_, TabletSpace(), ChildRect(hwnd_, kActiveArea));
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  InvalidateRect(Item(kPicture), nullptr, FALSE);
 }
 
 void CWorkAreaSettingDlg::SetStatus(CaptureStatusLine line) {
@@ -117,12 +117,12 @@ void CWorkAreaSettingDlg::OnCapturePointTaken() {
 }
 
 void CWorkAreaSettingDlg::OnDrag(Point point) {
-  if (!DragTracker(hwnd_, tracker_, point)) return;
+  if (!DragTracker(hwnd_, kPicture, tracker_, point)) return;
   const Rect space = ChildRect(hwnd_, kActiveArea);
   tracker_.rect = ClampTrackerToThumbnail(tracker_.rect, space, space.bottom);
   area_ = ThumbnailToArea(tracker_.rect, space, TabletSpace());
   edits_.Write(hwnd_, area_);
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  InvalidateRect(Item(kPicture), nullptr, FALSE);
 }
 
 void CWorkAreaSettingDlg::EndCapture() {
@@ -154,13 +154,12 @@ void CWorkAreaSettingDlg::Finish(INT_PTR result) {
 }
 
 void CWorkAreaSettingDlg::DrawPicture(const DRAWITEMSTRUCT& item) {
-  const RECT& r = item.rcItem;
-  FillRect(item.hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
-  if (picture_) {
-    const Rect bounds = TabletPictureBounds(vendorId_, productId_, FromRECT(r));
-    ui::DrawPictureStretched(item.hDC, *picture_, bounds.left, bounds.top, bounds.Width(), bounds.Height(), true);
-  }
-  DrawTracker(hwnd_, tracker_);
+  DrawPictureWithTracker(item, tracker_, [this](HDC dc, const RECT& area) {
+    FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+    if (!picture_) return;
+    const Rect bounds = TabletPictureBounds(vendorId_, productId_, FromRECT(area));
+    ui::DrawPictureStretched(dc, *picture_, bounds.left, bounds.top, bounds.Width(), bounds.Height(), true);
+  });
 }
 
 bool CWorkAreaSettingDlg::PreTranslateMessage(MSG& message) {
