@@ -58,7 +58,12 @@ bool RectTracker::Track(HWND window, Point point, bool allowInvert) {
         done = true;
         break;
       default:
+        // Whatever else arrives may repaint under the band (a timer that
+        // refreshes a picture): the band comes off first and goes back on
+        // after, so the inversion never lands on pixels it did not make.
+        if (shown) DrawFocusRect(dc.Get(), &drawn);
         DispatchMessageW(&message);
+        if (shown) DrawFocusRect(dc.Get(), &drawn);
         break;
     }
   }

@@ -1,10 +1,12 @@
 #include "settings/pages/mapping/AreaDialogParts.h"
 
+#include <algorithm>
 #include <string>
 
 #include "settings/pages/mapping/DesktopLayout.h"
 #include "settings/ui/CaptionDrag.h"
 #include "settings/ui/GdiObject.h"
+#include "settings/ui/Screen.h"
 #include "settings/ui/UiText.h"
 #include "shared/win/WideText.h"
 
@@ -47,20 +49,33 @@ bool AreaEdits::Typed(HWND dialog, int editId, Rect& r, const std::function<int3
   return true;
 }
 
-bool DragTracker(HWND dialog, ui::CCustomRectTracker& tracker, Point point) {
+bool DragTracker(HWND dialog, int pictureId, ui::CCustomRectTracker& tracker, Point point) {
   if (!Inside(tracker.rect.Normalized(), point) || tracker.HitTest(point) < 0) return false;
-  if (!tracker.Track(dialog, point, true)) {
-    InvalidateRect(dialog, nullptr, TRUE);
-    return false;
-  }
-  return true;
+  const bool moved = tracker.Track(dialog, point, true);
+  InvalidateRect(GetDlgItem(dialog, pictureId), nullptr, FALSE);
+  return moved;
 }
 
-void DrawTracker(HWND dialog, const ui::CCustomRectTracker& tracker) {
-  HDC dc = GetDC(dialog);
+void DrawPictureWithTracker(const DRAWITEMSTRUCT& item, const ui::CCustomRectTracker& tracker,
+                            const std::function<void(HDC dc, const RECT& area)>& drawPicture) {
+  const RECT& r = item.rcItem;
+  const int32_t width = r.right - r.left;
+  const int32_t height = r.bottom - r.top;
+  if (width <= 0 || height <= 0) return;
+  ui::MemoryDC memory(item.hDC);
+  ui::OwnedBitmap canvas(CreateCompatibleBitmap(item.hDC, width, height));
+  if (!memory || !canvas) return;
+  ui::SelectedObject selected(memory.Get(), canvas.Get());
+  drawPicture(memory.Get(), RECT{0, 0, width, height});
+
+  const Rect place = ui::ChildRectInParent(item.hwndItem);
+  const Rect t = tracker.rect.Normalized();
+  ui::CCustomRectTracker shown = tracker;
+  shown.rect = {std::max(t.left - place.left, 1), std::max(t.top - place.top, 1),
+                std::min(t.right - place.left, width - 1), std::min(t.bottom - place.top, height - 1)};
   ui::OwnedPen red(CreatePen(PS_SOLID, 1, RGB(255, 0, 0)));
-  tracker.Draw(dc, red.Get());
-  ReleaseDC(dialog, dc);
+  shown.Draw(memory.Get(), red.Get());
+  BitBlt(item.hDC, r.left, r.top, width, height, memory.Get(), 0, 0, SRCCOPY);
 }
 
 LRESULT DragSurfaceHitTest(HWND dialog, LPARAM lParam, int areaId) {

@@ -33,10 +33,16 @@ class AreaEdits {
 };
 
 // A press on the tracker drags it (a press elsewhere does nothing); true
-// when the tracker was moved or resized.
-bool DragTracker(HWND dialog, ui::CCustomRectTracker& tracker, Point point);
-// The tracker in red over the dialog.
-void DrawTracker(HWND dialog, const ui::CCustomRectTracker& tracker);
+// when the tracker was moved or resized. The picture control under the
+// tracker is repainted either way.
+bool DragTracker(HWND dialog, int pictureId, ui::CCustomRectTracker& tracker, Point point);
+// Paints an owner-drawn picture control and the tracker (dialog coordinates)
+// over it through one off-screen bitmap: drawPicture fills the control's
+// own rectangle, then the tracker is framed in red. The frame, one pixel
+// outside the tracker, is held inside the control: nothing is drawn on the
+// dialog around it, so nothing stays there when the tracker moves.
+void DrawPictureWithTracker(const DRAWITEMSTRUCT& item, const ui::CCustomRectTracker& tracker,
+                            const std::function<void(HDC dc, const RECT& area)>& drawPicture);
 // WM_NCHITTEST of a dialog without a title bar: any free point outside the
 // area control drags the dialog.
 LRESULT DragSurfaceHitTest(HWND dialog, LPARAM lParam, int areaId);

@@ -78,11 +78,33 @@ void CMapSettingDlg::LoadCombo(ui::CCustomComboBox& combo, int id, uint32_t menu
   combo.LoadMenuItems(menu, checked, IDD_MAP_PAGE);
 }
 
+void CMapSettingDlg::AttachButtons() {
+  const struct {
+    ui::Button& button;
+    int id;
+    void (CMapSettingDlg::*handler)();
+  } buttons[] = {{penMode_, kPenMode, &CMapSettingDlg::OnMode},
+                 {mouseMode_, kMouseMode, &CMapSettingDlg::OnMode},
+                 {rightHand_, kRightHand, &CMapSettingDlg::OnHand},
+                 {leftHand_, kLeftHand, &CMapSettingDlg::OnHand},
+                 {ink_, kInk, &CMapSettingDlg::OnInk},
+                 {calibrate_, kCalibrate, &CMapSettingDlg::OnCalibrate},
+                 {monitorSettings_, kMonitorSettings, &CMapSettingDlg::OnMonitorSettings},
+                 {restore_, kRestore, &CMapSettingDlg::OnRestore}};
+  for (const auto& b : buttons) {
+    b.button.Attach(hwnd_, b.id);
+    b.button.onClick = [this, handler = b.handler] { (this->*handler)(); };
+  }
+  for (ui::CCustomComboBox* combo : {&screenCombo_, &areaCombo_, &rotationCombo_})
+    combo->onClick = [combo] { combo->ShowMenu(); };
+}
+
 bool CMapSettingDlg::OnInitDialog() {
   SettingsPage::OnInitDialog();
   LoadCombo(screenCombo_, kScreenCombo, IDM_SCREEN_MAP, kMapAllCommand);
   LoadCombo(areaCombo_, kAreaCombo, IDM_WORK_AREA, kWholeTabletCommand);
   LoadCombo(rotationCombo_, kRotationCombo, IDM_ROTATION, kRotationTitleCommand);
+  AttachButtons();
   screenPreview_ = ChildRect(hwnd_, kThumbnail);
   areaPreview_ = ChildRect(hwnd_, kActiveArea);
   ShowSpeed(false);
@@ -137,8 +159,8 @@ void CMapSettingDlg::ShowDevice(DeviceMirror& shown) {
       DeleteMenu(list, kMapPartCommand, MF_BYCOMMAND);
     }
   }
-  EnableWindow(Item(kPenMode), w.WindowsInk != 1);
-  EnableWindow(Item(kMouseMode), w.WindowsInk != 1);
+  penMode_.Enable(w.WindowsInk != 1);
+  mouseMode_.Enable(w.WindowsInk != 1);
   ShowModeControls(device->IsPenDisplay());
   if (device->IsPenDisplay()) {
     ShowSpeed(false);
@@ -148,9 +170,11 @@ void CMapSettingDlg::ShowDevice(DeviceMirror& shown) {
   }
   UpdateScreenMapView();
   UpdateWorkAreaView();
-  CheckRadioButton(hwnd_, kPenMode, kMouseMode, modeIndex_ == 0 ? kPenMode : kMouseMode);
-  CheckRadioButton(hwnd_, kRightHand, kLeftHand, handIndex_ == 0 ? kRightHand : kLeftHand);
-  CheckDlgButton(hwnd_, kInk, inkChecked_ ? BST_CHECKED : BST_UNCHECKED);
+  penMode_.SetChecked(modeIndex_ == 0);
+  mouseMode_.SetChecked(modeIndex_ == 1);
+  rightHand_.SetChecked(handIndex_ == 0);
+  leftHand_.SetChecked(handIndex_ == 1);
+  ink_.SetChecked(inkChecked_ != 0);
   InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
@@ -246,71 +270,65 @@ void CMapSettingDlg::ShowError(const wchar_t* key, const std::wstring& detail) {
   MessageBoxW(host_.HostWindow(), text.c_str(), ui::LoadUiText(L"map_window", L"error").c_str(), MB_OK);
 }
 
-void CMapSettingDlg::OnButton(int id) {
+void CMapSettingDlg::OnMode() {
   DeviceMirror* device = host_.FindDevice(tabletHandle_);
   if (!device) return;
-  wire::WorkAreaRecord& w = device->WorkArea;
-  switch (id) {
-    case kPenMode:
-    case kMouseMode:
-      modeIndex_ = IsDlgButtonChecked(hwnd_, kMouseMode) == BST_CHECKED ? 1 : 0;
-      w.TabletWorkMode = modeIndex_ == 0 ? 1 : 0;
-      SendWorkArea();
-      ShowSpeed(modeIndex_ == 1);
-      break;
-    case kInk:
-      inkChecked_ = IsDlgButtonChecked(hwnd_, kInk) == BST_CHECKED ? 1 : 0;
-      EnableWindow(Item(kPenMode), !inkChecked_);
-      EnableWindow(Item(kMouseMode), !inkChecked_);
-      w.WindowsInk = static_cast<uint8_t>(inkChecked_);
-      SendWorkArea();
-      break;
-    case kRightHand:
-    case kLeftHand:
-      handIndex_ = IsDlgButtonChecked(hwnd_, kLeftHand) == BST_CHECKED ? 1 : 0;
-      w.WorkOrientation = handIndex_ == 1 ? 180 : 0;
-      SendWorkArea();
-      ShowDevice(*device);
-      break;
-    case kRestore: {
-      SettingsLinkCalls& link = host_.Link();
-      if (!device->IsPenDisplay()) {
-        device->WorkArea.TabletHandle = tabletHandle_;
-        link.SendResetUserSettingWorkAreaInfo(device->WorkArea);
-      }
-      device->ScreenMap.TabletHandle = tabletHandle_;
-      link.SendResetUserSettingScreenMapInfo(device->ScreenMap);
-      if (device->IsPenDisplay()) {
-        wire::CalibrationRecord reset{};
-        reset.TabletHandle = tabletHandle_;
-        link.SendResetUserSettingCalibration(reset);
-      }
-      link.SendSaveUserSetting(tabletHandle_);
-      ShowDevice(*device);
-      break;
-    }
-    case kMonitorSettings:
-      if (monitorDialog_.SelectPenDisplay(tabletHandle_) && monitorDialog_.Control().HasPhysicalMonitor()) {
-        monitorDialog_.RunModal(host_.HostWindow());
-      } else {
-        ShowError(L"monitorsetting_error", monitorDialog_.Control().LoadError());
-      }
-      break;
-    case kCalibrate:
-      if (!calibration_.Begin(tabletHandle_)) ShowError(L"calibration_error");
-      break;
-    case kScreenCombo:
-      screenCombo_.ShowMenu();
-      break;
-    case kAreaCombo:
-      areaCombo_.ShowMenu();
-      break;
-    case kRotationCombo:
-      rotationCombo_.ShowMenu();
-      break;
-    default:
-      break;
+  modeIndex_ = mouseMode_.IsChecked() ? 1 : 0;
+  device->WorkArea.TabletWorkMode = modeIndex_ == 0 ? 1 : 0;
+  SendWorkArea();
+  ShowSpeed(modeIndex_ == 1);
+}
+
+void CMapSettingDlg::OnInk() {
+  DeviceMirror* device = host_.FindDevice(tabletHandle_);
+  if (!device) return;
+  inkChecked_ = ink_.IsChecked() ? 1 : 0;
+  penMode_.Enable(!inkChecked_);
+  mouseMode_.Enable(!inkChecked_);
+  device->WorkArea.WindowsInk = static_cast<uint8_t>(inkChecked_);
+  SendWorkArea();
+}
+
+void CMapSettingDlg::OnHand() {
+  DeviceMirror* device = host_.FindDevice(tabletHandle_);
+  if (!device) return;
+  handIndex_ = leftHand_.IsChecked() ? 1 : 0;
+  device->WorkArea.WorkOrientation = handIndex_ == 1 ? 180 : 0;
+  SendWorkArea();
+  ShowDevice(*device);
+}
+
+void CMapSettingDlg::OnRestore() {
+  DeviceMirror* device = host_.FindDevice(tabletHandle_);
+  if (!device) return;
+  SettingsLinkCalls& link = host_.Link();
+  if (!device->IsPenDisplay()) {
+    device->WorkArea.TabletHandle = tabletHandle_;
+    link.SendResetUserSettingWorkAreaInfo(device->WorkArea);
   }
+  device->ScreenMap.TabletHandle = tabletHandle_;
+  link.SendResetUserSettingScreenMapInfo(device->ScreenMap);
+  if (device->IsPenDisplay()) {
+    wire::CalibrationRecord reset{};
+    reset.TabletHandle = tabletHandle_;
+    link.SendResetUserSettingCalibration(reset);
+  }
+  link.SendSaveUserSetting(tabletHandle_);
+  ShowDevice(*device);
+}
+
+void CMapSettingDlg::OnMonitorSettings() {
+  if (!host_.FindDevice(tabletHandle_)) return;
+  if (monitorDialog_.SelectPenDisplay(tabletHandle_) && monitorDialog_.Control().HasPhysicalMonitor()) {
+    monitorDialog_.RunModal(host_.HostWindow());
+  } else {
+    ShowError(L"monitorsetting_error", monitorDialog_.Control().LoadError());
+  }
+}
+
+void CMapSettingDlg::OnCalibrate() {
+  if (!host_.FindDevice(tabletHandle_)) return;
+  if (!calibration_.Begin(tabletHandle_)) ShowError(L"calibration_error");
 }
 
 void CMapSettingDlg::OnSpeed(int position) {
@@ -386,12 +404,6 @@ void CMapSettingDlg::DrawPreview(const DRAWITEMSTRUCT& item) {
 
 LRESULT CMapSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   switch (message) {
-    case WM_COMMAND:
-      if (HIWORD(wParam) == BN_CLICKED) {
-        OnButton(LOWORD(wParam));
-        return 0;
-      }
-      break;
     case WM_DRAWITEM: {
       const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
       if (item.CtlID != kFrame) break;

@@ -17,6 +17,7 @@
 #include "settings/pages/mapping/ScreenSettingDlg.h"
 #include "settings/pages/mapping/TabletCalibrationDlg.h"
 #include "settings/pages/mapping/WorkAreaSettingDlg.h"
+#include "settings/ui/Button.h"
 #include "settings/ui/skin/ComboCommandTarget.h"
 #include "settings/ui/Trackbar.h"
 #include "settings/ui/skin/CustomComboBox.h"
@@ -61,7 +62,13 @@ class CMapSettingDlg : public SettingsPage, public ui::ComboCommandTarget {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
-  void OnButton(int id);
+  void AttachButtons();
+  void OnMode();
+  void OnInk();
+  void OnHand();
+  void OnRestore();
+  void OnMonitorSettings();
+  void OnCalibrate();
   void OnSpeed(int position);
   void SendWorkArea();
   void SendScreenMap();
@@ -82,6 +89,14 @@ class CMapSettingDlg : public SettingsPage, public ui::ComboCommandTarget {
   HBITMAP desktopBitmap_ = nullptr;
   std::unique_ptr<Gdiplus::Bitmap> devicePicture_;
   uint32_t pictureId_ = 0;
+  ui::Button penMode_;
+  ui::Button mouseMode_;
+  ui::Button rightHand_;
+  ui::Button leftHand_;
+  ui::Button ink_;
+  ui::Button calibrate_;
+  ui::Button monitorSettings_;
+  ui::Button restore_;
   ui::Trackbar speed_;
   ui::CCustomComboBox screenCombo_;
   ui::CCustomComboBox areaCombo_;

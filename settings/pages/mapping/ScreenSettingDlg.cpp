@@ -1,7 +1,5 @@
 #include "settings/pages/mapping/ScreenSettingDlg.h"
 
-#include <windowsx.h>
-
 #include <algorithm>
 #include <optional>
 #include <string>
@@ -29,9 +27,8 @@ constexpr int kCancel = 1156, kOk = 1157;
 }  // namespace
 
 CScreenSettingDlg::CScreenSettingDlg(MappingHost& host)
-    : Dialog(IDD_SCREEN_AREA), host_(host), edits_(kLeftEdit, kTopEdit, kRightEdit, kBottomEdit) {
-  tracker_.style = solidLine | resizeInside;
-  tracker_.handleSize = 6;
+    : CAreaSettingDlg(IDD_SCREEN_AREA, {kThumbnail, kThumbnail, kLeftEdit, kTopEdit, kRightEdit, kBottomEdit}),
+      host_(host) {
   capture_.onCaptured = [this](const Rect& r) { ApplyCapturedRect(r); };
 }
 
@@ -43,11 +40,11 @@ void CScreenSettingDlg::Setup(uint64_t tabletHandle) {
   tabletHandle_ = tabletHandle;
   layout_ = LayoutOf(host_.Monitors());
   desktop_ = layout_.Desktop();
-  rect_ = desktop_;
+  area_ = desktop_;
   if (DeviceMirror* device = host_.FindDevice(tabletHandle)) {
     const wire::ScreenMapRecord& map = device->ScreenMap;
     const LogicalToPhysicalResult converted = LogicalToPhysical(layout_, {map.left, map.top, map.right, map.bottom});
-    rect_ = converted.Physical;
+    area_ = converted.Physical;
     if (converted.LegacyMonitor) recordedMonitor_ = layout_.MonitorId[converted.LegacyMonitor];
   }
 }
@@ -63,52 +60,43 @@ bool CScreenSettingDlg::OnInitDialog() {
                          {1152, L"screenmap", L"right:"},
                          {1156, L"main_window", L"cancel"},
                          {1157, L"main_window", L"ok"}});
-  tracker_.rect = {};
-  edits_.Write(hwnd_, rect_);
-  if (int i = PhysicalMonitorHolding(layout_, rect_)) recordedMonitor_ = layout_.MonitorId[i];
-  PlaceTracker();
+  if (int i = PhysicalMonitorHolding(layout_, area_)) recordedMonitor_ = layout_.MonitorId[i];
+  ShowArea();
   RefreshThumbnail();
   SetTimer(hwnd_, kThumbnailTimer, 2000, nullptr);
   return true;
 }
 
-void CScreenSettingDlg::PlaceTracker() {
-  if (!hwnd_) return;
-  tracker_.rect = AreaToThumbnail(rect_, desktop_, ChildRect(hwnd_, kThumbnail));
-  InvalidateRect(hwnd_, nullptr, TRUE);
-}
-
 void CScreenSettingDlg::RefreshThumbnail() {
   if (!hwnd_) return;
   CaptureDesktopInto(thumbnail_, Item(kThumbnail), desktop_);
-  InvalidateRect(Item(kThumbnail), nullptr, FALSE);
+  RedrawPicture();
 }
 
 void CScreenSettingDlg::ApplyCapturedRect(const Rect& captured) {
   // The overlay's clicks are logical screen coordinates; each corner scales
   // with its monitor like every other conversion.
   const LogicalToPhysicalResult converted = LogicalToPhysical(layout_, captured);
-  rect_ = converted.Physical;
-  if (int i = PhysicalMonitorHolding(layout_, rect_)) recordedMonitor_ = layout_.MonitorId[i];
-  edits_.Write(hwnd_, rect_);
-  PlaceTracker();
+  area_ = converted.Physical;
+  if (int i = PhysicalMonitorHolding(layout_, area_)) recordedMonitor_ = layout_.MonitorId[i];
+  ShowArea();
 }
 
-void CScreenSettingDlg::OnDrag(Point point) {
-  if (!DragTracker(hwnd_, tracker_, point)) return;
-  const Rect thumb = ChildRect(hwnd_, kThumbnail);
+int32_t CScreenSettingDlg::HoldEdge(AreaEdge edge, int32_t value) const {
+  return ClampScreenEdge(edge, value, desktop_);
+}
+
+int32_t CScreenSettingDlg::TrackerLowerLimit(const Rect& thumbnail) const {
   const int entry = RecordedEntry();
-  const int32_t limit =
-      entry ? MonitorLowerLimit(thumb, layout_.Physical[entry].Height(), desktop_.Height()) : thumb.bottom;
-  tracker_.rect = ClampTrackerToThumbnail(tracker_.rect, thumb, limit);
-  rect_ = ThumbnailToArea(tracker_.rect, thumb, desktop_);
-  if (entry) {
-    const Rect& m = layout_.Physical[entry];
-    rect_ = {std::max(rect_.left, m.left), std::max(rect_.top, m.top), std::min(rect_.right, m.right),
-             std::min(rect_.bottom, m.bottom)};
-  }
-  edits_.Write(hwnd_, rect_);
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  return entry ? MonitorLowerLimit(thumbnail, layout_.Physical[entry].Height(), desktop_.Height()) : thumbnail.bottom;
+}
+
+Rect CScreenSettingDlg::HoldDraggedArea(const Rect& area) const {
+  const int entry = RecordedEntry();
+  if (!entry) return area;
+  const Rect& m = layout_.Physical[entry];
+  return {std::max(area.left, m.left), std::max(area.top, m.top), std::min(area.right, m.right),
+          std::min(area.bottom, m.bottom)};
 }
 
 void CScreenSettingDlg::OnOk() {
@@ -119,7 +107,7 @@ void CScreenSettingDlg::OnOk() {
     return;
   }
   // No inverted or empty area reaches the service.
-  const std::optional<Rect> physical = UsableArea(rect_);
+  const std::optional<Rect> physical = UsableArea(area_);
   const std::optional<Rect> logical = physical ? UsableArea(PhysicalToLogical(layout_, *physical)) : std::nullopt;
   if (!logical) {
     MessageBeep(MB_ICONWARNING);
@@ -141,19 +129,14 @@ void CScreenSettingDlg::Stop() {
   if (capture_.Handle()) ShowWindow(capture_.Handle(), SW_HIDE);
 }
 
-void CScreenSettingDlg::DrawThumbnail(const DRAWITEMSTRUCT& item) {
-  const RECT& r = item.rcItem;
-  if (thumbnail_) {
-    HDC memory = CreateCompatibleDC(item.hDC);
-    HGDIOBJ old = SelectObject(memory, thumbnail_);
-    BitBlt(item.hDC, r.left, r.top, r.right - r.left, r.bottom - r.top, memory, 0, 0, SRCCOPY);
-    SelectObject(memory, old);
-    DeleteDC(memory);
-  } else {
-    FillRect(item.hDC, &r, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+void CScreenSettingDlg::DrawPicture(HDC dc, const RECT& area) {
+  if (!thumbnail_) {
+    FillRect(dc, &area, static_cast<HBRUSH>(GetStockObject(GRAY_BRUSH)));
+    return;
   }
-  // The tracker lies over the thumbnail in dialog coordinates.
-  DrawTracker(hwnd_, tracker_);
+  ui::MemoryDC source(dc);
+  ui::SelectedObject selected(source.Get(), thumbnail_);
+  BitBlt(dc, 0, 0, area.right, area.bottom, source.Get(), 0, 0, SRCCOPY);
 }
 
 bool CScreenSettingDlg::PreTranslateMessage(MSG& message) {
@@ -165,14 +148,7 @@ LRESULT CScreenSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
   switch (message) {
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
-      const int code = HIWORD(wParam);
-      if (code == EN_CHANGE) {
-        const Rect desktop = desktop_;
-        if (edits_.Typed(hwnd_, id, rect_, [&](AreaEdge e, int32_t v) { return ClampScreenEdge(e, v, desktop); }))
-          PlaceTracker();
-        return 0;
-      }
-      if (code != BN_CLICKED) break;
+      if (HIWORD(wParam) != BN_CLICKED) break;
       if (id == kCaptureButton) {
         const int entry = RecordedEntry();
         capture_.Begin(entry ? &layout_.Logical[entry] : nullptr);
@@ -192,27 +168,13 @@ LRESULT CScreenSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_TIMER:
       if (wParam == kThumbnailTimer && IsWindowVisible(hwnd_)) RefreshThumbnail();
       return 0;
-    case WM_DRAWITEM: {
-      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item.CtlID != kThumbnail) break;
-      DrawThumbnail(item);
-      return TRUE;
-    }
-    case WM_LBUTTONDOWN:
-      OnDrag({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      return 0;
-    case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wParam) == hwnd_ && tracker_.SetCursor(hwnd_, LOWORD(lParam))) return TRUE;
-      break;
-    case WM_NCHITTEST:
-      return DragSurfaceHitTest(hwnd_, lParam, kThumbnail);
     case WM_DESTROY:
       KillTimer(hwnd_, kThumbnailTimer);
       break;
     default:
       break;
   }
-  return DefaultHandling(message, wParam, lParam);
+  return CAreaSettingDlg::OnMessage(message, wParam, lParam);
 }
 
 }  // namespace corv

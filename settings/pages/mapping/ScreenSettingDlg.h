@@ -10,17 +10,15 @@
 #include <cstdint>
 
 #include "settings/core/Geometry.h"
-#include "settings/pages/mapping/AreaDialogParts.h"
+#include "settings/pages/mapping/AreaSettingDlg.h"
 #include "settings/pages/mapping/MappingHost.h"
 #include "settings/pages/mapping/ScreenAreaCaptureDlg.h"
 #include "settings/pages/mapping/core/AreaEdges.h"
 #include "settings/pages/mapping/core/MonitorLayout.h"
-#include "settings/ui/skin/CustomRectTracker.h"
-#include "settings/ui/Dialog.h"
 
 namespace corv {
 
-class CScreenSettingDlg : public ui::Dialog {
+class CScreenSettingDlg : public CAreaSettingDlg {
  public:
   static constexpr UINT kThumbnailTimer = 1571;
 
@@ -35,7 +33,7 @@ class CScreenSettingDlg : public ui::Dialog {
   void ApplyCapturedRect(const Rect& captured);
   void RefreshThumbnail();
 
-  const Rect& ChosenRect() const { return rect_; }
+  const Rect& ChosenRect() const { return area_; }
   uint32_t RecordedMonitor() const { return recordedMonitor_; }
   void SetRecordedMonitor(uint32_t monitorId) { recordedMonitor_ = monitorId; }
   CScreenAreaCaptureDlg& Capture() { return capture_; }
@@ -45,23 +43,22 @@ class CScreenSettingDlg : public ui::Dialog {
  protected:
   bool OnInitDialog() override;
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  Rect Space() const override { return desktop_; }
+  int32_t HoldEdge(AreaEdge edge, int32_t value) const override;
+  int32_t TrackerLowerLimit(const Rect& thumbnail) const override;
+  Rect HoldDraggedArea(const Rect& area) const override;
+  void DrawPicture(HDC dc, const RECT& area) override;
 
  private:
-  void PlaceTracker();
-  void OnDrag(Point point);
   void OnOk();
   void Stop();
-  void DrawThumbnail(const DRAWITEMSTRUCT& item);
   int RecordedEntry() const;
 
   MappingHost& host_;
   uint64_t tabletHandle_ = 0;
   MonitorLayout layout_;
-  Rect rect_;
   Rect desktop_;
   uint32_t recordedMonitor_ = 0;
-  AreaEdits edits_;
-  ui::CCustomRectTracker tracker_;
   HBITMAP thumbnail_ = nullptr;
   CScreenAreaCaptureDlg capture_;
 };

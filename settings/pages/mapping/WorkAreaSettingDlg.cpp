@@ -1,7 +1,5 @@
 #include "settings/pages/mapping/WorkAreaSettingDlg.h"
 
-#include <windowsx.h>
-
 #include <string>
 
 #include "settings/core/DeviceMirror.h"
@@ -39,10 +37,8 @@ const wchar_t* StatusKey(CaptureStatusLine line) {
 }  // namespace
 
 CWorkAreaSettingDlg::CWorkAreaSettingDlg(MappingHost& host)
-    : Dialog(IDD_WORK_AREA), host_(host), edits_(kLeftEdit, kTopEdit, kRightEdit, kBottomEdit) {
-  tracker_.style = solidLine | resizeInside;
-  tracker_.handleSize = 6;
-}
+    : CAreaSettingDlg(IDD_WORK_AREA, {kActiveArea, kPicture, kLeftEdit, kTopEdit, kRightEdit, kBottomEdit}),
+      host_(host) {}
 
 CWorkAreaSettingDlg::~CWorkAreaSettingDlg() = default;
 
@@ -64,8 +60,12 @@ void CWorkAreaSettingDlg::Setup(uint64_t tabletHandle) {
   }
 }
 
-Rect CWorkAreaSettingDlg::TabletSpace() const {
+Rect CWorkAreaSettingDlg::Space() const {
   return {0, 0, static_cast<int32_t>(maxX_), static_cast<int32_t>(maxY_)};
+}
+
+int32_t CWorkAreaSettingDlg::HoldEdge(AreaEdge edge, int32_t value) const {
+  return ClampTabletEdge(edge, value, maxX_, maxY_);
 }
 
 bool CWorkAreaSettingDlg::OnInitDialog() {
@@ -77,16 +77,8 @@ bool CWorkAreaSettingDlg::OnInitDialog() {
                          {1113, L"workarea", L"right:"},
                          {1160, L"main_window", L"cancel"},
                          {1161, L"main_window", L"ok"}});
-  tracker_.rect = {};
-  edits_.Write(hwnd_, area_);
-  PlaceTracker();
+  ShowArea();
   return true;
-}
-
-void CWorkAreaSettingDlg::PlaceTracker() {
-  if (!hwnd_) return;
-  tracker_.rect = AreaToThumbnail(area_, TabletSpace(), ChildRect(hwnd_, kActiveArea));
-  InvalidateRect(hwnd_, nullptr, TRUE);
 }
 
 void CWorkAreaSettingDlg::SetStatus(CaptureStatusLine line) {
@@ -112,17 +104,7 @@ void CWorkAreaSettingDlg::OnCapturePointTaken() {
     return;
   }
   area_ = *area;
-  edits_.Write(hwnd_, area_);
-  PlaceTracker();
-}
-
-void CWorkAreaSettingDlg::OnDrag(Point point) {
-  if (!DragTracker(hwnd_, tracker_, point)) return;
-  const Rect space = ChildRect(hwnd_, kActiveArea);
-  tracker_.rect = ClampTrackerToThumbnail(tracker_.rect, space, space.bottom);
-  area_ = ThumbnailToArea(tracker_.rect, space, TabletSpace());
-  edits_.Write(hwnd_, area_);
-  InvalidateRect(hwnd_, nullptr, TRUE);
+  ShowArea();
 }
 
 void CWorkAreaSettingDlg::EndCapture() {
@@ -153,14 +135,11 @@ void CWorkAreaSettingDlg::Finish(INT_PTR result) {
   EndDialog(result);
 }
 
-void CWorkAreaSettingDlg::DrawPicture(const DRAWITEMSTRUCT& item) {
-  const RECT& r = item.rcItem;
-  FillRect(item.hDC, &r, GetSysColorBrush(COLOR_BTNFACE));
-  if (picture_) {
-    const Rect bounds = TabletPictureBounds(vendorId_, productId_, FromRECT(r));
-    ui::DrawPictureStretched(item.hDC, *picture_, bounds.left, bounds.top, bounds.Width(), bounds.Height(), true);
-  }
-  DrawTracker(hwnd_, tracker_);
+void CWorkAreaSettingDlg::DrawPicture(HDC dc, const RECT& area) {
+  FillRect(dc, &area, GetSysColorBrush(COLOR_BTNFACE));
+  if (!picture_) return;
+  const Rect bounds = TabletPictureBounds(vendorId_, productId_, FromRECT(area));
+  ui::DrawPictureStretched(dc, *picture_, bounds.left, bounds.top, bounds.Width(), bounds.Height(), true);
 }
 
 bool CWorkAreaSettingDlg::PreTranslateMessage(MSG& message) {
@@ -180,14 +159,7 @@ LRESULT CWorkAreaSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lPara
   switch (message) {
     case WM_COMMAND: {
       const int id = LOWORD(wParam);
-      const int code = HIWORD(wParam);
-      if (code == EN_CHANGE) {
-        const uint32_t maxX = maxX_, maxY = maxY_;
-        if (edits_.Typed(hwnd_, id, area_, [&](AreaEdge e, int32_t v) { return ClampTabletEdge(e, v, maxX, maxY); }))
-          PlaceTracker();
-        return 0;
-      }
-      if (code != BN_CLICKED) break;
+      if (HIWORD(wParam) != BN_CLICKED) break;
       if (id == kCaptureButton) {
         if (!host_.FindDevice(tabletHandle_)) return 0;
         SetStatus(capture_.Begin());
@@ -204,24 +176,10 @@ LRESULT CWorkAreaSettingDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lPara
       }
       break;
     }
-    case WM_DRAWITEM: {
-      const auto& item = *reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
-      if (item.CtlID != kPicture) break;
-      DrawPicture(item);
-      return TRUE;
-    }
-    case WM_LBUTTONDOWN:
-      OnDrag({GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)});
-      return 0;
-    case WM_SETCURSOR:
-      if (reinterpret_cast<HWND>(wParam) == hwnd_ && tracker_.SetCursor(hwnd_, LOWORD(lParam))) return TRUE;
-      break;
-    case WM_NCHITTEST:
-      return DragSurfaceHitTest(hwnd_, lParam, kActiveArea);
     default:
       break;
   }
-  return DefaultHandling(message, wParam, lParam);
+  return CAreaSettingDlg::OnMessage(message, wParam, lParam);
 }
 
 }  // namespace corv

@@ -11,11 +11,9 @@
 #include <memory>
 
 #include "settings/core/Geometry.h"
-#include "settings/pages/mapping/AreaDialogParts.h"
+#include "settings/pages/mapping/AreaSettingDlg.h"
 #include "settings/pages/mapping/MappingHost.h"
 #include "settings/pages/mapping/core/WorkAreaCapture.h"
-#include "settings/ui/skin/CustomRectTracker.h"
-#include "settings/ui/Dialog.h"
 
 namespace Gdiplus {
 class Bitmap;
@@ -23,7 +21,7 @@ class Bitmap;
 
 namespace corv {
 
-class CWorkAreaSettingDlg : public ui::Dialog {
+class CWorkAreaSettingDlg : public CAreaSettingDlg {
  public:
   explicit CWorkAreaSettingDlg(MappingHost& host);
   ~CWorkAreaSettingDlg() override;
@@ -44,15 +42,14 @@ class CWorkAreaSettingDlg : public ui::Dialog {
  protected:
   bool OnInitDialog() override;
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+  Rect Space() const override;
+  int32_t HoldEdge(AreaEdge edge, int32_t value) const override;
+  void DrawPicture(HDC dc, const RECT& area) override;
 
  private:
-  void PlaceTracker();
   void SetStatus(CaptureStatusLine line);
-  void OnDrag(Point point);
   void EndCapture();
   void Finish(INT_PTR result);
-  void DrawPicture(const DRAWITEMSTRUCT& item);
-  Rect TabletSpace() const;
 
   MappingHost& host_;
   uint64_t tabletHandle_ = 0;
@@ -61,10 +58,7 @@ class CWorkAreaSettingDlg : public ui::Dialog {
   uint16_t vendorId_ = 0;
   uint16_t productId_ = 0;
   bool leftHanded_ = false;
-  Rect area_;
-  AreaEdits edits_;
   WorkAreaCapture capture_;
-  ui::CCustomRectTracker tracker_;
   std::unique_ptr<Gdiplus::Bitmap> picture_;
 };
 

@@ -11,15 +11,6 @@ namespace corv::ui {
 
 namespace {
 
-// Radio buttons, check boxes and the trackbar of the mapping page paint their
-// own background; they get the page's picture under them copied first.
-bool TakesPageImage(int id) {
-  switch (id) {
-    case 1042: case 1043: case 1045: case 1069: case 1070: case 1278: return true;
-    default: return false;
-  }
-}
-
 bool IsEditOrList(HWND control, UINT message) {
   if (message == WM_CTLCOLOREDIT || message == WM_CTLCOLORLISTBOX) return true;
   wchar_t className[32] = {};
@@ -28,6 +19,27 @@ bool IsEditOrList(HWND control, UINT message) {
 }
 
 }  // namespace
+
+LRESULT CCustomDialogEx::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND) {
+    HBRUSH background = PatternBrush();
+    if (!background) return Dialog::OnMessage(message, wParam, lParam);
+    // A themed control asks its parent for the background under itself with
+    // the viewport moved to the control's place: the picture starts where
+    // the page's own (0, 0) lies on that device, not at the device's corner.
+    const auto dc = reinterpret_cast<HDC>(wParam);
+    POINT origin{0, 0};
+    LPtoDP(dc, &origin, 1);
+    POINT oldOrigin{};
+    SetBrushOrgEx(dc, origin.x, origin.y, &oldOrigin);
+    RECT client{};
+    GetClientRect(hwnd_, &client);
+    FillRect(dc, &client, background);
+    SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+    return 1;
+  }
+  return Dialog::OnMessage(message, wParam, lParam);
+}
 
 bool CCustomDialogEx::OnInitDialog() {
   ScaleToScreen();
@@ -104,13 +116,11 @@ HBRUSH CCustomDialogEx::OnCtlColor(HDC dc, HWND control, UINT message) {
   }
   SetBkMode(dc, TRANSPARENT);
   const Rect r = ChildRectInParent(control);
-  if (TakesPageImage(id)) {
-    WindowDC page(hwnd_);
-    if (page) BitBlt(dc, 0, 0, r.Width(), r.Height(), page.Get(), r.left, r.top, SRCCOPY);
-  }
   // The page's picture lined up under the control rather than a hollow
-  // brush: a control that repaints alone (a new text) then covers its old
-  // text, and nothing unpainted shows through where the page clips it.
+  // brush or a copy of what the screen shows there: a control that repaints
+  // alone (a slider's thumb that moved, a new text) then covers its old
+  // image with the picture, and nothing unpainted shows through where the
+  // page clips it.
   if (HBRUSH background = PatternBrush()) {
     SetBrushOrgEx(dc, -r.left, -r.top, nullptr);
     return background;

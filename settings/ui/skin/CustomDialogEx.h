@@ -33,6 +33,9 @@ class CCustomDialogEx : public Dialog {
  protected:
   bool OnInitDialog() override;
   HBRUSH OnCtlColor(HDC dc, HWND control, UINT message) override;
+  // Erasing paints the picture, lined up with the page on whatever device
+  // asks for it.
+  LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
   bool RenderBackground();
 

@@ -31,6 +31,11 @@ class TrackerWindow : public Window {
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
+    if (message == WM_KEYUP) {  // a repaint while the drag runs
+      InvalidateRect(hwnd_, nullptr, TRUE);
+      UpdateWindow(hwnd_);
+      return 0;
+    }
     if (message == WM_LBUTTONDOWN) {
       ++tracks;
       lastResult = tracker.Track(hwnd_, Point{static_cast<int16_t>(LOWORD(lParam)),
@@ -93,6 +98,31 @@ TEST_F(TrackerDrag, DraggingTheInsideMovesAndEscapeRestores) {
   EXPECT_EQ(window.tracks, 2);
   EXPECT_FALSE(window.lastResult);
   EXPECT_EQ(window.tracker.rect, (Rect{80, 60, 180, 160}));
+}
+
+TEST_F(TrackerDrag, RepaintDuringTheDragLeavesNoBandBehind) {
+  // A key's release is dispatched while the drag runs; the window repaints
+  // itself white then, under the band shown at that moment.
+  Send({test::MouseAt(200, 200, 0), test::MouseAt(200, 200, MOUSEEVENTF_LEFTDOWN), test::MouseAt(220, 220, 0),
+        test::KeyInput(VK_F5, false), test::KeyInput(VK_F5, true), test::MouseAt(240, 240, 0),
+        test::MouseAt(240, 240, MOUSEEVENTF_LEFTUP)});
+  test::PumpUntil(4000, [&] { return window.tracks > 0 && GetCapture() == nullptr; });
+  KillTimer(window.Handle(), 1);
+  test::Pump(100);
+  EXPECT_EQ(window.tracker.rect, (Rect{90, 90, 190, 190}));
+  BitmapImage shot;
+  ASSERT_TRUE(shot.Create(400, 300));
+  {
+    WindowDC screen(nullptr);
+    MemoryDC dc(screen.Get());
+    SelectedObject selected(dc.Get(), shot.Handle());
+    BitBlt(dc.Get(), 0, 0, 400, 300, screen.Get(), 100, 100, SRCCOPY);
+  }
+  GdiFlush();
+  int marked = 0;
+  for (int y = 0; y < 300; ++y)
+    for (int x = 0; x < 400; ++x) marked += (shot.PixelAt(x, y) & 0xFFFFFF) != 0xFFFFFF ? 1 : 0;
+  EXPECT_EQ(marked, 0);
 }
 
 TEST(CustomRectTracker, DrawsAFrameOutsideAndBlueHandles) {

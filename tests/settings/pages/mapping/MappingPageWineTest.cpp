@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <cstring>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <string>
@@ -18,12 +19,14 @@
 #include "settings/pages/mapping/MappingHost.h"
 #include "settings/pages/mapping/MonitorControl.h"
 #include "settings/pages/mapping/MonitorSettingDlg.h"
+#include "settings/pages/mapping/DesktopLayout.h"
 #include "settings/pages/mapping/ScreenAreaCaptureDlg.h"
 #include "settings/pages/mapping/ScreenSettingDlg.h"
 #include "settings/pages/mapping/TabletCalibrationDlg.h"
 #include "settings/pages/mapping/WorkAreaSettingDlg.h"
 #include "settings/ui/BitmapImage.h"
 #include "settings/ui/GdiObject.h"
+#include "settings/ui/Screen.h"
 #include "settings/ui/skin/PngResource.h"
 #include "settings/ui/UiText.h"
 #include "tests/settings/core/FakeSettingsLink.h"
@@ -189,6 +192,51 @@ bool SavePng(HWND window, const std::wstring& name) {
   Gdiplus::Bitmap bitmap(shot.Handle(), nullptr);
   const std::wstring path = ui::AppFolder() + L"\\..\\" + name;
   return bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
+}
+
+// The screen's pixels under a window's client rectangle, as the user sees
+// them.
+class ClientShot {
+ public:
+  bool Take(HWND window) {
+    RECT r{};
+    GetClientRect(window, &r);
+    POINT origin{0, 0};
+    ClientToScreen(window, &origin);
+    if (!image_.Create(r.right, r.bottom)) return false;
+    ui::WindowDC screen(nullptr);
+    ui::MemoryDC dc(screen.Get());
+    ui::SelectedObject selected(dc.Get(), image_.Handle());
+    BitBlt(dc.Get(), 0, 0, r.right, r.bottom, screen.Get(), origin.x, origin.y, SRCCOPY);
+    GdiFlush();
+    return true;
+  }
+  uint32_t At(int x, int y) const { return image_.PixelAt(x, y) & 0xFFFFFF; }
+  ui::BitmapImage& Image() { return image_; }
+
+ private:
+  ui::BitmapImage image_;
+};
+
+bool Near(uint32_t a, uint32_t b, int tolerance) {
+  for (int shift = 0; shift < 24; shift += 8) {
+    const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
+    if (d > tolerance || d < -tolerance) return false;
+  }
+  return true;
+}
+
+bool IsRed(uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 180 && ((rgb >> 8) & 0xFF) < 80 && (rgb & 0xFF) < 80; }
+
+// Sends the inputs at once: a drag runs its own loop inside the button-down
+// message. A watchdog gives the drag up should any input get lost.
+void SendAll(HWND window, std::initializer_list<INPUT> inputs) {
+  std::vector<INPUT> all(inputs);
+  SetTimer(window, 77, 3000, [](HWND hwnd, UINT, UINT_PTR id, DWORD) {
+    KillTimer(hwnd, id);
+    PostMessageW(hwnd, WM_KEYDOWN, VK_ESCAPE, 0);
+  });
+  SendInput(static_cast<UINT>(all.size()), all.data(), sizeof(INPUT));
 }
 
 std::wstring ItemText(HWND dialog, int id) {
@@ -490,6 +538,48 @@ TEST(ScreenDialog, TypedAndCapturedRectanglesStoredInLogicalPixels) {
   DestroyWindow(h);
 }
 
+TEST(ScreenDialog, DraggedTrackerLeavesNoLineAboveTheThumbnail) {
+  TestHost host;
+  host.TwoMonitors();
+  host.Add(kTablet, false);  // mapped to one monitor: the tracker stands on the thumbnail's top
+  CScreenSettingDlg dialog(host);
+  dialog.Setup(kTablet);
+  ASSERT_TRUE(dialog.CreateModeless(nullptr));
+  HWND h = dialog.Handle();
+  SetWindowPos(h, HWND_TOPMOST, 200, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  SetForegroundWindow(h);
+  test::Pump(400);
+  // The inside of the tracker dragged 40 pixels down: its top leaves the
+  // thumbnail's top edge.
+  const Rect start = dialog.Tracker().rect;
+  ASSERT_EQ(start.top, ChildRect(h, 1086).top);
+  POINT from{(start.left + start.right) / 2, (start.top + start.bottom) / 2};
+  ClientToScreen(h, &from);
+  SendAll(h, {test::MouseAt(from.x, from.y, 0), test::MouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN),
+              test::MouseAt(from.x, from.y + 20, 0), test::MouseAt(from.x, from.y + 40, 0),
+              test::MouseAt(from.x, from.y + 40, MOUSEEVENTF_LEFTUP)});
+  ASSERT_TRUE(test::PumpUntil(4000, [&] { return ItemText(h, 1148) != L"0" && GetCapture() == nullptr; }));
+  KillTimer(h, 77);
+  test::Pump(400);
+  EXPECT_GT(std::stoi(ItemText(h, 1148)), 0);
+
+  ClientShot shot;
+  ASSERT_TRUE(shot.Take(h));
+  const Rect t = ChildRect(h, 1086);
+  int red = 0;
+  for (int y = t.top - 4; y < t.top; ++y)
+    for (int x = t.left - 4; x < t.right + 4; ++x) red += IsRed(shot.At(x, y)) ? 1 : 0;
+  EXPECT_EQ(red, 0) << "red pixels above the thumbnail";
+  // The tracker's frame is drawn where the tracker now is.
+  const Rect tracker = dialog.Tracker().rect;
+  int frame = 0;
+  for (int x = tracker.left + 10; x < tracker.right - 10; ++x)
+    frame += IsRed(shot.At(x, tracker.top - 1)) || IsRed(shot.At(x, tracker.top)) ? 1 : 0;
+  EXPECT_EQ(frame, tracker.Width() - 20);
+  EXPECT_TRUE(SavePng(h, L"mapping-part-of-screen-dragged.png"));
+  DestroyWindow(h);
+}
+
 TEST(ScreenDialog, CaptureOverlayTakesTwoCornersAndLetsTheCursorGo) {
   CScreenAreaCaptureDlg overlay;
   Rect captured;
@@ -596,6 +686,91 @@ TEST(MappingPage, ChoicesReachTheServiceAndAreSaved) {
   Click(page.Handle(), 1043);
   EXPECT_EQ(host.link.tablets[kTablet].workArea.WorkOrientation, 180);
   EXPECT_EQ(page.DevicePictureId(), 239u);
+  DestroyWindow(page.Handle());
+}
+
+TEST(MappingPage, MovedSpeedSliderLeavesNoThumbBehind) {
+  TestHost host;
+  host.TwoMonitors();
+  RecordedMonitorControl control;
+  DeviceMirror& tablet = host.Add(kTablet, false);
+  tablet.WorkArea.TabletWorkMode = 0;  // mouse mode shows the slider
+  tablet.WorkArea.MouseRate = 3;
+  ParentWindow parent;
+  SetWindowPos(parent.hwnd, HWND_TOPMOST, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+  host.window = parent.hwnd;
+  CMapSettingDlg page(host, control);
+  ASSERT_TRUE(page.CreateModeless(parent.hwnd));
+  ShowWindow(page.Handle(), SW_SHOW);
+  page.SetDevice(&tablet);
+  SetForegroundWindow(parent.hwnd);
+  test::Pump(400);
+  const HWND slider = GetDlgItem(page.Handle(), 1278);
+  ASSERT_TRUE(IsWindowVisible(slider));
+  ASSERT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 3);
+  RECT thumb{}, channel{};
+  SendMessageW(slider, TBM_GETTHUMBRECT, 0, reinterpret_cast<LPARAM>(&thumb));
+  SendMessageW(slider, TBM_GETCHANNELRECT, 0, reinterpret_cast<LPARAM>(&channel));
+  POINT grip{(thumb.left + thumb.right) / 2, (thumb.top + thumb.bottom) / 2};
+  ClientToScreen(slider, &grip);
+  POINT end{channel.right - 2, grip.y};
+  ClientToScreen(slider, &end);
+  end.y = grip.y;
+
+  // The thumb dragged by the mouse to the fast end.
+  SendAll(page.Handle(), {test::MouseAt(grip.x, grip.y, 0), test::MouseAt(grip.x, grip.y, MOUSEEVENTF_LEFTDOWN),
+                          test::MouseAt((grip.x + end.x) / 2, grip.y, 0), test::MouseAt(end.x, grip.y, 0),
+                          test::MouseAt(end.x, grip.y, MOUSEEVENTF_LEFTUP)});
+  ASSERT_TRUE(test::PumpUntil(4000, [&] { return SendMessageW(slider, TBM_GETPOS, 0, 0) >= 9 && !GetCapture(); }));
+  KillTimer(page.Handle(), 77);
+  test::Pump(400);
+  EXPECT_GE(host.link.tablets[kTablet].workArea.MouseRate, 9);
+
+  // Where the thumb stood, the slider shows the page's picture again (the
+  // channel's own line aside): the page's background brush lined up under
+  // the slider is what the pixels must be.
+  ClientShot shot;
+  ASSERT_TRUE(shot.Take(slider));
+  const Rect place = ui::ChildRectInParent(slider);
+  ui::BitmapImage expected;
+  ASSERT_TRUE(expected.Create(place.Width(), place.Height()));
+  {
+    ui::MemoryDC dc(nullptr);
+    ui::SelectedObject selected(dc.Get(), expected.Handle());
+    SetBrushOrgEx(dc.Get(), -place.left, -place.top, nullptr);
+    RECT all{0, 0, place.Width(), place.Height()};
+    ASSERT_NE(page.PatternBrush(), nullptr);
+    FillRect(dc.Get(), &all, page.PatternBrush());
+    GdiFlush();
+  }
+  int differing = 0, compared = 0;
+  for (int y = thumb.top; y < thumb.bottom; ++y) {
+    if (y >= channel.top - 1 && y <= channel.bottom) continue;
+    for (int x = thumb.left; x < thumb.right; ++x) {
+      ++compared;
+      if (!Near(shot.At(x, y), expected.PixelAt(x, y) & 0xFFFFFF, 12)) ++differing;
+    }
+  }
+  EXPECT_GT(compared, 0);
+  EXPECT_EQ(differing, 0) << "of " << compared << " pixels where the thumb stood";
+
+  // A themed slider asks for the page's background under itself with the
+  // viewport moved to its place: it gets the same part of the picture.
+  ui::BitmapImage erased;
+  ASSERT_TRUE(erased.Create(place.Width(), place.Height()));
+  {
+    ui::MemoryDC dc(nullptr);
+    ui::SelectedObject selected(dc.Get(), erased.Handle());
+    SetViewportOrgEx(dc.Get(), -place.left, -place.top, nullptr);
+    EXPECT_EQ(SendMessageW(page.Handle(), WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc.Get()), 0), 1);
+    GdiFlush();
+  }
+  differing = 0;
+  for (int y = 0; y < place.Height(); ++y)
+    for (int x = 0; x < place.Width(); ++x)
+      differing += Near(erased.PixelAt(x, y) & 0xFFFFFF, expected.PixelAt(x, y) & 0xFFFFFF, 0) ? 0 : 1;
+  EXPECT_EQ(differing, 0);
+  EXPECT_TRUE(SavePng(page.Handle(), L"mapping-page-speed.png"));
   DestroyWindow(page.Handle());
 }
 
