@@ -49,4 +49,7 @@ os.replace(os.path.join(folder, "port.tmp"), os.path.join(folder, "port.txt"))
 while not os.path.exists(os.path.join(folder, "stop")) and time.monotonic() < deadline:
     server.handle_request()
 server.server_close()
-os.remove(os.path.join(folder, "port.txt"))  # tells the test it has stopped
+try:
+    os.remove(os.path.join(folder, "port.txt"))  # tells the test it has stopped
+except FileNotFoundError:
+    pass  # the test has already removed its folder
