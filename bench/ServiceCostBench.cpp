@@ -2,7 +2,7 @@
 // and under load, for one or more builds of it in one run.
 //
 //   build/win64/bin/service_cost_bench.exe [--seconds N] [--load N] [--cycles N] [--rounds N]
-//                                          [--per-report] [--memory-every N]
+//                                          [--per-report] [--memory-every N] [--floor]
 //                                          [label=path\to\CorvennaScripted.exe ...]
 //
 // Without a label=path the service beside this program is measured ("this").
@@ -84,9 +84,10 @@ std::string ReadSmallFile(const std::wstring& path) {
   return text;
 }
 
-std::wstring UnixProcessFolder(const std::wstring& program) {
-  std::string wanted;
-  for (wchar_t c : program) wanted += static_cast<char>(c < 0x80 ? towlower(c) : '?');
+// The first Unix process (its /proc folder) whose command line, lower-cased,
+// passes the test.
+template <typename Test>
+std::wstring FindUnixProcess(Test test) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &found);
   if (search == INVALID_HANDLE_VALUE) return L"";
@@ -96,13 +97,16 @@ std::wstring UnixProcessFolder(const std::wstring& program) {
     const std::wstring candidate = std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\";
     std::string command = ReadSmallFile(candidate + L"cmdline");
     for (char& c : command) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    if (command.compare(0, wanted.size(), wanted) == 0) {
-      folder = candidate;
-      break;
-    }
-  } while (FindNextFileW(search, &found));
+    if (test(command)) folder = candidate;
+  } while (folder.empty() && FindNextFileW(search, &found));
   FindClose(search);
   return folder;
+}
+
+std::wstring UnixProcessFolder(const std::wstring& program) {
+  std::string wanted;
+  for (wchar_t c : program) wanted += static_cast<char>(c < 0x80 ? towlower(c) : '?');
+  return FindUnixProcess([&](const std::string& command) { return command.compare(0, wanted.size(), wanted) == 0; });
 }
 
 // A "Name:   value kB" line of /proc/<pid>/status.
@@ -250,7 +254,53 @@ std::vector<uint8_t> PenReport(uint32_t step) {
 }
 
 bool g_PerReport = false;
+bool g_Floor = false;  // --floor: also SendInput alone, for what no service can go below
 uint32_t g_MemoryEvery = 0;  // seconds between memory figures under load; 0: none
+
+// The floor under the service's report path: a bare thread with no message
+// loop calling SendInput once a millisecond with the same absolute moves
+// (run as this program with "sendinput-floor <seconds>").
+int SendInputFloor(uint32_t seconds) {
+  const int64_t start = Now();
+  for (uint32_t i = 0; i < seconds * 1000; ++i) {
+    while (Seconds(Now() - start) < i / 1000.0) Sleep(1);
+    const double angle = i * 0.002;
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>(32767 + 24000 * std::cos(angle));
+    input.mi.dy = static_cast<LONG>(32767 + 24000 * std::sin(angle));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+  }
+  return 0;
+}
+
+// The Unix process whose command line holds this (lower-case) argument.
+std::wstring UnixProcessWithArgument(const std::string& argument) {
+  return FindUnixProcess(
+      [&](const std::string& command) { return command.find(std::string(1, '\0') + argument) != std::string::npos; });
+}
+
+// Runs the floor for loadSeconds in a process of its own and measures it.
+Cost MeasureSendInputFloor(uint32_t loadSeconds) {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(self) + L"\" sendinput-floor " + std::to_wstring(loadSeconds);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return {};
+  Sleep(300);
+  const std::wstring unix = UnixProcessWithArgument("sendinput-floor");
+  const CostMeter meter(unix, WineserverFolder());
+  Sleep(loadSeconds * 1000 - 600);
+  const Cost cost = meter.Stop();
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return cost;
+}
 
 struct Figures {
   Cost IdleNone, IdleTablet, Load;
@@ -357,6 +407,7 @@ std::string Narrow(const std::wstring& text) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 3 && std::wstring(argv[1]) == L"sendinput-floor") return SendInputFloor(_wtoi(argv[2]));
   uint32_t seconds = 5, load = 20, cycles = 200, rounds = 1;
   std::vector<Build> builds;
   for (int i = 1; i < argc; ++i) {
@@ -368,6 +419,8 @@ int wmain(int argc, wchar_t** argv) {
       load = static_cast<uint32_t>(_wtoi(argv[++i]));
     } else if (a == L"--cycles" && hasValue) {
       cycles = static_cast<uint32_t>(_wtoi(argv[++i]));
+    } else if (a == L"--floor") {
+      g_Floor = true;
     } else if (a == L"--per-report") {
       g_PerReport = true;
     } else if (a == L"--memory-every" && hasValue) {
@@ -406,6 +459,11 @@ int wmain(int argc, wchar_t** argv) {
       std::printf("       busiest threads under load (%% of a core):");
       for (size_t t = 0; t < f.LoadThreads.size() && t < 4; ++t) std::printf(" %.1f", f.LoadThreads[t]);
       std::printf("\n");
+    }
+    if (g_Floor) {
+      const Cost floor = MeasureSendInputFloor(std::min<uint32_t>(load, 20));
+      std::printf("floor  SendInput alone, a bare thread 1000/s: %.1f/%.1f %.0f\n", floor.Service, floor.Wineserver,
+                  floor.Wakeups);
     }
   }
   return 0;

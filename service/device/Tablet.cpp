@@ -13,6 +13,7 @@
 #include "service/keys/TabletKeyHost.h"
 #include "service/pen/TabletReportSink.h"
 #include "service/pen/core/HeldInputRelease.h"
+#include "service/pen/core/PenMapping.h"
 #include "service/pen/core/ReportDecoder.h"
 #include "service/display/core/ScreenMap.h"
 #include "service/wintablink/core/WintabPacketValues.h"
@@ -140,6 +141,7 @@ bool CTablet::PublishState() {
                               globals.FineModeMonitorRect.right, globals.FineModeMonitorRect.bottom};
   env.HasVirtualDigitizer = digitizer != nullptr;
   env.ServiceIsAdmin = globals.ServiceIsAdmin;
+  ResolveOutputRects(state->Device, state->Settings, env);
   m_State.Publish(std::move(state));
   return resolved;
 }
