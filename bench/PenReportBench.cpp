@@ -4,6 +4,7 @@
 
 #include <cstring>
 
+#include "service/pen/core/PenMapping.h"
 #include "service/pen/core/ReportDecoder.h"
 
 namespace {
@@ -78,6 +79,7 @@ void BM_PenReport(benchmark::State& state) {
   MonitorTables tables = TwoMonitors();
   PenEnvironment env;
   env.Monitors = &tables;
+  ResolveOutputRects(device, settings, env);
   CountingSink sink;
 
   uint8_t record[kReportRecordSize] = {9, 0x41, 0xA1};

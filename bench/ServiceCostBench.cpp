@@ -2,6 +2,7 @@
 // and under load, for one or more builds of it in one run.
 //
 //   build/win64/bin/service_cost_bench.exe [--seconds N] [--load N] [--cycles N] [--rounds N]
+//                                          [--per-report] [--memory-every N] [--floor]
 //                                          [label=path\to\CorvennaScripted.exe ...]
 //
 // Without a label=path the service beside this program is measured ("this").
@@ -15,6 +16,9 @@
 //  3. --cycles plug/unplug cycles: threads and private memory before and
 //     after (read from the Unix process behind the service).
 // The service runs without standard output, as an installed service does.
+// --memory-every N prints the service's memory growth every N seconds of
+// load. To count wineserver requests per report, run the wineserver of the
+// prefix as "wineserver -f -d1" with its output to a file.
 #include <windows.h>
 
 #include <algorithm>
@@ -80,9 +84,10 @@ std::string ReadSmallFile(const std::wstring& path) {
   return text;
 }
 
-std::wstring UnixProcessFolder(const std::wstring& program) {
-  std::string wanted;
-  for (wchar_t c : program) wanted += static_cast<char>(c < 0x80 ? towlower(c) : '?');
+// The first Unix process (its /proc folder) whose command line, lower-cased,
+// passes the test.
+template <typename Test>
+std::wstring FindUnixProcess(Test test) {
   WIN32_FIND_DATAW found;
   HANDLE search = FindFirstFileW(L"Z:\\proc\\*", &found);
   if (search == INVALID_HANDLE_VALUE) return L"";
@@ -92,13 +97,16 @@ std::wstring UnixProcessFolder(const std::wstring& program) {
     const std::wstring candidate = std::wstring(L"Z:\\proc\\") + found.cFileName + L"\\";
     std::string command = ReadSmallFile(candidate + L"cmdline");
     for (char& c : command) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
-    if (command.compare(0, wanted.size(), wanted) == 0) {
-      folder = candidate;
-      break;
-    }
-  } while (FindNextFileW(search, &found));
+    if (test(command)) folder = candidate;
+  } while (folder.empty() && FindNextFileW(search, &found));
   FindClose(search);
   return folder;
+}
+
+std::wstring UnixProcessFolder(const std::wstring& program) {
+  std::string wanted;
+  for (wchar_t c : program) wanted += static_cast<char>(c < 0x80 ? towlower(c) : '?');
+  return FindUnixProcess([&](const std::string& command) { return command.compare(0, wanted.size(), wanted) == 0; });
 }
 
 // A "Name:   value kB" line of /proc/<pid>/status.
@@ -145,6 +153,21 @@ double UnixCpuSeconds(const std::wstring& folder) {
   return (user + system) / 100.0;  // clock ticks of 10 ms
 }
 
+// CPU seconds of each thread of a Unix process, by its Unix thread id.
+std::vector<std::pair<long long, double>> ThreadCpuSeconds(const std::wstring& folder) {
+  std::vector<std::pair<long long, double>> threads;
+  if (folder.empty()) return threads;
+  WIN32_FIND_DATAW found;
+  HANDLE search = FindFirstFileW((folder + L"task\\*").c_str(), &found);
+  if (search == INVALID_HANDLE_VALUE) return threads;
+  do {
+    if (found.cFileName[0] < L'0' || found.cFileName[0] > L'9') continue;
+    threads.push_back({_wtoi64(found.cFileName), UnixCpuSeconds(folder + L"task\\" + found.cFileName + L"\\")});
+  } while (FindNextFileW(search, &found));
+  FindClose(search);
+  return threads;
+}
+
 // Context switches of every thread of a Unix process: how often it woke.
 long long ContextSwitches(const std::wstring& folder) {
   if (folder.empty()) return 0;
@@ -179,6 +202,21 @@ class CostMeter {
     m_ServiceCpu = UnixCpuSeconds(service);
     m_WineserverCpu = UnixCpuSeconds(wineserver);
     m_Switches = ContextSwitches(service);
+    m_Threads = ThreadCpuSeconds(service);
+  }
+  // The busiest threads over the stretch, in % of one core, busiest first.
+  std::vector<double> ThreadShares() const {
+    const double wall = Seconds(Now() - m_Start);
+    std::vector<double> shares;
+    for (const auto& [id, seconds] : ThreadCpuSeconds(m_Service)) {
+      double before = 0;
+      for (const auto& [oldId, oldSeconds] : m_Threads) {
+        if (oldId == id) before = oldSeconds;
+      }
+      shares.push_back((seconds - before) / wall * 100.0);
+    }
+    std::sort(shares.rbegin(), shares.rend());
+    return shares;
   }
   Cost Stop() const {
     const double wall = Seconds(Now() - m_Start);
@@ -192,6 +230,7 @@ class CostMeter {
   int64_t m_Start = 0;
   double m_ServiceCpu = 0, m_WineserverCpu = 0;
   long long m_Switches = 0;
+  std::vector<std::pair<long long, double>> m_Threads;
 };
 
 Cost Idle(const std::wstring& service, const std::wstring& wineserver, DWORD milliseconds) {
@@ -214,9 +253,60 @@ std::vector<uint8_t> PenReport(uint32_t step) {
           static_cast<uint8_t>(y >> 8), 0, 0, 0, 0, 0, 0};
 }
 
+bool g_PerReport = false;
+bool g_Floor = false;  // --floor: also SendInput alone, for what no service can go below
+uint32_t g_MemoryEvery = 0;  // seconds between memory figures under load; 0: none
+
+// The floor under the service's report path: a bare thread with no message
+// loop calling SendInput once a millisecond with the same absolute moves
+// (run as this program with "sendinput-floor <seconds>").
+int SendInputFloor(uint32_t seconds) {
+  const int64_t start = Now();
+  for (uint32_t i = 0; i < seconds * 1000; ++i) {
+    while (Seconds(Now() - start) < i / 1000.0) Sleep(1);
+    const double angle = i * 0.002;
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = static_cast<LONG>(32767 + 24000 * std::cos(angle));
+    input.mi.dy = static_cast<LONG>(32767 + 24000 * std::sin(angle));
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+  }
+  return 0;
+}
+
+// The Unix process whose command line holds this (lower-case) argument.
+std::wstring UnixProcessWithArgument(const std::string& argument) {
+  return FindUnixProcess(
+      [&](const std::string& command) { return command.find(std::string(1, '\0') + argument) != std::string::npos; });
+}
+
+// Runs the floor for loadSeconds in a process of its own and measures it.
+Cost MeasureSendInputFloor(uint32_t loadSeconds) {
+  wchar_t self[MAX_PATH] = {};
+  GetModuleFileNameW(nullptr, self, MAX_PATH);
+  std::wstring command = L"\"" + std::wstring(self) + L"\" sendinput-floor " + std::to_wstring(loadSeconds);
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION process = {};
+  if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process))
+    return {};
+  Sleep(300);
+  const std::wstring unix = UnixProcessWithArgument("sendinput-floor");
+  const CostMeter meter(unix, WineserverFolder());
+  Sleep(loadSeconds * 1000 - 600);
+  const Cost cost = meter.Stop();
+  WaitForSingleObject(process.hProcess, INFINITE);
+  CloseHandle(process.hProcess);
+  CloseHandle(process.hThread);
+  return cost;
+}
+
 struct Figures {
   Cost IdleNone, IdleTablet, Load;
   uint64_t Played = 0, Taken = 0;
+  bool Paced = false;
+  std::vector<double> LoadThreads;
   long long LoadMemoryGrowth = 0;
   long long ThreadsBefore = 0, ThreadsAfter = 0;
   long long CycleMemoryBefore = 0, CycleMemoryAfter = 0;
@@ -246,18 +336,42 @@ Figures Measure(const Build& build, DWORD idleMs, uint32_t loadSeconds, uint32_t
   Sleep(1000);
   f.IdleTablet = Idle(unix, wineserver, idleMs);
 
-  // 1000 reports a second, paced by the clock (late ones catch up at once).
+  // 1000 reports a second. Paced: batches of a quarter second, sent a tenth
+  // of a second ahead, which the scripted device reads one a millisecond
+  // (a build without paced play, or --per-report, gets one request per
+  // report, paced by this clock; late ones catch up at once).
   SetCursorPos(0, 0);
   const size_t memoryBefore = PrivateBytes(unix);
   const uint64_t takenBefore = ReportsTaken(service);
   const CostMeter meter(unix, wineserver);
   const int64_t start = Now();
   const uint32_t count = loadSeconds * 1000;
-  for (uint32_t i = 0; i < count; ++i) {
+  constexpr uint32_t kBatch = 250;
+  f.Paced = !g_PerReport;
+  uint32_t nextSample = g_MemoryEvery;
+  for (uint32_t i = 0; i < count;) {
+    if (g_MemoryEvery != 0 && i >= nextSample * 1000) {
+      std::printf("  %s memory at %u s: %+lld B\n", build.Label.c_str(), nextSample,
+                  static_cast<long long>(PrivateBytes(unix)) - static_cast<long long>(memoryBefore));
+      nextSample += g_MemoryEvery;
+    }
+    if (f.Paced) {
+      while (Seconds(Now() - start) < i / 1000.0 - 0.1) Sleep(10);
+      std::vector<std::vector<uint8_t>> batch;
+      for (uint32_t k = i; k < count && k < i + kBatch; ++k) batch.push_back(PenReport(k));
+      if (service.PlayPaced(kTabletName, batch, 1000)) {
+        i += static_cast<uint32_t>(batch.size());
+        continue;
+      }
+      f.Paced = false;  // not understood: one request per report
+    }
     while (Seconds(Now() - start) < i / 1000.0) Sleep(1);
     service.Play(kTabletName, PenReport(i));
+    ++i;
   }
+  while (Seconds(Now() - start) < count / 1000.0) Sleep(10);
   f.Load = meter.Stop();
+  f.LoadThreads = meter.ThreadShares();
   Sleep(500);
   f.Played = count;
   f.Taken = ReportsTaken(service) - takenBefore;
@@ -293,6 +407,7 @@ std::string Narrow(const std::wstring& text) {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
+  if (argc == 3 && std::wstring(argv[1]) == L"sendinput-floor") return SendInputFloor(_wtoi(argv[2]));
   uint32_t seconds = 5, load = 20, cycles = 200, rounds = 1;
   std::vector<Build> builds;
   for (int i = 1; i < argc; ++i) {
@@ -304,6 +419,12 @@ int wmain(int argc, wchar_t** argv) {
       load = static_cast<uint32_t>(_wtoi(argv[++i]));
     } else if (a == L"--cycles" && hasValue) {
       cycles = static_cast<uint32_t>(_wtoi(argv[++i]));
+    } else if (a == L"--floor") {
+      g_Floor = true;
+    } else if (a == L"--per-report") {
+      g_PerReport = true;
+    } else if (a == L"--memory-every" && hasValue) {
+      g_MemoryEvery = static_cast<uint32_t>(_wtoi(argv[++i]));
     } else if (a == L"--rounds" && hasValue) {
       rounds = static_cast<uint32_t>(_wtoi(argv[++i]));
     } else if (a.find(L'=') != std::wstring::npos) {
@@ -319,8 +440,8 @@ int wmain(int argc, wchar_t** argv) {
   corv::test::WriteFileBytes(appData.File(L"Ostvale\\config_user.xml"), kConfig);
 
   std::printf("CPU in %% of one core: service/wineserver; wake-ups: the service's context switches a second.\n");
-  std::printf("%-6s %-18s %-18s %-20s %6s %6s %10s %7s %10s\n", "build", "no tablet cpu/wake", "idle tablet",
-              "1000 reports/s", "played", "taken", "load mem B", "threads", "cycle mem");
+  std::printf("%-6s %-18s %-18s %-20s %6s %6s %10s %7s %10s %s\n", "build", "no tablet cpu/wake", "idle tablet",
+              "1000 reports/s", "played", "taken", "load mem B", "threads", "cycle mem", "play");
   for (uint32_t round = 0; round < rounds; ++round) {
     for (const Build& build : builds) {
       const Figures f = Measure(build, seconds * 1000, load, cycles);
@@ -330,10 +451,19 @@ int wmain(int argc, wchar_t** argv) {
         std::snprintf(text, sizeof text, "%.1f/%.1f %.0f", c.Service, c.Wineserver, c.Wakeups);
         return std::string(text);
       };
-      std::printf("%-6s %-18s %-18s %-20s %6llu %6llu %10lld %3lld>%-3lld %10lld\n", build.Label.c_str(),
+      std::printf("%-6s %-18s %-18s %-20s %6llu %6llu %10lld %3lld>%-3lld %10lld %s\n", build.Label.c_str(),
                   cost(f.IdleNone).c_str(), cost(f.IdleTablet).c_str(), cost(f.Load).c_str(),
                   static_cast<unsigned long long>(f.Played), static_cast<unsigned long long>(f.Taken),
-                  f.LoadMemoryGrowth, f.ThreadsBefore, f.ThreadsAfter, f.CycleMemoryAfter - f.CycleMemoryBefore);
+                  f.LoadMemoryGrowth, f.ThreadsBefore, f.ThreadsAfter, f.CycleMemoryAfter - f.CycleMemoryBefore,
+                  f.Paced ? "paced" : "per-report");
+      std::printf("       busiest threads under load (%% of a core):");
+      for (size_t t = 0; t < f.LoadThreads.size() && t < 4; ++t) std::printf(" %.1f", f.LoadThreads[t]);
+      std::printf("\n");
+    }
+    if (g_Floor) {
+      const Cost floor = MeasureSendInputFloor(std::min<uint32_t>(load, 20));
+      std::printf("floor  SendInput alone, a bare thread 1000/s: %.1f/%.1f %.0f\n", floor.Service, floor.Wineserver,
+                  floor.Wakeups);
     }
   }
   return 0;

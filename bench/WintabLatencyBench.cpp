@@ -4,8 +4,9 @@
 //  1. how long a pen report played into the scripted-tablet service
 //     (CorvennaScripted.exe, its own process) takes to arrive as WT_PACKET in
 //     a client window of a third process, median and 99th percentile;
-//  2. beside it, the floor: a bare named-pipe write plus PostMessage between
-//     two processes;
+//  2. beside it, the floors: a bare named-pipe write plus PostMessage between
+//     two processes, and the same with a relay process between them (pipe
+//     write, relay, pipe write, PostMessage: the hops of the scripted path);
 //  3. 1000 reports a second for 30 s (--seconds) played into the service,
 //     with four Wintab clients, and the packets each client lost;
 //  4. 1000 reports a second for 8 s with four clients that freeze (every
@@ -107,6 +108,28 @@ HWND ClientWindow() {
   return CreateWindowW(wc.lpszClassName, L"", 0, 0, 0, 1, 1, HWND_MESSAGE, nullptr, wc.hInstance, nullptr);
 }
 
+// The two-hop floor: a process of its own between the bench and the client,
+// as the service stands between the bench's control pipe and the client's
+// notification pipe. It reads each record from the bench's pipe and writes
+// it to the client's ("floor-relay").
+const wchar_t* kRelayPipe = L"\\\\.\\pipe\\CorvBenchFloorRelay";
+
+int Relay() {
+  HANDLE out = CreateNamedPipeW(kRelayPipe, PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1, 0, 0, 0,
+                                nullptr);
+  if (out == INVALID_HANDLE_VALUE) return 3;
+  if (!WaitNamedPipeW(kFloorPipe, 5000)) return 3;
+  HANDLE in = CreateFileW(kFloorPipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+  if (in == INVALID_HANDLE_VALUE) return 3;
+  if (!ConnectNamedPipe(out, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return 3;
+  DrawNotification record;
+  DWORD read = 0, written = 0;
+  while (ReadFile(in, &record, sizeof record, &read, nullptr) && read == sizeof record) {
+    if (!WriteFile(out, &record, sizeof record, &written, nullptr)) break;
+  }
+  return 0;
+}
+
 // The floor: a reader thread that posts each 8-byte record, as the library does.
 HWND g_FloorWindow = nullptr;
 DWORD WINAPI FloorReader(void* pipe) {
@@ -118,13 +141,15 @@ DWORD WINAPI FloorReader(void* pipe) {
   return 0;
 }
 
-int Client(bool floor, const std::wstring& tag, int index, DWORD stallMs, const wchar_t* output) {
+int Client(bool floor, const wchar_t* floorPipe, const std::wstring& tag, int index, DWORD stallMs,
+           const wchar_t* output) {
   g_Arrivals.reserve(1 << 16);
   g_FirstEvent = OpenEventW(EVENT_MODIFY_STATE, FALSE, EventName(L"First", tag, index).c_str());
   const HWND window = ClientWindow();
   if (floor) {
-    if (!WaitNamedPipeW(kFloorPipe, 5000)) return 3;
-    HANDLE pipe = CreateFileW(kFloorPipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+    // The relay's pipe appears once the relay has started.
+    for (int tries = 0; tries < 100 && !WaitNamedPipeW(floorPipe, 100); ++tries) Sleep(50);
+    HANDLE pipe = CreateFileW(floorPipe, GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     if (pipe == INVALID_HANDLE_VALUE) return 3;
     g_FloorWindow = window;
     CreateThread(nullptr, 0, FloorReader, pipe, 0, nullptr);
@@ -225,23 +250,31 @@ struct Run {
 // batches), then collects what the clients saw.
 // Clients with a pause in stalls freeze for it once item stallAt is sent.
 Run Measure(Source& source, bool floor, HANDLE floorPipe, int clients, uint32_t count, double perSecond,
-            uint32_t maxBatch, const std::vector<DWORD>& stalls = {}, uint32_t stallAt = UINT32_MAX) {
+            uint32_t maxBatch, const std::vector<DWORD>& stalls = {}, uint32_t stallAt = UINT32_MAX,
+            bool relayed = false) {
   static int runNumber = 0;
   const std::wstring tag = std::to_wstring(++runNumber);
   HANDLE done = CreateEventW(nullptr, TRUE, FALSE, (L"CorvBenchDone" + tag).c_str());
   HANDLE stall = CreateEventW(nullptr, TRUE, FALSE, (L"CorvBenchStall" + tag).c_str());
   std::vector<HANDLE> ready, first;
   std::vector<Child> children;
+  Child relayChild;
   Run run;
   run.Clients.resize(clients);
   for (int i = 0; i < clients; ++i) {
     ready.push_back(CreateEventW(nullptr, TRUE, FALSE, EventName(L"Ready", tag, i).c_str()));
     first.push_back(CreateEventW(nullptr, TRUE, FALSE, EventName(L"First", tag, i).c_str()));
     const DWORD stallMs = static_cast<size_t>(i) < stalls.size() ? stalls[i] : 0;
-    children.push_back(Spawn(std::wstring(floor ? L"floor-client " : L"client ") + tag + L" " + std::to_wstring(i) +
-                                 L" " + std::to_wstring(stallMs),
-                             i));
-    if (floorPipe != nullptr) ConnectNamedPipe(floorPipe, nullptr);
+    if (relayed && i == 0) {
+      // The relay connects to the bench's pipe, the client to the relay's.
+      children.push_back(Spawn(L"floor-relay", 100));
+      if (floorPipe != nullptr) ConnectNamedPipe(floorPipe, nullptr);
+      relayChild = children.back();
+      children.pop_back();
+    }
+    const wchar_t* kind = floor ? (relayed ? L"floor2-client " : L"floor-client ") : L"client ";
+    children.push_back(Spawn(kind + tag + L" " + std::to_wstring(i) + L" " + std::to_wstring(stallMs), i));
+    if (floorPipe != nullptr && !relayed) ConnectNamedPipe(floorPipe, nullptr);
     const HANDLE waits[] = {ready[i], children[i].Process};
     run.Clients[i].Started = children[i].Process != nullptr &&
                              WaitForMultipleObjects(2, waits, FALSE, 30000) == WAIT_OBJECT_0;
@@ -309,6 +342,11 @@ Run Measure(Source& source, bool floor, HANDLE floorPipe, int clients, uint32_t 
       ++result.Messages;
       result.Fetched += a.Fetched;
     }
+  }
+  if (relayChild.Process != nullptr) {
+    // The bench closes its end after the run; the relay then ends.
+    TerminateProcess(relayChild.Process, 0);
+    CloseHandle(relayChild.Process);
   }
   for (HANDLE h : ready) CloseHandle(h);
   for (HANDLE h : first) CloseHandle(h);
@@ -437,8 +475,11 @@ class FloorSource : public Source {
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-  if (argc >= 6 && (std::wstring(argv[1]) == L"client" || std::wstring(argv[1]) == L"floor-client")) {
-    return Client(std::wstring(argv[1]) == L"floor-client", argv[2], _wtoi(argv[3]),
+  if (argc >= 2 && std::wstring(argv[1]) == L"floor-relay") return Relay();
+  if (argc >= 6 && (std::wstring(argv[1]) == L"client" || std::wstring(argv[1]) == L"floor-client" ||
+                    std::wstring(argv[1]) == L"floor2-client")) {
+    const std::wstring kind = argv[1];
+    return Client(kind != L"client", kind == L"floor2-client" ? kRelayPipe : kFloorPipe, argv[2], _wtoi(argv[3]),
                   static_cast<DWORD>(_wtoi(argv[4])), argv[5]);
   }
   uint32_t seconds = 30;
@@ -501,6 +542,12 @@ int wmain(int argc, wchar_t** argv) {
   FloorSource floorSource(floorPipe);
   Run floor = Measure(floorSource, true, floorPipe, 1, samples, 200, 1);
   Print("floor: pipe write + PostMessage (1 client)", Latencies(floor));
+  CloseHandle(floorPipe);
+  floorPipe = CreateNamedPipeW(kFloorPipe, PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1, 0, 0, 0,
+                               nullptr);
+  FloorSource relayedSource(floorPipe);
+  Run twoHop = Measure(relayedSource, true, floorPipe, 1, samples, 200, 1, {}, UINT32_MAX, true);
+  Print("two-hop floor: pipe, process, pipe + PostMessage", Latencies(twoHop));
   CloseHandle(floorPipe);
   if (latency.Clients[0].Messages != samples || takenLatency != playedLatency) {
     std::printf("  (latency run: %u of %u packets arrived; the service took %u reports of %u played)\n",

@@ -12,6 +12,7 @@
 #include "service/device/core/DeviceQuery.h"
 #include "service/keys/TabletKeyHost.h"
 #include "service/pen/core/HeldInputRelease.h"
+#include "service/pen/core/PenMapping.h"
 #include "service/pen/core/ReportDecoder.h"
 #include "service/display/core/ScreenMap.h"
 #include "service/wintablink/core/WintabPacketValues.h"
@@ -55,9 +56,7 @@ CTablet::CTablet(CUsbConnection* connection)
       m_Handle(NextTabletHandle()),
       m_KeyHost(std::make_unique<TabletKeyHost>(m_Profiles, m_ProfileLock, m_ApplicationCode, m_Pen.EraserMode,
                                                 m_Pen.DialSelect)),
-      m_Sink(std::make_unique<TabletReportSink>(this, VirtualDigitizer())),
-      m_QueueEvent(CreateEventW(nullptr, FALSE, FALSE, nullptr)),
-      m_StopEvent(CreateEventW(nullptr, TRUE, FALSE, nullptr)) {
+      m_Sink(std::make_unique<TabletReportSink>(this, VirtualDigitizer())) {
   if (m_Connection) {
     m_Device.VendorId = m_Connection->UsbVendorId;
     m_Device.ProductId = m_Connection->UsbProductId;
@@ -96,7 +95,7 @@ CTablet::~CTablet() {
 void CTablet::RequestStop() {
   m_Stop = 1;
   if (m_Connection) m_Connection->RequestStop();
-  if (m_StopEvent) SetEvent(m_StopEvent.get());
+  m_Reports.Stop();
 }
 
 bool CTablet::WaitForThreads(DWORD timeoutMs) {
@@ -150,56 +149,40 @@ bool CTablet::PublishState() {
                               globals.FineModeMonitorRect.right, globals.FineModeMonitorRect.bottom};
   env.HasVirtualDigitizer = digitizer != nullptr;
   env.ServiceIsAdmin = globals.ServiceIsAdmin;
+  ResolveOutputRects(state->Device, state->Settings, env);
   m_State.Publish(std::move(state));
   return resolved;
 }
 
 int CTablet::PushReport(const uint8_t* bytes, size_t length) {
-  if (bytes == nullptr || length == 0) return -1;
-  {
-    std::lock_guard<std::mutex> lock(m_QueueLock);
-    m_Queue.Push(bytes, length);
-  }
-  SetEvent(m_QueueEvent.get());
-  return 0;
+  if (bytes == nullptr) return -1;
+  return m_Reports.Push(bytes, length) ? 0 : -1;
 }
 
 void CTablet::ReceiveReport(const uint8_t* bytes, size_t length) {
   if (!m_Stop) PushReport(bytes, length);
 }
 
-bool CTablet::TakeReport(uint8_t (&record)[ReportQueue::kRecordBytes]) {
-  std::lock_guard<std::mutex> lock(m_QueueLock);
-  return m_Queue.Pop(record);
-}
-
 void CTablet::Run() {
   SnapshotReader<TabletSnapshot> state(m_State);
-  const HANDLE waits[] = {m_StopEvent.get(), m_QueueEvent.get()};
   uint8_t record[ReportQueue::kRecordBytes];
   // SendInput leaves messages in this thread's queue under Wine; nothing else
   // takes them, so they are discarded now and then (each look costs a call).
   constexpr uint32_t kReportsPerDiscard = 64;
   uint32_t sinceDiscard = 0;
   // Sleeps until a report is queued or the tablet stops: no polling.
-  while (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0 + 1) {
-    while (!m_Stop && TakeReport(record)) {
-      printf("data:%x %x %x %x %x %x %x %x %x %x\n", record[0], record[1], record[2], record[3], record[4],
-             record[5], record[6], record[7], record[8], record[9]);
-      ++m_ReportCount;
-      if (const TabletSnapshot* current = state.Current()) ProcessReport(*current, record);
-      ++sinceDiscard;
-    }
-    if (sinceDiscard >= kReportsPerDiscard) {
+  while (m_Reports.Take(record)) {
+    printf("data:%x %x %x %x %x %x %x %x %x %x\n", record[0], record[1], record[2], record[3], record[4],
+           record[5], record[6], record[7], record[8], record[9]);
+    ++m_ReportCount;
+    if (const TabletSnapshot* current = state.Current()) ProcessReport(*current, record);
+    if (++sinceDiscard >= kReportsPerDiscard) {
       DiscardThreadMessages();
       sinceDiscard = 0;
     }
   }
   // Discard what is left: the read thread may still be pushing.
-  {
-    std::lock_guard<std::mutex> lock(m_QueueLock);
-    m_Queue.Clear();
-  }
+  m_Reports.Clear();
   // The tablet is going away or the service is ending: nothing it pressed
   // may stay down for the rest of the desktop.
   ReleaseHeldInput(m_KeyDispatcher, m_PointerHold, m_KeyHost->Input(), *m_Sink);

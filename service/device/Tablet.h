@@ -18,6 +18,7 @@
 #include <memory>
 
 #include "service/Thread.h"
+#include "service/device/ReportHandoff.h"
 #include "service/device/UsbConnection.h"
 #include "service/keys/core/ApplicationProfile.h"
 #include "service/keys/core/KeyDispatcher.h"
@@ -99,17 +100,13 @@ class CTablet : public CThread, public ReportReceiver {
 
  private:
   void ProcessReport(const TabletSnapshot& state, const uint8_t (&record)[ReportQueue::kRecordBytes]);
-  bool TakeReport(uint8_t (&record)[ReportQueue::kRecordBytes]);
 
   int m_QueryResult = -1;
   SnapshotSlot<TabletSnapshot> m_State;
   std::unique_ptr<TabletKeyHost> m_KeyHost;
   std::unique_ptr<TabletReportSink> m_Sink;
 
-  std::mutex m_QueueLock;  // guards m_Queue between the read and processing threads
-  ScopedHandle m_QueueEvent;  // auto-reset, set after every push
-  ScopedHandle m_StopEvent;   // manual-reset, set once when the tablet stops
-  ReportQueue m_Queue;
+  ReportHandoff m_Reports;  // from the read thread to the processing thread
 };
 
 }  // namespace corv

@@ -114,16 +114,24 @@ std::string RunControlCommand(ScriptedDeviceBackend& backend, const std::string&
     return "ok";
   }
   if (command == "play") {
-    if (words.size() < 3) return Error("play <name> <hex> [<hex> ...]");
+    constexpr char kUsage[] = "play <name> [every=<microseconds>] <hex> [<hex> ...]";
+    size_t first = 2;
+    uint32_t intervalUs = 0;
+    if (words.size() > first && words[first].rfind("every=", 0) == 0) {
+      const std::string value = words[first].substr(6);
+      if (value.empty() || value.size() > 7 || value.find_first_not_of("0123456789") != std::string::npos)
+        return Error(kUsage);
+      intervalUs = static_cast<uint32_t>(std::stoul(value));
+      ++first;
+    }
+    if (words.size() <= first) return Error(kUsage);
     std::vector<std::vector<uint8_t>> reports;
-    for (size_t i = 2; i < words.size(); ++i) {
+    for (size_t i = first; i < words.size(); ++i) {
       std::vector<uint8_t> report;
       if (!FromHex(words[i], report) || report.empty() || report.size() > 4096) return Error("bad report " + words[i]);
-      reports.push_back(report);
+      reports.push_back(std::move(report));
     }
-    for (auto& report : reports) {
-      if (!backend.Play(name, report)) return Error("not plugged in: " + name);
-    }
+    if (!backend.Play(name, std::move(reports), intervalUs)) return Error("not plugged in: " + name);
     return "ok";
   }
   if (command == "written") {

@@ -7,7 +7,9 @@
 //                                              "silent=1" adds it without an arrival message
 //   arrive <name>                              send the arrival message for it again
 //   unplug <name>                              unplug it (removal message)
-//   play <name> <hex> [<hex> ...]              queue input reports for it to read
+//   play <name> [every=<us>] <hex> [<hex> ...] queue input reports for it to read; with every=
+//                                              one is read every <us> microseconds (a played
+//                                              stream without a request per report)
 //   written <name>                             output reports written to it: "<ms> <hex>" per line
 //   list                                       the service's tablets: "handle=... key=value ... model=<text>"
 //   launches                                   programs the service would have started

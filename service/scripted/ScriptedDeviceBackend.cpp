@@ -3,8 +3,8 @@
 #include <windows.h>
 
 #include <algorithm>
-#include <chrono>
 #include <cstring>
+#include <mutex>
 
 #include "service/device/core/DevicePath.h"
 
@@ -26,7 +26,7 @@ class ScriptedDeviceIo : public DeviceIo {
       : m_Backend(backend), m_DeviceData(std::move(device)) {}
 
   bool GetAttributes(HidAttributes& attributes) override {
-    std::lock_guard<std::mutex> lock(m_Backend.m_Lock);
+    std::lock_guard<SrwMutex> lock(m_Backend.m_Lock);
     if (!Present()) return Fail(ERROR_DEVICE_NOT_CONNECTED);
     attributes.VendorId = Description().VendorId;
     attributes.ProductId = Description().ProductId;
@@ -34,7 +34,7 @@ class ScriptedDeviceIo : public DeviceIo {
   }
 
   bool GetCapabilities(HidCapabilities& caps) override {
-    std::lock_guard<std::mutex> lock(m_Backend.m_Lock);
+    std::lock_guard<SrwMutex> lock(m_Backend.m_Lock);
     if (!Present() || !Description().HasHidCapabilities) return Fail(ERROR_INVALID_FUNCTION);
     caps.UsagePage = Description().UsagePage;
     caps.InputReportLength = Description().InputReportLength;
@@ -43,7 +43,7 @@ class ScriptedDeviceIo : public DeviceIo {
   }
 
   bool GetIndexedString(uint32_t index, uint8_t* buffer, size_t bytes) override {
-    std::lock_guard<std::mutex> lock(m_Backend.m_Lock);
+    std::lock_guard<SrwMutex> lock(m_Backend.m_Lock);
     if (!Present() || !Description().HasHidCapabilities) return Fail(ERROR_INVALID_FUNCTION);
     auto it = Description().IndexedStrings.find(index);
     if (it == Description().IndexedStrings.end()) return Fail(ERROR_GEN_FAILURE);
@@ -52,14 +52,14 @@ class ScriptedDeviceIo : public DeviceIo {
   }
 
   bool InitializeWinUsb() override {
-    std::lock_guard<std::mutex> lock(m_Backend.m_Lock);
+    std::lock_guard<SrwMutex> lock(m_Backend.m_Lock);
     if (!Present() || Description().WinUsbFails) return Fail(ERROR_NOT_SUPPORTED);
     m_WinUsb = true;
     return true;
   }
 
   bool GetStringDescriptor(uint8_t index, uint16_t, uint8_t* buffer, size_t bytes, size_t* transferred) override {
-    std::lock_guard<std::mutex> lock(m_Backend.m_Lock);
+    std::lock_guard<SrwMutex> lock(m_Backend.m_Lock);
     if (!Present() || !m_WinUsb) return Fail(ERROR_INVALID_HANDLE);
     auto it = Description().Descriptors.find(index);
     if (it == Description().Descriptors.end()) return Fail(ERROR_GEN_FAILURE);
@@ -76,7 +76,7 @@ class ScriptedDeviceIo : public DeviceIo {
   }
 
   bool QueryPipe(uint8_t pipeIndex, UsbPipe& pipe) override {
-    std::lock_guard<std::mutex> lock(m_Backend.m_Lock);
+    std::lock_guard<SrwMutex> lock(m_Backend.m_Lock);
     if (!m_WinUsb || pipeIndex > 1) return Fail(ERROR_INVALID_PARAMETER);
     // An OUT pipe first, so that the reader has to look for the IN pipe.
     pipe.PipeId = pipeIndex == 0 ? 0x02 : 0x81;
@@ -85,7 +85,7 @@ class ScriptedDeviceIo : public DeviceIo {
   }
 
   bool BeginRead(uint8_t* buffer, size_t length, uint8_t) override {
-    std::lock_guard<std::mutex> lock(m_Backend.m_Lock);
+    std::lock_guard<SrwMutex> lock(m_Backend.m_Lock);
     if (!Present()) return Fail(ERROR_DEVICE_NOT_CONNECTED);
     m_Buffer = buffer;
     m_Length = length;
@@ -94,18 +94,26 @@ class ScriptedDeviceIo : public DeviceIo {
   }
 
   ReadStatus WaitRead(uint32_t timeoutMs) override {
-    std::unique_lock<std::mutex> lock(m_Backend.m_Lock);
+    std::lock_guard<SrwMutex> lock(m_Backend.m_Lock);
     if (!m_Reading) return ReadStatus::Failed;
-    m_Backend.m_Changed.wait_for(lock, std::chrono::milliseconds(timeoutMs),
-                                 [&] { return m_Cancelled || !Present() || !m_DeviceData->Inputs.empty(); });
-    if (m_Cancelled || !Present()) {
-      m_Cancelled = false;
-      m_Reading = false;
-      m_LastError = ERROR_OPERATION_ABORTED;
-      return ReadStatus::Failed;
+    const uint64_t deadline = ScriptedClockMicroseconds() + uint64_t{timeoutMs} * 1000;
+    for (;;) {
+      if (m_Cancelled || !Present()) {
+        m_Cancelled = false;
+        m_Reading = false;
+        m_LastError = ERROR_OPERATION_ABORTED;
+        return ReadStatus::Failed;
+      }
+      const uint64_t now = ScriptedClockMicroseconds();
+      const bool queued = !m_DeviceData->Inputs.empty();
+      if (queued && m_DeviceData->Inputs.front().Due <= now) break;
+      const uint64_t until = queued ? std::min(m_DeviceData->Inputs.front().Due, deadline) : deadline;
+      if (now >= deadline) return ReadStatus::Pending;
+      // Whole milliseconds, rounded up: a paced report is read at most a
+      // millisecond late, and later ones keep their own due times.
+      m_Backend.m_Changed.Wait(m_Backend.m_Lock, static_cast<DWORD>((until - now + 999) / 1000));
     }
-    if (m_DeviceData->Inputs.empty()) return ReadStatus::Pending;
-    std::vector<uint8_t>& report = m_DeviceData->Inputs.front();
+    const std::vector<uint8_t>& report = m_DeviceData->Inputs.front().Bytes;
     std::memcpy(m_Buffer, report.data(), std::min(m_Length, report.size()));
     m_DeviceData->Inputs.pop_front();
     m_Reading = false;
@@ -113,21 +121,21 @@ class ScriptedDeviceIo : public DeviceIo {
   }
 
   void FinishRead() override {
-    std::lock_guard<std::mutex> lock(m_Backend.m_Lock);
+    std::lock_guard<SrwMutex> lock(m_Backend.m_Lock);
     m_Reading = false;
     m_Cancelled = false;
   }
 
   void CancelRead() override {
     {
-      std::lock_guard<std::mutex> lock(m_Backend.m_Lock);
+      std::lock_guard<SrwMutex> lock(m_Backend.m_Lock);
       if (m_Reading) m_Cancelled = true;
     }
-    m_Backend.m_Changed.notify_all();
+    m_Backend.m_Changed.WakeAll();
   }
 
   bool Write(const uint8_t* bytes, size_t length, uint32_t) override {
-    std::lock_guard<std::mutex> lock(m_Backend.m_Lock);
+    std::lock_guard<SrwMutex> lock(m_Backend.m_Lock);
     if (!Present()) return Fail(ERROR_DEVICE_NOT_CONNECTED);
     m_DeviceData->Written.push_back({GetTickCount64() - m_DeviceData->PluggedTick,
                                      std::vector<uint8_t>(bytes, bytes + length)});
@@ -156,8 +164,20 @@ class ScriptedDeviceIo : public DeviceIo {
 
 }  // namespace
 
+uint64_t ScriptedClockMicroseconds() {
+  static const uint64_t frequency = [] {
+    LARGE_INTEGER f;
+    QueryPerformanceFrequency(&f);
+    return static_cast<uint64_t>(f.QuadPart);
+  }();
+  LARGE_INTEGER t;
+  QueryPerformanceCounter(&t);
+  const uint64_t ticks = static_cast<uint64_t>(t.QuadPart);
+  return ticks / frequency * 1000000 + ticks % frequency * 1000000 / frequency;
+}
+
 bool ScriptedDeviceBackend::EnumerateHidMembers(std::vector<HidMember>& members) {
-  std::lock_guard<std::mutex> lock(m_Lock);
+  std::lock_guard<SrwMutex> lock(m_Lock);
   members.clear();
   for (const std::string& name : m_Order) {
     const ScriptedDevice& device = *m_Devices[name];
@@ -173,7 +193,7 @@ bool ScriptedDeviceBackend::EnumerateHidMembers(std::vector<HidMember>& members)
 }
 
 std::unique_ptr<DeviceIo> ScriptedDeviceBackend::Open(const std::u16string& path, OpenMode, uint32_t& lastError) {
-  std::lock_guard<std::mutex> lock(m_Lock);
+  std::lock_guard<SrwMutex> lock(m_Lock);
   std::u16string upper = UpperCaseDevicePath(path);
   for (auto& [name, device] : m_Devices) {
     if (device->Plugged && UpperCaseDevicePath(device->Path) == upper) {
@@ -202,7 +222,7 @@ bool ScriptedDeviceBackend::Plug(const std::string& name, const ScriptedTabletDe
   for (char& c : generated) c = static_cast<char>(tolower(static_cast<unsigned char>(c)));
   device->Path = Widen(description.Path.empty() ? generated : description.Path);
   device->PluggedTick = GetTickCount64();
-  std::lock_guard<std::mutex> lock(m_Lock);
+  std::lock_guard<SrwMutex> lock(m_Lock);
   auto it = m_Devices.find(name);
   if (it != m_Devices.end() && it->second->Plugged) {
     error = "already plugged in: " + name;
@@ -216,37 +236,48 @@ bool ScriptedDeviceBackend::Plug(const std::string& name, const ScriptedTabletDe
 
 bool ScriptedDeviceBackend::Unplug(const std::string& name, std::u16string& path) {
   {
-    std::lock_guard<std::mutex> lock(m_Lock);
+    std::lock_guard<SrwMutex> lock(m_Lock);
     auto it = m_Devices.find(name);
     if (it == m_Devices.end() || !it->second->Plugged) return false;
     it->second->Plugged = false;
     path = it->second->Path;
   }
-  m_Changed.notify_all();
+  m_Changed.WakeAll();
   return true;
 }
 
 bool ScriptedDeviceBackend::PathOf(const std::string& name, std::u16string& path) {
-  std::lock_guard<std::mutex> lock(m_Lock);
+  std::lock_guard<SrwMutex> lock(m_Lock);
   auto it = m_Devices.find(name);
   if (it == m_Devices.end()) return false;
   path = it->second->Path;
   return true;
 }
 
-bool ScriptedDeviceBackend::Play(const std::string& name, std::vector<uint8_t> report) {
+bool ScriptedDeviceBackend::Play(const std::string& name, std::vector<std::vector<uint8_t>> reports,
+                                 uint32_t intervalUs) {
   {
-    std::lock_guard<std::mutex> lock(m_Lock);
+    std::lock_guard<SrwMutex> lock(m_Lock);
     auto it = m_Devices.find(name);
     if (it == m_Devices.end() || !it->second->Plugged) return false;
-    it->second->Inputs.push_back(std::move(report));
+    ScriptedDevice& device = *it->second;
+    const uint64_t now = ScriptedClockMicroseconds();
+    if (intervalUs != 0 && (device.Inputs.empty() || device.NextDue < now)) device.NextDue = now;
+    for (std::vector<uint8_t>& report : reports) {
+      uint64_t due = 0;
+      if (intervalUs != 0) {
+        due = device.NextDue;
+        device.NextDue += intervalUs;
+      }
+      device.Inputs.push_back({due, std::move(report)});
+    }
   }
-  m_Changed.notify_all();
+  m_Changed.WakeAll();
   return true;
 }
 
 bool ScriptedDeviceBackend::Written(const std::string& name, std::vector<WrittenReport>& written) {
-  std::lock_guard<std::mutex> lock(m_Lock);
+  std::lock_guard<SrwMutex> lock(m_Lock);
   auto it = m_Devices.find(name);
   if (it == m_Devices.end()) return false;
   written = it->second->Written;

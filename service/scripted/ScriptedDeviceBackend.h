@@ -3,17 +3,16 @@
 // writes are recorded with their time since the device was plugged in.
 #pragma once
 
-#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <map>
 #include <memory>
-#include <mutex>
 #include <string>
 #include <vector>
 
 #include "service/device/DeviceBackend.h"
 #include "service/scripted/ScriptedTabletDescription.h"
+#include "shared/win/SrwLock.h"
 
 namespace corv::scripted {
 
@@ -22,6 +21,15 @@ struct WrittenReport {
   std::vector<uint8_t> Bytes;
 };
 
+// A played report and when it may be read: 0 at once, else the steady
+// clock's microseconds (ScriptedClockMicroseconds).
+struct PlayedReport {
+  uint64_t Due = 0;
+  std::vector<uint8_t> Bytes;
+};
+
+uint64_t ScriptedClockMicroseconds();
+
 struct ScriptedDevice {
   std::string Name;
   ScriptedTabletDescription Description;
@@ -29,7 +37,8 @@ struct ScriptedDevice {
   std::u16string HardwareId;
   bool Plugged = true;
   uint64_t PluggedTick = 0;
-  std::deque<std::vector<uint8_t>> Inputs;  // played, not yet read
+  std::deque<PlayedReport> Inputs;  // played, not yet read
+  uint64_t NextDue = 0;             // when the next paced report is due
   std::vector<WrittenReport> Written;
 };
 
@@ -44,12 +53,18 @@ class ScriptedDeviceBackend : public DeviceBackend {
   // Marks it unplugged: reads and writes fail from now on; its path in path.
   bool Unplug(const std::string& name, std::u16string& path);
   bool PathOf(const std::string& name, std::u16string& path);
-  bool Play(const std::string& name, std::vector<uint8_t> report);
+  // Queues the reports in order. With an interval they are read one every
+  // intervalUs microseconds, the first at once (or one interval after the
+  // last paced report still queued); without, all at once.
+  bool Play(const std::string& name, std::vector<std::vector<uint8_t>> reports, uint32_t intervalUs = 0);
   bool Written(const std::string& name, std::vector<WrittenReport>& written);
 
   // Everything below is used by the devices while the lock is held.
-  std::mutex m_Lock;
-  std::condition_variable m_Changed;
+  // (A slim lock: a paced read waits once per report, and under Wine a
+  // std::condition_variable would cost the reading thread a wineserver round
+  // trip each time, which a real device's read does not cost twice.)
+  SrwMutex m_Lock;
+  SrwCondition m_Changed;
 
  private:
   std::map<std::string, std::shared_ptr<ScriptedDevice>> m_Devices;

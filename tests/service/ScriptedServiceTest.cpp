@@ -173,6 +173,28 @@ TEST_F(ScriptedServiceTest, ReportsReachTheProcessingThreadUntilRemoval) {
   EXPECT_EQ(taken, 20u);
 }
 
+// A paced stream is read one report per interval, in order and complete, and
+// an unpaced report played meanwhile waits behind it; a bad interval is refused.
+TEST_F(ScriptedServiceTest, PacedReportsAreReadOnePerInterval) {
+  ASSERT_TRUE(m_Service.Plug(ScriptedTablet::Family("t1", "hid3tilt")));
+  std::vector<std::vector<uint8_t>> reports;
+  for (int i = 0; i < 40; ++i) reports.push_back({9, 0x41, 0xA1, static_cast<uint8_t>(i), 0, 0, 0x10, 0, 0, 0, 1, 0, 0, 0});
+  const DWORD started = GetTickCount();
+  ASSERT_TRUE(m_Service.PlayPaced("t1", reports, 25000));  // 40 reports over a second
+  ASSERT_TRUE(m_Service.Play("t1", reports[0]));
+  uint32_t taken = m_Service.List()[0].Number("reports");
+  EXPECT_LT(taken, 20u);
+  for (int tries = 0; tries < 300 && taken < 41; ++tries) {
+    Sleep(10);
+    taken = m_Service.List()[0].Number("reports");
+  }
+  EXPECT_EQ(taken, 41u);
+  EXPECT_GE(GetTickCount() - started, 900u);
+  EXPECT_FALSE(m_Service.Ok("play t1 every=x 02A0"));
+  EXPECT_FALSE(m_Service.Ok("play t1 every=1000"));
+  EXPECT_FALSE(m_Service.PlayPaced("t2", reports, 1000));
+}
+
 TEST_F(ScriptedServiceTest, RemovalCancelsAPendingReadWithinASecond) {
   // One cycle first: the window and control threads exist before counting.
   ASSERT_TRUE(m_Service.Plug(ScriptedTablet::Family("w", "hid2")));

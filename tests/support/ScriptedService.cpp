@@ -125,6 +125,13 @@ bool ScriptedService::Play(const std::string& name, const std::vector<uint8_t>& 
   return Ok("play " + name + " " + scripted::ToHex(report.data(), report.size()));
 }
 
+bool ScriptedService::PlayPaced(const std::string& name, const std::vector<std::vector<uint8_t>>& reports,
+                                uint32_t intervalUs) {
+  std::string line = "play " + name + " every=" + std::to_string(intervalUs);
+  for (const std::vector<uint8_t>& report : reports) line += " " + scripted::ToHex(report.data(), report.size());
+  return Ok(line);
+}
+
 std::vector<WrittenReport> ScriptedService::Written(const std::string& name) {
   std::vector<WrittenReport> written;
   std::istringstream reply(Command("written " + name));

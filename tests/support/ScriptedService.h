@@ -72,6 +72,9 @@ class ScriptedService {
   bool Arrive(const std::string& name);
   bool Unplug(const std::string& name);
   bool Play(const std::string& name, const std::vector<uint8_t>& report);
+  // Queues the reports to be read one every intervalUs microseconds, after
+  // those still queued (one request for all of them).
+  bool PlayPaced(const std::string& name, const std::vector<std::vector<uint8_t>>& reports, uint32_t intervalUs);
   std::vector<WrittenReport> Written(const std::string& name);
   std::vector<ListedTablet> List();
   std::vector<std::string> Launches();

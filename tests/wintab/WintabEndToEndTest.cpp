@@ -87,6 +87,7 @@ MappedPoint MappedPen(uint8_t status, uint16_t x, uint16_t y, uint16_t pressure)
   PenContext context{device, settings, pen, code};
   PenEnvironment env;
   env.Monitors = &tables;
+  ResolveOutputRects(device, settings, env);
   EXPECT_EQ(MapPenPoint(context, env), MapResult::Mapped);
   ApplyPenPressure(context);
   return MappedPoint{pen.Mouse, pen.Wintab};

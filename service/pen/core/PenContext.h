@@ -30,9 +30,24 @@ struct FineModeState {
   DesktopRect MonitorRect;  // the monitor it lies on, second-table coordinates
 };
 
+// What a mapped point's outputs are computed from when the tablet maps to
+// part of the desktop (a monitor, a rectangle or fine mode): fixed by the
+// resolved settings, the monitor tables and the fine-mode rectangle, so
+// computed when those change (ResolveOutputRects), never per report.
+struct OutputRects {
+  bool Resolved = false;
+  DesktopRect Mapped;        // where the tablet lands, desktop pixels (mouse output)
+  // The same in second-table coordinates (Ink and Wintab); 64 bits, as a
+  // rectangle far outside its monitor can carry past 32.
+  int64_t TargetLeft = 0, TargetTop = 0, TargetRight = 0, TargetBottom = 0;
+  double WintabScale = 1.0;  // scale of the target monitor's second-table record
+};
+
 struct PenEnvironment {
   const MonitorTables* Monitors = nullptr;  // null until the tables were first built
   FineModeState FineMode;
+  OutputRects Output;      // fine mode off
+  OutputRects FineOutput;  // fine mode on (resolved once its rectangle exists)
   bool HasVirtualDigitizer = false;
   bool ServiceIsAdmin = false;
 };

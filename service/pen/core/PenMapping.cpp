@@ -194,37 +194,19 @@ void ComputeOutputCoords(PenContext& tablet, const PenEnvironment& env) {
     return;
   }
 
-  const DesktopRect r = fine ? env.FineMode.Rect : ScreenMapRect(s);
+  // The rectangles were computed with the snapshot; unresolved ones (no
+  // tables when it was built) give no output.
+  const OutputRects& o = fine ? env.FineOutput : env.Output;
+  if (!o.Resolved) return;
+  const DesktopRect& r = o.Mapped;
   const int64_t px = maxX > 0 ? r.Left + r.Width() * x / maxX : r.Left;
   const int64_t py = maxY > 0 ? r.Top + r.Height() * y / maxY : r.Top;
   SetMouseOutput(p.Mouse, m, px, py);
 
-  int k = 1;
-  DesktopRect a, b;
-  if (fine) {
-    a = env.FineMode.Rect;
-    b = env.FineMode.MonitorRect;
-  } else {
-    for (int i = 1; i <= count; ++i) {
-      if (m.Second.Records[i].MonitorId == s.m_MonitorId) {
-        k = i;
-        break;
-      }
-    }
-    a = m.First.Records[k].Rect;
-    b = m.Second.Records[k].Rect;
-  }
-  double fx0 = 0, fy0 = 0, fx1 = 1, fy1 = 1;
-  if (!tablet.Device.IsPenDisplay) {
-    fx0 = Fraction(r.Left, a.Left, a.Width(), 0.0);
-    fy0 = Fraction(r.Top, a.Top, a.Height(), 0.0);
-    fx1 = Fraction(r.Right, a.Left, a.Width(), 1.0);
-    fy1 = Fraction(r.Bottom, a.Top, a.Height(), 1.0);
-  }
-  const int64_t tLeft = Truncate(static_cast<double>(b.Width()) * fx0 + b.Left);
-  const int64_t tTop = Truncate(static_cast<double>(b.Height()) * fy0 + b.Top);
-  const int64_t tRight = Truncate(static_cast<double>(b.Width()) * fx1 + b.Left);
-  const int64_t tBottom = Truncate(static_cast<double>(b.Height()) * fy1 + b.Top);
+  const int64_t tLeft = o.TargetLeft;
+  const int64_t tTop = o.TargetTop;
+  const int64_t tRight = o.TargetRight;
+  const int64_t tBottom = o.TargetBottom;
   // The pen's position on the whole desktop, in tablet units.
   // In double: a mapping rectangle far outside its monitor makes these terms
   // larger than 64-bit products can hold.
@@ -238,9 +220,60 @@ void ComputeOutputCoords(PenContext& tablet, const PenEnvironment& env) {
                                       : 0.0;
   p.Ink.X = ClampOutput(Truncate(qx * inkX), 32767);
   p.Ink.Y = ClampOutput(Truncate(qy * inkY), 32767);
-  double scale = KeepsUnscaledWintab(code) ? 1.0 : UsableScale(m.Second.Records[k].Scale);
+  double scale = KeepsUnscaledWintab(code) ? 1.0 : o.WintabScale;
   p.Wintab.X = ClampOutput(Truncate(qx / scale * tabX), 50000);
   p.Wintab.Y = ClampOutput(Truncate(qy / scale * tabY), 30000);
+}
+
+namespace {
+
+// R (where the tablet lands), and T, the same rectangle carried from the
+// first table's monitor A onto its second-table record B.
+OutputRects ComputeOutputRects(const DeviceDescription& d, const TabletSettings& s, const MonitorTables& m,
+                               const FineModeState* fine) {
+  OutputRects o;
+  o.Resolved = true;
+  const int count = std::clamp(m.MonitorCount, 0, kMaxMonitors);
+  const DesktopRect r = fine ? fine->Rect : ScreenMapRect(s);
+  int k = 1;
+  DesktopRect a, b;
+  if (fine) {
+    a = fine->Rect;
+    b = fine->MonitorRect;
+  } else {
+    for (int i = 1; i <= count; ++i) {
+      if (m.Second.Records[i].MonitorId == s.m_MonitorId) {
+        k = i;
+        break;
+      }
+    }
+    a = m.First.Records[k].Rect;
+    b = m.Second.Records[k].Rect;
+  }
+  double fx0 = 0, fy0 = 0, fx1 = 1, fy1 = 1;
+  if (!d.IsPenDisplay) {
+    fx0 = Fraction(r.Left, a.Left, a.Width(), 0.0);
+    fy0 = Fraction(r.Top, a.Top, a.Height(), 0.0);
+    fx1 = Fraction(r.Right, a.Left, a.Width(), 1.0);
+    fy1 = Fraction(r.Bottom, a.Top, a.Height(), 1.0);
+  }
+  o.Mapped = r;
+  o.TargetLeft = Truncate(static_cast<double>(b.Width()) * fx0 + b.Left);
+  o.TargetTop = Truncate(static_cast<double>(b.Height()) * fy0 + b.Top);
+  o.TargetRight = Truncate(static_cast<double>(b.Width()) * fx1 + b.Left);
+  o.TargetBottom = Truncate(static_cast<double>(b.Height()) * fy1 + b.Top);
+  o.WintabScale = UsableScale(m.Second.Records[k].Scale);
+  return o;
+}
+
+}  // namespace
+
+void ResolveOutputRects(const DeviceDescription& device, const TabletSettings& settings, PenEnvironment& env) {
+  env.Output = {};
+  env.FineOutput = {};
+  if (env.Monitors == nullptr) return;
+  env.Output = ComputeOutputRects(device, settings, *env.Monitors, nullptr);
+  if (!env.FineMode.Rect.IsEmpty()) env.FineOutput = ComputeOutputRects(device, settings, *env.Monitors, &env.FineMode);
 }
 
 void ApplyPenPressure(PenContext& tablet) {

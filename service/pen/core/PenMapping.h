@@ -23,6 +23,11 @@ const char* MapResultMessage(MapResult result);
 // Maps Pen.PenX/PenY in place and fills the Mouse, Ink and Wintab outputs.
 MapResult MapPenPoint(PenContext& tablet, const PenEnvironment& env);
 
+// Fills env.Output and env.FineOutput from the resolved settings (screen map
+// resolved against env.Monitors), the tables and env.FineMode's rectangles.
+// Runs with every snapshot, after UpdateScreenMap.
+void ResolveOutputRects(const DeviceDescription& device, const TabletSettings& settings, PenEnvironment& env);
+
 // The last two steps of MapPenPoint, for a point already in tablet units.
 void ComputeOutputCoords(PenContext& tablet, const PenEnvironment& env);
 void ApplyPenPressure(PenContext& tablet);

@@ -190,6 +190,7 @@ class PenEndToEndTest : public ::testing::Test {
     PenContext context{device, settings, pen, code};
     PenEnvironment env;
     env.Monitors = &tables;
+    ResolveOutputRects(device, settings, env);
     EXPECT_EQ(MapPenPoint(context, env), MapResult::Mapped);
     return {static_cast<LONG>(int64_t{pen.Mouse.X} * GetSystemMetrics(SM_CXSCREEN) / 65536),
             static_cast<LONG>(int64_t{pen.Mouse.Y} * GetSystemMetrics(SM_CYSCREEN) / 65536)};

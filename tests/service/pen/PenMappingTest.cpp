@@ -22,6 +22,7 @@ class PenMappingTest : public ::testing::Test {
   // tables), then maps one point.
   MapResult Map(uint32_t x, uint32_t y) {
     if (env_.Monitors != nullptr) UpdateScreenMap(tab_.Device, tab_.Settings, *env_.Monitors);
+    ResolveOutputRects(tab_.Device, tab_.Settings, env_);
     tab_.Pen.PenX = x;
     tab_.Pen.PenY = y;
     return MapPenPoint(tab_.Context, env_);
@@ -144,6 +145,7 @@ TEST_F(PenMappingTest, OutputCoordinatesForEveryScreenMapping) {
     tab_.Settings.m_MonitorId = c.MonitorId;
     SetScreenMapRect(tab_.Settings, c.Stored);
     UpdateScreenMap(tab_.Device, tab_.Settings, *t.T);
+    ResolveOutputRects(tab_.Device, tab_.Settings, env_);
     tab_.ApplicationCode = c.Code;
     tab_.Pen.PenX = c.X;
     tab_.Pen.PenY = c.Y;
@@ -166,12 +168,44 @@ TEST_F(PenMappingTest, FineModeSpansItsRectangleOnlyOnceComputed) {
 
   env_.FineMode.Rect = {100, 100, 500, 400};
   env_.FineMode.MonitorRect = {0, 0, 1920, 1080};
+  ResolveOutputRects(tab_.Device, tab_.Settings, env_);
   ComputeOutputCoords(tab_.Context, env_);
   EXPECT_EQ(tab_.Pen.Mouse.X, 300 * 65535 / 1920);
   EXPECT_EQ(tab_.Pen.Mouse.Y, 250 * 65535 / 1080);
   // Ink and Wintab span the monitor the rectangle lies on.
   EXPECT_EQ(tab_.Pen.Ink.X, 16383);
   EXPECT_EQ(tab_.Pen.Wintab.X, 25000);
+}
+
+// The rectangles are taken when the snapshot is resolved: a report maps by
+// the published ones even if the settings it was built from change, and the
+// next resolution brings the change in.
+TEST_F(PenMappingTest, OutputRectanglesComeFromTheResolvedSnapshot) {
+  auto resolve = [&] {
+    UpdateScreenMap(tab_.Device, tab_.Settings, tables_);
+    ResolveOutputRects(tab_.Device, tab_.Settings, env_);
+  };
+  auto mouseAtTheMiddle = [&] {
+    tab_.Pen.PenX = 5000;
+    tab_.Pen.PenY = 3000;
+    ComputeOutputCoords(tab_.Context, env_);
+    return std::pair<int32_t, int32_t>{tab_.Pen.Mouse.X, tab_.Pen.Mouse.Y};
+  };
+  tab_.Settings.m_MonitorId = SCREEN_MAP_PART;
+  SetScreenMapRect(tab_.Settings, {0, 0, 960, 540});
+  resolve();
+  const std::pair<int32_t, int32_t> topLeftQuarter{480 * 65535 / 1920, 270 * 65535 / 1080};
+  EXPECT_EQ(mouseAtTheMiddle(), topLeftQuarter);
+  EXPECT_FALSE(env_.FineOutput.Resolved);  // no fine-mode rectangle yet
+
+  SetScreenMapRect(tab_.Settings, {960, 540, 1920, 1080});
+  EXPECT_EQ(mouseAtTheMiddle(), topLeftQuarter);  // still the published rectangle
+  resolve();
+  EXPECT_EQ(mouseAtTheMiddle(), (std::pair<int32_t, int32_t>{1440 * 65535 / 1920, 810 * 65535 / 1080}));
+
+  PenEnvironment none;
+  ResolveOutputRects(tab_.Device, tab_.Settings, none);  // no tables: nothing to map by
+  EXPECT_FALSE(none.Output.Resolved);
 }
 
 TEST_F(PenMappingTest, LargeTabletsAndNegativeOriginsStayInRange) {

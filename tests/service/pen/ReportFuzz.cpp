@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "service/pen/core/PenMapping.h"
 #include "service/pen/core/ReportDecoder.h"
 #include "service/display/core/ScreenMap.h"
 
@@ -106,6 +107,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   env.FineMode.On = flags & 4;
   env.FineMode.Rect = Take<DesktopRect>(data, size);
   env.FineMode.MonitorRect = Take<DesktopRect>(data, size);
+  ResolveOutputRects(device, settings, env);
 
   while (size > 0) {
     uint8_t record[kReportRecordSize] = {};
