@@ -405,7 +405,7 @@ TEST_F(LantrelWithScriptedService, TrayIconIsAddedAgainWhenTheTaskbarRestarts) {
   ASSERT_NE(taskbar.Handle(), nullptr);
   ASSERT_EQ(FindWindowExW(nullptr, nullptr, L"Shell_TrayWnd", nullptr), taskbar.Handle());
   // Unasked, Lantrel leaves a new taskbar alone.
-  PumpUntil([] { return false; }, 300);
+  PumpUntil([] { return false; }, 300);  // short and bounded: no call may come
   EXPECT_TRUE(StandInTaskbar::Calls().empty());
 
   const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
@@ -416,7 +416,7 @@ TEST_F(LantrelWithScriptedService, TrayIconIsAddedAgainWhenTheTaskbarRestarts) {
     // What the shell broadcasts when its taskbar has (re)started.
     PostMessageW(HWND_BROADCAST, taskbarCreated, 0, 0);
     ASSERT_TRUE(PumpUntil([] { return !StandInTaskbar::Calls().empty(); }, 5000));
-    PumpUntil([] { return false; }, 200);
+    PumpUntil([] { return false; }, 200);  // short and bounded: no second call may come
     ASSERT_EQ(StandInTaskbar::Calls().size(), 1u);
     const StandInTaskbar::IconCall call = StandInTaskbar::Calls()[0];
     EXPECT_EQ(call.Command, static_cast<DWORD>(NIM_ADD));
