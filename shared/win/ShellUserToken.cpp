@@ -2,6 +2,8 @@
 
 #include <tlhelp32.h>
 
+#include "shared/win/ScopedHandle.h"
+
 namespace corv {
 
 namespace {
@@ -9,22 +11,18 @@ namespace {
 enum class Found { Opened, Failed, NoProcess, NoSnapshot };
 
 Found OpenShellToken(const wchar_t* exeName, HANDLE& token) {
-  HANDLE snapshot = CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0);
-  if (snapshot == INVALID_HANDLE_VALUE) return Found::NoSnapshot;
+  const ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPPROCESS, 0));
+  if (!snapshot) return Found::NoSnapshot;
   PROCESSENTRY32W entry = {};
   entry.dwSize = sizeof(entry);
   Found result = Found::NoProcess;
-  for (BOOL more = Process32FirstW(snapshot, &entry); more; more = Process32NextW(snapshot, &entry)) {
+  for (BOOL more = Process32FirstW(snapshot.get(), &entry); more; more = Process32NextW(snapshot.get(), &entry)) {
     if (CompareStringOrdinal(entry.szExeFile, -1, exeName, -1, TRUE) != CSTR_EQUAL) continue;
     result = Found::Failed;
-    HANDLE process = OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, entry.th32ProcessID);
-    if (process != nullptr) {
-      if (OpenProcessToken(process, TOKEN_ALL_ACCESS, &token)) result = Found::Opened;
-      CloseHandle(process);
-    }
+    const ScopedHandle process(OpenProcess(PROCESS_QUERY_INFORMATION, FALSE, entry.th32ProcessID));
+    if (process && OpenProcessToken(process.get(), TOKEN_ALL_ACCESS, &token)) result = Found::Opened;
     break;
   }
-  CloseHandle(snapshot);
   return result;
 }
 

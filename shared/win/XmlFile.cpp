@@ -7,6 +7,7 @@
 #include <string_view>
 
 #include "shared/core/XmlName.h"
+#include "shared/win/ScopedHandle.h"
 
 namespace corv {
 
@@ -81,11 +82,10 @@ XmlNode FirstChild(IXMLDOMNode* node) {
 // Flushes a file that another component wrote, so that the rename that
 // follows never publishes a file whose data is not on disk yet.
 bool FlushFile(const wchar_t* path) {
-  HANDLE file = CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
-  if (file == INVALID_HANDLE_VALUE) return false;
-  bool flushed = FlushFileBuffers(file) != FALSE;
-  CloseHandle(file);
-  return flushed;
+  const ScopedHandle file(
+      CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+  if (!file) return false;
+  return FlushFileBuffers(file.get()) != FALSE;
 }
 
 // Settings files have no use for a document type; refusing it keeps entity

@@ -10,6 +10,7 @@
 
 #include "shared/core/ServiceMessages.h"
 #include "tests/support/ScriptedService.h"
+#include "tests/support/WaitUntil.h"
 
 namespace corv::testing {
 namespace {
@@ -166,10 +167,7 @@ TEST_F(ScriptedServiceTest, ReportsReachTheProcessingThreadUntilRemoval) {
     ASSERT_TRUE(m_Service.Play("t1", {9, 0x41, 0xA1, static_cast<uint8_t>(i), 0, 0, 0x10, 0, 0, 0, 1, 0, 0, 0}));
   }
   uint32_t taken = 0;
-  for (int tries = 0; tries < 100 && taken < 20; ++tries) {
-    Sleep(20);
-    taken = m_Service.List()[0].Number("reports");
-  }
+  EXPECT_TRUE(test::WaitUntil([&] { return (taken = m_Service.List()[0].Number("reports")) >= 20; }, 5000));
   EXPECT_EQ(taken, 20u);
 }
 
@@ -202,7 +200,9 @@ TEST_F(ScriptedServiceTest, RemovalCancelsAPendingReadWithinASecond) {
   DWORD threadsBefore = m_Service.ThreadCount();
   ASSERT_TRUE(m_Service.Plug(ScriptedTablet::Family("t1", "hid2")));
   EXPECT_EQ(m_Service.ThreadCount(), threadsBefore + 2);  // read and processing thread
-  Sleep(1500);  // the read has been pending for more than one wait
+  // Time is what is tested here: the read outlives one whole read wait (1 s)
+  // and is waited for again before the removal.
+  Sleep(1500);
   DWORD started = GetTickCount();
   ASSERT_TRUE(m_Service.Unplug("t1"));  // returns once the tablet is freed
   EXPECT_LT(GetTickCount() - started, 1200u);
@@ -234,7 +234,7 @@ TEST_F(ScriptedServiceTest, ResumeSendsTheModeCommandsAgain) {
   DWORD posted = GetTickCount();
   ASSERT_TRUE(PostMessageW(window, WM_POWERBROADCAST, PBT_APMRESUMEAUTOMATIC, 0));
   std::vector<WrittenReport> written;
-  while (GetTickCount() - posted < 6000 && (written = m_Service.Written("t1")).size() < 4) Sleep(100);
+  test::WaitUntil([&] { return (written = m_Service.Written("t1")).size() >= 4; }, 6000);
   ASSERT_EQ(written.size(), 4u);
   EXPECT_GE(GetTickCount() - posted, 3000u);
   EXPECT_EQ(written[2].Bytes, Command({9, 1, 4}, 12));
@@ -295,7 +295,7 @@ TEST_F(ScriptedServiceTest, SettingsWindowHearsOfAddedAndRemovedTablets) {
   // A display change with no tablet posts nothing.
   HWND window = FindWindowW(L"EVENT_MONITOR_APP", nullptr);
   SendMessageW(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
-  EXPECT_FALSE(settings.Next(code, value, 300));
+  EXPECT_FALSE(settings.Next(code, value, 300));  // a short bounded wait: nothing may come
   ASSERT_TRUE(m_Service.Plug(ScriptedTablet::Family("t2", "hid2")));
   ASSERT_TRUE(settings.Next(code, value));
   SendMessageW(window, WM_DISPLAYCHANGE, 32, MAKELPARAM(1920, 1080));
@@ -321,7 +321,7 @@ TEST(ScriptedServicePrivateMessages, ExitOnlyWithoutAdministratorRights) {
   ScriptedService service;
   ASSERT_TRUE(service.Start({"--admin=1"}));
   HWND window = nullptr;
-  for (int i = 0; i < 100 && !(window = FindWindowW(L"EVENT_MONITOR_APP", nullptr)); ++i) Sleep(20);
+  test::WaitUntil([&] { return (window = FindWindowW(L"EVENT_MONITOR_APP", nullptr)) != nullptr; }, 5000);
   ASSERT_NE(window, nullptr);
   SendMessageW(window, WM_SERVICE_EXIT, 0, 0);
   EXPECT_EQ(service.WaitForExit(500), STILL_ACTIVE);

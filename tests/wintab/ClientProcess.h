@@ -9,19 +9,9 @@
 #include <vector>
 
 #include "shared/win/ProgramFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace corv::test {
-
-// Polls the condition until it holds or timeoutMs pass; true when it held.
-template <typename Condition>
-bool WaitUntil(Condition condition, DWORD timeoutMs) {
-  const ULONGLONG end = GetTickCount64() + timeoutMs;
-  for (;;) {
-    if (condition()) return true;
-    if (GetTickCount64() >= end) return false;
-    Sleep(5);
-  }
-}
 
 // A client process whose output goes to a temporary file.
 class ClientProcess {

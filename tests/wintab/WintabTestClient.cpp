@@ -12,7 +12,9 @@
 //       entry (to learn the cursor), drain the queue on WT_PACKET and count
 //       the tip presses and releases seen
 #include <windows.h>
+#include <tlhelp32.h>
 
+#include <algorithm>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -21,6 +23,7 @@
 #include <utility>
 #include <vector>
 
+#include "shared/win/ScopedHandle.h"
 #include "tests/support/ProcessFreeze.h"
 #include "wintab/WintabApi.h"
 #include "wintab/core/WintabConstants.h"
@@ -314,13 +317,47 @@ int ReadOnProximity(const wchar_t* readyName, const wchar_t* doneName) {
   return 0;
 }
 
+// The threads of this process.
+std::vector<DWORD> ThreadIds() {
+  std::vector<DWORD> ids;
+  const ScopedHandle snapshot(CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0));
+  if (!snapshot) return ids;
+  THREADENTRY32 entry = {};
+  entry.dwSize = sizeof entry;
+  for (BOOL more = Thread32First(snapshot.get(), &entry); more; more = Thread32Next(snapshot.get(), &entry)) {
+    if (entry.th32OwnerProcessID == GetCurrentProcessId()) ids.push_back(entry.th32ThreadID);
+  }
+  return ids;
+}
+
+HANDLE g_InAlertableWait = CreateEventW(nullptr, FALSE, FALSE, nullptr);
+
+void CALLBACK MarkAlertableWait(ULONG_PTR) { SetEvent(g_InAlertableWait); }
+
+// Waits until a thread started since `before` (the library's reader) waits
+// alertably, which it does only inside its pending read (or between tries to
+// reconnect to a service that has gone): an APC queued to it runs there.
+// Twice, as an APC queued before a thread has begun runs as it begins.
+bool WaitForNewThreadInAlertableWait(const std::vector<DWORD>& before, DWORD timeoutMs) {
+  for (int pass = 0; pass < 2; ++pass) {
+    for (DWORD id : ThreadIds()) {
+      if (std::find(before.begin(), before.end(), id) != before.end()) continue;
+      const ScopedHandle thread(OpenThread(THREAD_SET_CONTEXT, FALSE, id));
+      if (thread) QueueUserAPC(MarkAlertableWait, thread.get(), 0);
+    }
+    if (WaitForSingleObject(g_InAlertableWait, timeoutMs) != WAIT_OBJECT_0) return false;
+  }
+  return true;
+}
+
 int Unload() {
   for (int round = 0; round < 3; ++round) {
+    const std::vector<DWORD> before = ThreadIds();
     if (!g_Wintab.Load()) return 4;
     const HWND window = CreateClientWindow();
     const HCTX context = OpenDrawingContext(window);
     Print("ROUND %d OPEN %d\n", round, static_cast<int>(reinterpret_cast<intptr_t>(context)));
-    Sleep(100);  // the reader is now blocked in its read
+    if (!WaitForNewThreadInAlertableWait(before, 10000)) return 8;  // the reader is now blocked in its read
     if (!FreeLibrary(g_Wintab.Module)) return 7;
     DestroyWindow(window);
   }

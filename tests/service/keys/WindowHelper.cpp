@@ -15,7 +15,7 @@ bool g_Hang = false;
 
 LRESULT CALLBACK HelperProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == WM_COPYDATA) {
-    if (g_Hang) Sleep(4000);
+    if (g_Hang) Sleep(4000);  // a message bar that hangs, on purpose
     const auto* data = reinterpret_cast<const COPYDATASTRUCT*>(lParam);
     if (!g_LogPath.empty() && data->cbData >= 2 && data->lpData) {
       const int units = static_cast<int>(data->cbData / 2);

@@ -264,7 +264,7 @@ TEST_F(SettingsLinkServiceTest, WorkAreaCaptureRecordsTwoPlayedTaps) {
                PenReport(kHover, 16383, 10000)});
   EXPECT_GT(CursorPos().x, 100);
   EXPECT_GT(CursorPos().y, 100);
-  PumpUntil([] { return false; }, 100);
+  PumpUntil([] { return false; }, 100);  // short and bounded: no message may come
   EXPECT_EQ(lantrel.Messages.size(), 2u);
   ASSERT_TRUE(m_Client.SendGetCapturedWorkArea(area));
   EXPECT_EQ(+area.SecondPoint.x, 31000);

@@ -461,7 +461,7 @@ TEST(SettingsPipeTest, OpeningWaitsForAStartingServiceAndStartsAnAbsentOneOnce) 
     ASSERT_NE(window.m_Window, nullptr);
     std::unique_ptr<ServerThread> server;
     std::thread late([&] {
-      Sleep(1500);
+      Sleep(1500);  // a service that starts late, on purpose: the client waits for it
       server = std::make_unique<ServerThread>(host);
     });
     CSettingsLinkClient client;

@@ -11,6 +11,7 @@
 #include "service/display/MonitorSource.h"
 #include "service/pen/core/PenMapping.h"
 #include "tests/support/ScriptedService.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/xml/TempFolder.h"
 
 namespace corv {
@@ -155,9 +156,9 @@ class PenEndToEndTest : public ::testing::Test {
                                          static_cast<uint8_t>(y), static_cast<uint8_t>(y >> 8),
                                          static_cast<uint8_t>(pressure), static_cast<uint8_t>(pressure >> 8), 0, 0,
                                          0, 0}));
-    for (int i = 0; i < 200 && Processed(t) <= before; ++i) Sleep(5);
+    test::WaitUntil([&] { return Processed(t) > before; }, 3000);
     ASSERT_GT(Processed(t), before);
-    TargetWindow::Pump(60);
+    TargetWindow::Pump(60);  // short and bounded: some checks are that the cursor did not move
   }
 
   uint64_t Processed(const TabletSetup& t) {
@@ -289,10 +290,7 @@ TEST(PenDigitizerEndToEndTest, OneMonitorMousePathWritesDigitizerMouseReports) {
     ASSERT_TRUE(service.Play(kWhole.Name, {0x02, status, 0xFF, 0x3F, 0x10, 0x27, 0, 0, 0, 0, 0, 0}));
   }
   std::vector<testing::WrittenReport> written;
-  for (int i = 0; i < 200 && written.size() < 3; ++i) {
-    Sleep(10);
-    written = service.Written("digitizer");
-  }
+  test::WaitUntil([&] { return (written = service.Written("digitizer")).size() >= 3; }, 3000);
   ASSERT_EQ(written.size(), 3u);
   const uint8_t buttons[] = {0, 1, 0};
   for (size_t i = 0; i < 3; ++i) {

@@ -35,7 +35,8 @@ class ClickWindow {
   }
   ~ClickWindow() { DestroyWindow(m_Window); }
 
-  // Lets the input that was sent arrive.
+  // Lets the input that was sent arrive. Short and bounded: some checks are
+  // that the pointer did not move.
   void Pump() {
     DWORD end = GetTickCount() + 80;
     while (GetTickCount() < end) {

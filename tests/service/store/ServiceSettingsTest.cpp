@@ -6,6 +6,7 @@
 #include <windows.h>
 
 #include "tests/support/ScriptedService.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/xml/TempFolder.h"
 
 namespace corv {
@@ -16,6 +17,7 @@ using corv::testing::ScriptedTablet;
 using test::FileExists;
 using test::ReadFileBytes;
 using test::TempFolder;
+using test::WaitUntil;
 using test::WriteFileBytes;
 
 class ServiceSettingsTest : public ::testing::Test {
@@ -38,10 +40,7 @@ TEST_F(ServiceSettingsTest, AnUnpluggedTabletIsSavedIntoTheUsersFile) {
   ASSERT_EQ(service.List().size(), 1u);
   ASSERT_TRUE(service.Unplug("t1"));
   std::string saved;
-  for (int i = 0; i < 100 && saved.find("QZ_6A1D_0003") == std::string::npos; ++i) {
-    Sleep(50);
-    saved = ReadFileBytes(UserFile());
-  }
+  WaitUntil([&] { return (saved = ReadFileBytes(UserFile())).find("QZ_6A1D_0003") != std::string::npos; }, 5000, 50);
   EXPECT_NE(saved.find("<QZ_6A1D_0003>"), std::string::npos);
   EXPECT_NE(saved.find("<MouseRate>4</MouseRate>"), std::string::npos);
   EXPECT_NE(saved.find("<Other>kept</Other>"), std::string::npos);

@@ -136,6 +136,8 @@ void PressKey(WORD key) {
   inputs[1] = inputs[0];
   inputs[1].ki.dwFlags = KEYEVENTF_KEYUP;
   SendInput(2, inputs, sizeof(INPUT));
+  // Paces keys as a hand does: no other process can see when Lantrel has
+  // taken them; what they do is waited for afterwards.
   Sleep(100);
 }
 
@@ -363,7 +365,7 @@ TEST_F(LantrelWithScriptedService, TrayIconIsAddedAgainWhenTheTaskbarRestarts) {
   ASSERT_NE(taskbar.Handle(), nullptr);
   ASSERT_EQ(FindWindowExW(nullptr, nullptr, L"Shell_TrayWnd", nullptr), taskbar.Handle());
   // Unasked, Lantrel leaves a new taskbar alone.
-  PumpUntil([] { return false; }, 300);
+  PumpUntil([] { return false; }, 300);  // short and bounded: no call may come
   EXPECT_TRUE(StandInTaskbar::Calls().empty());
 
   const UINT taskbarCreated = RegisterWindowMessageW(L"TaskbarCreated");
@@ -374,7 +376,7 @@ TEST_F(LantrelWithScriptedService, TrayIconIsAddedAgainWhenTheTaskbarRestarts) {
     // What the shell broadcasts when its taskbar has (re)started.
     PostMessageW(HWND_BROADCAST, taskbarCreated, 0, 0);
     ASSERT_TRUE(PumpUntil([] { return !StandInTaskbar::Calls().empty(); }, 5000));
-    PumpUntil([] { return false; }, 200);
+    PumpUntil([] { return false; }, 200);  // short and bounded: no second call may come
     ASSERT_EQ(StandInTaskbar::Calls().size(), 1u);
     const StandInTaskbar::IconCall call = StandInTaskbar::Calls()[0];
     EXPECT_EQ(call.Command, static_cast<DWORD>(NIM_ADD));
@@ -437,7 +439,8 @@ HWND OpenMappingPage(HWND main) {
 
 // The user file as the service last saved it. The file is read only after
 // its write time changed: an open handle would make the service's next save
-// (a new file swapped in) fail.
+// (a new file swapped in) fail. A save renames a complete file into place, so
+// a changed write time means a whole file.
 class SavedFile {
  public:
   // Made before the test changes anything, while no save runs.
@@ -450,7 +453,6 @@ class SavedFile {
     WIN32_FILE_ATTRIBUTE_DATA data{};
     if (!GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)) return content_;
     if (CompareFileTime(&data.ftLastWriteTime, &seen_) == 0) return content_;
-    Sleep(100);  // let the save finish before the one read
     seen_ = data.ftLastWriteTime;
     content_ = test::ReadFileBytes(path_);
     return content_;
@@ -637,7 +639,7 @@ void MouseTo(POINT p, DWORD buttons = 0) {
   input.mi.dy = p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
   input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
   SendInput(1, &input, sizeof input);
-  Sleep(120);
+  Sleep(120);  // paces the pointer as a hand does (see PressKey)
 }
 
 void ClickAt(int x, int y) {

@@ -281,7 +281,7 @@ class LocalHttpServer {
       send(client, header.data(), static_cast<int>(header.size()), 0);
       const size_t half = body_.size() / 2;
       send(client, body_.data(), static_cast<int>(half), 0);
-      while (holdSecondHalf && !release_) Sleep(10);
+      while (holdSecondHalf && !release_) Sleep(10);  // a server stalled mid-file on purpose
       if (!release_) send(client, body_.data() + half, static_cast<int>(body_.size() - half), 0);
       shutdown(client, SD_BOTH);
       closesocket(client);
@@ -369,7 +369,7 @@ TEST(UpdateDialog, CancelMidDownloadDeletesThePartialFileAndStartsNothing) {
 
   // Escape reaches the dialog as IDCANCEL while the worker is still inside a
   // read; the dialog waits for it, and the server lets go a little later.
-  std::thread release([&] { Sleep(300); server.release_ = true; });
+  std::thread release([&] { Sleep(300); server.release_ = true; });  // the server's delay under test
   SendMessageW(f.dialog.Handle(), WM_COMMAND, IDCANCEL, 0);
   release.join();
   EXPECT_FALSE(FileExists(f.dialog.InstallerPath()));
