@@ -144,7 +144,8 @@ class FunctionPageTest : public ::testing::Test {
     device->DialKeys = Column(4, 120, 40, 60);
     const std::vector<PanelKey> secondDial = Column(4, 380, 40, 60);
     device->DialKeys.insert(device->DialKeys.end(), secondDial.begin(), secondDial.end());
-    device->TouchKeys = Column(3, 160, 30, 58, {u"Scroll up", u"Scroll down", u"Zoom"});
+    // Touch keys stand where the shipped layout puts them, clear of the pad.
+    device->TouchKeys = Column(3, 200, 30, 58, {u"Scroll up", u"Scroll down", u"Zoom"});
     link.requests.clear();
     return device;
   }
