@@ -169,6 +169,11 @@ void CLantrelDlg::LoadMainLayout() {
                ScaleDesignXFloat(w, screen), ScaleDesignYFloat(h, screen), TRUE);
   };
   place(IDC_DEVICE_CHOOSER, 18, 52, 110, 24);
+  chooser_.Attach(hwnd_, IDC_DEVICE_CHOOSER);
+  chooser_.onSelectionChanged = [this](int line) {
+    if (line >= 0) devices_.Select(static_cast<size_t>(line));
+    UpdateDeviceView();
+  };
   place(IDC_DEVICE_PICTURE, 18, 82, 110, 60);
   SkinButton(penButton_, IDC_PEN_BUTTON, 173, 172, L"pen_label", 0, 194, 148, 26);
   SkinButton(mapButton_, IDC_MAP_BUTTON, 175, 174, L"map_label", 0, 244, 148, 26);
@@ -237,7 +242,7 @@ void CLantrelDlg::RemoveTrayIcon() {
 
 void CLantrelDlg::LoadDevices() {
   for (std::unique_ptr<DeviceMirror>& mirror : devices_.TakeAll()) retiredDevices_.push_back(std::move(mirror));
-  SendDlgItemMessageW(hwnd_, IDC_DEVICE_CHOOSER, CB_RESETCONTENT, 0, 0);
+  chooser_.RemoveAllLines();
   const uint32_t count = std::min(linkClient_.SendGetTabletCount(), kMaxTablets);
   for (uint32_t i = 0; i < count; ++i) {
     uint64_t handle = 0;
@@ -259,20 +264,14 @@ std::unique_ptr<DeviceMirror> CLantrelDlg::BuildMirror(uint64_t tabletHandle) {
 }
 
 void CLantrelDlg::FillChooser() {
-  HWND chooser = Item(IDC_DEVICE_CHOOSER);
-  SendMessageW(chooser, CB_RESETCONTENT, 0, 0);
-  for (size_t i = 0; i < devices_.Count(); ++i) {
-    const std::wstring name = FromAnsi(devices_.At(i).ModelName());
-    SendMessageW(chooser, CB_INSERTSTRING, i, reinterpret_cast<LPARAM>(name.c_str()));
-  }
-  if (const std::optional<size_t> current = devices_.CurrentIndex()) {
-    SendMessageW(chooser, CB_SETCURSEL, *current, 0);
-  }
+  chooser_.RemoveAllLines();
+  for (size_t i = 0; i < devices_.Count(); ++i) chooser_.AddLine(FromAnsi(devices_.At(i).ModelName()));
+  if (const std::optional<size_t> current = devices_.CurrentIndex()) chooser_.Select(static_cast<int>(*current));
   // An empty chooser offers nothing to choose; disabled it draws no
   // selection bar even when it had the focus.
   const bool empty = devices_.Count() == 0;
-  if (empty && GetFocus() == chooser) SetFocus(aboutButton_.Handle());
-  EnableWindow(chooser, empty ? FALSE : TRUE);
+  if (empty && GetFocus() == chooser_.Handle()) SetFocus(aboutButton_.Handle());
+  chooser_.Enable(!empty);
 }
 
 void CLantrelDlg::UpdateDeviceView() {
@@ -542,18 +541,6 @@ void CLantrelDlg::ReleaseRetiredMirrors() {
   KillTimer(hwnd_, kReleaseTimer);
 }
 
-void CLantrelDlg::OnCommand(WORD id, WORD code) {
-  if (id == IDC_DEVICE_CHOOSER && code == CBN_SELCHANGE) {
-    const LRESULT index = SendMessageW(Item(IDC_DEVICE_CHOOSER), CB_GETCURSEL, 0, 0);
-    if (index >= 0) devices_.Select(static_cast<size_t>(index));
-    UpdateDeviceView();
-    return;
-  }
-  // Escape reaches here only when the dialog manager sends it; the window's
-  // buttons report their clicks through onClick.
-  if (id == IDCANCEL && code == BN_CLICKED) ShowWindow(hwnd_, SW_HIDE);
-}
-
 LRESULT CLantrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
   if (message == taskbarCreatedMessage_ && message != 0) {
     // The taskbar restarted and forgot every icon.
@@ -598,7 +585,9 @@ LRESULT CLantrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
       }
       break;
     case WM_COMMAND:
-      OnCommand(LOWORD(wParam), HIWORD(wParam));
+      // Escape reaches here only when the dialog manager sends it; the
+      // window's controls report to their own callbacks.
+      if (LOWORD(wParam) == IDCANCEL && HIWORD(wParam) == BN_CLICKED) ShowWindow(hwnd_, SW_HIDE);
       return 0;
     case WM_DESTROY:
       KillTimer(hwnd_, kPreviewTimer);

@@ -27,6 +27,7 @@
 #include "settings/core/DeviceList.h"
 #include "settings/ui/skin/Caption.h"
 #include "settings/ui/skin/CustomButton.h"
+#include "settings/ui/ComboBox.h"
 #include "settings/ui/Dialog.h"
 #include "settings/ui/GdiObject.h"
 #include "settings/ui/PageSwitcher.h"
@@ -79,7 +80,6 @@ class CLantrelDlg : public ui::Dialog, public MappingHost {
   void DrawDevicePicture(HWND control, HDC dc);
   void RefreshDesktopPreview();
   void FocusMouseSpeedIfMouseMode();
-  void OnCommand(WORD id, WORD code);
   void OnTrayNotify(UINT mouseMessage);
   void OnServiceMessage(WPARAM code, LPARAM value);
   void OnTabletAdded(uint64_t tabletHandle);
@@ -96,6 +96,7 @@ class CLantrelDlg : public ui::Dialog, public MappingHost {
   RECT slotB_{};
   ui::OwnedBrush backgroundBrush_;
   ui::CCaption title_;
+  ui::ComboBox chooser_;  // the connected tablets, in the device list's order
   ui::CCustomButton minimiseButton_;
   ui::CCustomButton closeButton_;
   ui::CCustomButton penButton_;

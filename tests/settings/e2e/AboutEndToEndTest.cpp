@@ -22,6 +22,8 @@
 namespace corv {
 namespace {
 
+using testing::ChildWith;
+using testing::DialogWith;
 using testing::LantrelProcess;
 using testing::MainWindow;
 using testing::Painted;
@@ -81,34 +83,6 @@ std::string UnixPath(const std::wstring& path) {
 }
 
 bool CopyInto(const std::wstring& from, const std::wstring& to) { return CopyFileW(from.c_str(), to.c_str(), FALSE); }
-
-// A top-level dialog of another process that has a child with this id.
-HWND DialogWith(int childId) {
-  for (HWND dialog = FindWindowW(L"#32770", nullptr); dialog;
-       dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr)) {
-    if (IsWindowVisible(dialog) && GetDlgItem(dialog, childId)) return dialog;
-  }
-  return nullptr;
-}
-
-HWND PageWith(HWND main, int childId) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{childId, nullptr};
-  EnumChildWindows(
-      main,
-      [](HWND child, LPARAM data) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(data);
-        if (GetDlgItem(child, s->id)) {
-          s->found = child;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
 
 std::vector<std::wstring> ListLines(HWND list) {
   std::vector<std::wstring> lines;
@@ -312,14 +286,14 @@ class AboutPageEndToEnd : public ::testing::Test {
 
 TEST_F(AboutPageEndToEnd, UpdateIsOfferedDownloadedAndCancelledAndRepairBringsThePenBack) {
   // The pen page cannot load the damaged Wintab32: the pen moves nothing.
-  HWND penPage = PageWith(main, kCurveBox);
+  HWND penPage = ChildWith(main, kCurveBox);
   ASSERT_NE(penPage, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(penPage) != FALSE; }, 5000));
   EXPECT_FALSE(PenPageFollows(penPage, 1000)) << "the damaged copy was loaded";
 
   // The about page: the version line holds no character the face lacks.
   Click(main, kAboutButton);
-  HWND about = PageWith(main, kStatusLine);
+  HWND about = ChildWith(main, kStatusLine);
   ASSERT_NE(about, nullptr);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(about) != FALSE; }, 5000));
   const std::wstring version = WindowText(GetDlgItem(about, kVersion));

@@ -26,6 +26,8 @@
 namespace corv {
 namespace {
 
+using testing::ChildWith;
+using testing::DialogWith;
 using testing::IsBlack;
 using testing::IsNear;
 using testing::LantrelProcess;
@@ -69,22 +71,8 @@ std::vector<std::wstring> ChooserItems(HWND main) {
 
 LRESULT ChooserSelection(HWND main) { return SendMessageW(GetDlgItem(main, kChooser), CB_GETCURSEL, 0, 0); }
 
-BOOL CALLBACK FindAboutPage(HWND child, LPARAM result) {
-  if (GetDlgItem(child, kStatusLine)) {
-    *reinterpret_cast<HWND*>(result) = child;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-HWND AboutPage(HWND main) {
-  HWND page = nullptr;
-  EnumChildWindows(main, FindAboutPage, reinterpret_cast<LPARAM>(&page));
-  return page;
-}
-
 std::wstring StatusText(HWND main) {
-  HWND page = AboutPage(main);
+  HWND page = ChildWith(main, kStatusLine);
   return page ? WindowText(GetDlgItem(page, kStatusLine)) : L"";
 }
 
@@ -139,6 +127,50 @@ void PressKey(WORD key) {
   // Paces keys as a hand does: no other process can see when Lantrel has
   // taken them; what they do is waited for afterwards.
   Sleep(100);
+}
+
+void MouseTo(POINT p, DWORD buttons = 0) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  SendInput(1, &input, sizeof input);
+  Sleep(120);  // paces the pointer as a hand does (see PressKey)
+}
+
+void ClickAt(int x, int y) {
+  MouseTo({x, y}, 0);
+  MouseTo({x, y}, MOUSEEVENTF_LEFTDOWN);
+  MouseTo({x, y}, MOUSEEVENTF_LEFTUP);
+}
+
+// Chooses the tablet a line below (VK_DOWN) or above (VK_UP) the current one
+// as a user does: a click opens the chooser's list, the key moves in it and
+// Return takes the line.
+void ChooseTablet(HWND main, WORD key) {
+  SetForegroundWindow(main);
+  RECT r{};
+  GetWindowRect(GetDlgItem(main, kChooser), &r);
+  ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+  WaitUntil(
+      [] {
+        HWND list = FindWindowW(L"ComboLBox", nullptr);
+        return list && IsWindowVisible(list);
+      },
+      3000);
+  PressKey(key);
+  PressKey(VK_RETURN);
+}
+
+// The device picture's pixels as the screen shows them.
+std::vector<uint32_t> DevicePicturePixels(HWND main) {
+  const WindowShot shot(main);
+  const RECT r = shot.PlaceOf(GetDlgItem(main, kDevicePicture));
+  std::vector<uint32_t> pixels;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) pixels.push_back(shot.At(x, y));
+  return pixels;
 }
 
 // Pumps this thread's messages (so windows of this process answer other
@@ -276,6 +308,17 @@ TEST_F(LantrelWithScriptedService, PluggedTabletsJoinTheChooserAndUnpluggingSwit
   EXPECT_FALSE(second.empty());
   EXPECT_EQ(ChooserSelection(main), 0);
 
+  // Choosing the second tablet shows its picture (another model's); choosing
+  // the first again brings the first one's back.
+  ASSERT_TRUE(WaitUntil([&] { return Painted(main); }, 5000));
+  const std::vector<uint32_t> firstPicture = DevicePicturePixels(main);
+  ChooseTablet(main, VK_DOWN);
+  EXPECT_TRUE(WaitUntil([&] { return ChooserSelection(main) == 1 && DevicePicturePixels(main) != firstPicture; },
+                        5000));
+  ChooseTablet(main, VK_UP);
+  EXPECT_TRUE(WaitUntil([&] { return ChooserSelection(main) == 0 && DevicePicturePixels(main) == firstPicture; },
+                        5000));
+
   // The current tablet leaves: the next one becomes current.
   ASSERT_TRUE(service.Unplug("t1"));
   ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
@@ -291,7 +334,7 @@ TEST_F(LantrelWithScriptedService, PluggedTabletsJoinTheChooserAndUnpluggingSwit
   ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).empty(); }, 10000));
   EXPECT_TRUE(WaitUntil([] { return !MenuOpen(); }, 5000));
   EXPECT_TRUE(WaitUntil([&] { return StatusText(main) == disconnected; }, 5000));
-  EXPECT_TRUE(IsWindowVisible(AboutPage(main)));
+  EXPECT_TRUE(IsWindowVisible(ChildWith(main, kStatusLine)));
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(main, kPenButton)));
   // Lantrel is still there to take the next tablet.
   EXPECT_FALSE(lantrel.Ended(0));
@@ -632,22 +675,6 @@ BOOL CALLBACK FindCalibrationWindow(HWND hwnd, LPARAM param) {
   return TRUE;
 }
 
-void MouseTo(POINT p, DWORD buttons = 0) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
-  SendInput(1, &input, sizeof input);
-  Sleep(120);  // paces the pointer as a hand does (see PressKey)
-}
-
-void ClickAt(int x, int y) {
-  MouseTo({x, y}, 0);
-  MouseTo({x, y}, MOUSEEVENTF_LEFTDOWN);
-  MouseTo({x, y}, MOUSEEVENTF_LEFTUP);
-}
-
 TEST_F(LantrelWithPenDisplay, CalibrationTakesFiveClicksAndTheServiceKeepsTheFactors) {
   ASSERT_NE(FirstMonitorId(), 0u);
   ScriptedTablet display = ScriptedTablet::Family("d1", "hid2");
@@ -811,13 +838,6 @@ HWND ShownPage(HWND main) {
   return nullptr;
 }
 
-// The visible dialog of another process that holds control id, or null.
-HWND ShownDialogWith(int id) {
-  for (HWND dialog = FindWindowW(L"#32770", nullptr); dialog; dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr))
-    if (IsWindowVisible(dialog) && GetDlgItem(dialog, id)) return dialog;
-  return nullptr;
-}
-
 bool SameShot(const WindowShot& a, const WindowShot& b) {
   if (a.Width() != b.Width() || a.Height() != b.Height()) return false;
   for (int y = 0; y < a.Height(); ++y)
@@ -861,10 +881,10 @@ void SavePagesAndKeyStrokeDialog(HWND main, const std::wstring& language) {
   // "Key-stroke" chosen for the lower pen button.
   PostMessageW(GetDlgItem(ShownPage(main), 1058), WM_COMMAND, 32786, 0);
   HWND dialog = nullptr;
-  ASSERT_TRUE(WaitUntil([&] { return (dialog = ShownDialogWith(1129)) != nullptr && Painted(dialog); }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return (dialog = DialogWith(1129)) != nullptr && Painted(dialog); }, 10000));
   EXPECT_TRUE(SettledShot(dialog).SavePng(prefix + L"keystroke.png"));
   PostMessageW(GetDlgItem(dialog, 1118), BM_CLICK, 0, 0);
-  EXPECT_TRUE(WaitUntil([&] { return ShownDialogWith(1129) == nullptr; }, 10000));
+  EXPECT_TRUE(WaitUntil([&] { return DialogWith(1129) == nullptr; }, 10000));
 }
 
 TEST(LantrelLook, TitleAndDevicePictureSitOnTheBackgroundInEnglishGermanAndChinese) {
@@ -1133,33 +1153,6 @@ TEST_F(LantrelPenPage, CurveDragPressureAndKeyStrokeButtonWorkEndToEnd) {
   EXPECT_TRUE(ctrl != downs.end() && ctrl < f5);
   // The pen leaves range.
   PlayPen(0xC0, x, y, 0);
-}
-
-// A child of parent (at any depth) that has a control `id`.
-HWND ChildWith(HWND parent, int id) {
-  struct Search {
-    int id;
-    HWND found;
-  } search{id, nullptr};
-  EnumChildWindows(
-      parent,
-      [](HWND child, LPARAM param) -> BOOL {
-        auto* s = reinterpret_cast<Search*>(param);
-        if (GetDlgItem(child, s->id)) {
-          s->found = child;
-          return FALSE;
-        }
-        return TRUE;
-      },
-      reinterpret_cast<LPARAM>(&search));
-  return search.found;
-}
-
-// A visible top-level dialog that has a control `id`.
-HWND DialogWith(int id) {
-  for (HWND dialog = FindWindowW(L"#32770", nullptr); dialog; dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr))
-    if (IsWindowVisible(dialog) && GetDlgItem(dialog, id)) return dialog;
-  return nullptr;
 }
 
 // The program the profile is for: its own process and path, its window's

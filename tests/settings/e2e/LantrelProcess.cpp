@@ -37,6 +37,33 @@ bool Painted(HWND window) {
   return !pending;
 }
 
+HWND ChildWith(HWND parent, int id) {
+  struct Search {
+    int id;
+    HWND found;
+  } search{id, nullptr};
+  EnumChildWindows(
+      parent,
+      [](HWND child, LPARAM param) -> BOOL {
+        auto* s = reinterpret_cast<Search*>(param);
+        if (GetDlgItem(child, s->id)) {
+          s->found = child;
+          return FALSE;
+        }
+        return TRUE;
+      },
+      reinterpret_cast<LPARAM>(&search));
+  return search.found;
+}
+
+HWND DialogWith(int id) {
+  for (HWND dialog = FindWindowW(L"#32770", nullptr); dialog;
+       dialog = FindWindowExW(nullptr, dialog, L"#32770", nullptr)) {
+    if (IsWindowVisible(dialog) && GetDlgItem(dialog, id)) return dialog;
+  }
+  return nullptr;
+}
+
 bool LantrelProcess::Start(const std::wstring& arguments, const std::wstring& folder, const std::wstring& program) {
   std::wstring command = L"\"" + folder + program + L"\"";
   if (!arguments.empty()) command += L" " + arguments;

@@ -1,6 +1,6 @@
 // What the settings application's end-to-end tests share: a Lantrel process
 // of a given program folder, ended when the test is over, and waiting on a
-// condition.
+// condition, and finding its windows.
 #pragma once
 
 #include <windows.h>
@@ -21,6 +21,14 @@ std::wstring WindowText(HWND hwnd);
 
 // Shown, answering, and nothing of it left to paint.
 bool Painted(HWND window);
+
+// A window below parent (at any depth) that has a control `id`, or null: a
+// page of the main window, found by one of its controls.
+HWND ChildWith(HWND parent, int id);
+
+// A visible top-level dialog (of any process) that has a control `id`, or
+// null.
+HWND DialogWith(int id);
 
 class LantrelProcess {
  public:

@@ -13,6 +13,7 @@
 #include "WineUiEnvironment.h"
 #include "settings/ui/Button.h"
 #include "settings/ui/CaptionDrag.h"
+#include "settings/ui/ComboBox.h"
 #include "settings/ui/Dialog.h"
 #include "settings/ui/ListBox.h"
 #include "settings/ui/ListView.h"
@@ -40,11 +41,13 @@ class ControlPage : public Dialog {
  public:
   ControlPage() : Dialog(60300) {}
   std::vector<WORD> commands;  // WM_COMMAND ids that reached the page
+  std::vector<WORD> selectionChanges;  // ids of CBN_SELCHANGE that reached it
   int scrolls = 0;
 
  protected:
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override {
     if (message == WM_COMMAND) commands.push_back(LOWORD(wParam));
+    if (message == WM_COMMAND && HIWORD(wParam) == CBN_SELCHANGE) selectionChanges.push_back(LOWORD(wParam));
     if (message == WM_HSCROLL || message == WM_VSCROLL) ++scrolls;
     return DefaultHandling(message, wParam, lParam);
   }
@@ -91,6 +94,7 @@ class UiControls : public testing::Test {
   }
   void SetUp() override {
     page.commands.clear();
+    page.selectionChanges.clear();
     page.scrolls = 0;
     SetForegroundWindow(page.Handle());
   }
@@ -299,6 +303,46 @@ TEST_F(UiControls, ChoosingALineReachesOnSelectionChanged) {
   EXPECT_EQ(LinesChosenByAClick<ListBox>(page, 0, 3070), std::vector<int>{1});
   EXPECT_EQ(LinesChosenByAClick<CCustomListBox>(page, LBS_OWNERDRAWVARIABLE | LBS_NOINTEGRALHEIGHT, 3071),
             std::vector<int>{1});
+}
+
+TEST_F(UiControls, ChoosingInADropDownListReachesOnSelectionChangedButSelectDoesNot) {
+  ComboBox chooser;
+  ASSERT_TRUE(chooser.Create(page.Handle(), WC_COMBOBOXW, WS_VISIBLE | WS_TABSTOP | WS_VSCROLL | CBS_DROPDOWNLIST,
+                             Rect{10, 10, 210, 200}, 3080));
+  for (const wchar_t* name : {L"Tablet S", L"Tablet M", L"Tablet L"}) chooser.AddLine(name);
+  EXPECT_EQ(chooser.Count(), 3);
+  std::vector<int> chosen;
+  chooser.onSelectionChanged = [&](int line) { chosen.push_back(line); };
+  chooser.Select(0);
+  EXPECT_EQ(chooser.Selected(), 0);
+
+  // Down on the closed list moves to the next line.
+  SetFocus(chooser.Handle());
+  INPUT keys[2] = {test::KeyInput(VK_DOWN, false), test::KeyInput(VK_DOWN, true)};
+  SendInput(2, keys, sizeof(INPUT));
+  ASSERT_TRUE(test::PumpUntil(2000, [&] { return !chosen.empty(); }));
+  EXPECT_EQ(chosen, std::vector<int>{1});
+
+  // A click opens the list, a click on its last line chooses it.
+  ClickCentre(chooser.Handle());
+  COMBOBOXINFO info{};
+  info.cbSize = sizeof info;
+  ASSERT_TRUE(test::PumpUntil(2000, [&] {
+    return GetComboBoxInfo(chooser.Handle(), &info) && info.hwndList && IsWindowVisible(info.hwndList);
+  }));
+  RECT last{};
+  ASSERT_NE(SendMessageW(info.hwndList, LB_GETITEMRECT, 2, reinterpret_cast<LPARAM>(&last)), LB_ERR);
+  ClickAt(info.hwndList, Centre(last));
+  ASSERT_TRUE(test::PumpUntil(2000, [&] { return chosen.size() == 2; }));
+  EXPECT_EQ(chosen, (std::vector<int>{1, 2}));
+  EXPECT_EQ(chooser.Selected(), 2);
+  EXPECT_TRUE(page.selectionChanges.empty());  // the page never saw them
+
+  chooser.Select(0);
+  chooser.RemoveAllLines();
+  test::Pump(100);
+  EXPECT_EQ(chosen.size(), 2u);
+  EXPECT_EQ(chooser.Count(), 0);
 }
 
 TEST_F(UiControls, ClientAreaDragsTheWindowExceptWhereAControlKeepsIt) {

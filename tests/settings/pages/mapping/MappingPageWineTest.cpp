@@ -30,6 +30,7 @@
 #include "settings/ui/skin/PngResource.h"
 #include "settings/ui/UiText.h"
 #include "tests/settings/core/FakeSettingsLink.h"
+#include "tests/settings/pages/PageTestKit.h"
 #include "tests/settings/ui/WineUiEnvironment.h"
 
 namespace corv {
@@ -174,26 +175,6 @@ std::vector<std::string> Without(const std::vector<std::string>& calls, const st
   return kept;
 }
 
-bool SavePng(HWND window, const std::wstring& name) {
-  RECT r{};
-  GetWindowRect(window, &r);
-  ui::BitmapImage shot;
-  if (!shot.Create(r.right - r.left, r.bottom - r.top)) return false;
-  {
-    ui::WindowDC screen(nullptr);
-    ui::MemoryDC dc(screen.Get());
-    ui::SelectedObject selected(dc.Get(), shot.Handle());
-    BitBlt(dc.Get(), 0, 0, shot.Width(), shot.Height(), screen.Get(), r.left, r.top, SRCCOPY);
-  }
-  GdiFlush();
-  for (int y = 0; y < shot.Height(); ++y)
-    for (int x = 0; x < shot.Width(); ++x) shot.Bits()[(static_cast<size_t>(y) * shot.Width() + x) * 4 + 3] = 255;
-  CLSID png{0x557CF406, 0x1A04, 0x11D3, {0x9A, 0x73, 0x00, 0x00, 0xF8, 0x1E, 0xF3, 0x2E}};
-  Gdiplus::Bitmap bitmap(shot.Handle(), nullptr);
-  const std::wstring path = ui::AppFolder() + L"\\..\\" + name;
-  return bitmap.Save(path.c_str(), &png, nullptr) == Gdiplus::Ok;
-}
-
 // The screen's pixels under a window's client rectangle, as the user sees
 // them.
 class ClientShot {
@@ -298,7 +279,7 @@ TEST(MonitorSettings, DialogReadsScalesAndWritesTheMonitor) {
   EXPECT_EQ(SendDlgItemMessageW(h, 1245, TBM_GETPOS, 0, 0), 80);
   EXPECT_EQ(ItemText(h, 1224), ui::LoadUiText(L"monitor_setting", L"red:"));
   test::Pump(300);
-  EXPECT_TRUE(SavePng(h, L"mapping-monitor-settings.png"));
+  EXPECT_TRUE(test::SaveWindowShot(h, L"mapping-monitor-settings.png"));
 
   control.calls.clear();
   CheckRadioButton(h, 1232, 1237, 1237);
@@ -372,7 +353,7 @@ TEST_F(Calibration, FiveTapsSendTheFactors) {
   GetWindowRect(window.Handle(), &r);
   EXPECT_EQ(r.right - r.left, 960);
   test::Pump(300);
-  EXPECT_TRUE(SavePng(window.Handle(), L"mapping-calibration.png"));
+  EXPECT_TRUE(test::SaveWindowShot(window.Handle(), L"mapping-calibration.png"));
   const auto targets = window.Targets().Targets();
   for (int i = 0; i < 4; ++i) TapAt(targets[i]);
   TapAt({400, 270});
@@ -470,7 +451,7 @@ TEST(WorkAreaDialog, PenTapCaptureAndTypedEdges) {
   SetDlgItemTextW(h, 1171, L"-5");
   EXPECT_EQ(ItemText(h, 1171), L"8000");
   test::Pump(300);
-  EXPECT_TRUE(SavePng(h, L"mapping-part-of-tablet.png"));
+  EXPECT_TRUE(test::SaveWindowShot(h, L"mapping-part-of-tablet.png"));
 
   // An inverted area is put in order before it is stored.
   SetDlgItemTextW(h, 1170, L"9500");
@@ -521,7 +502,7 @@ TEST(ScreenDialog, TypedAndCapturedRectanglesStoredInLogicalPixels) {
   EXPECT_EQ(ItemText(h, 1153), L"-1920");
   SetDlgItemTextW(h, 1153, L"300");
   test::Pump(500);
-  EXPECT_TRUE(SavePng(h, L"mapping-part-of-screen.png"));
+  EXPECT_TRUE(test::SaveWindowShot(h, L"mapping-part-of-screen.png"));
 
   // An empty rectangle is refused: the dialog stays and nothing is stored.
   SetDlgItemTextW(h, 1154, L"300");
@@ -576,7 +557,7 @@ TEST(ScreenDialog, DraggedTrackerLeavesNoLineAboveTheThumbnail) {
   for (int x = tracker.left + 10; x < tracker.right - 10; ++x)
     frame += IsRed(shot.At(x, tracker.top - 1)) || IsRed(shot.At(x, tracker.top)) ? 1 : 0;
   EXPECT_EQ(frame, tracker.Width() - 20);
-  EXPECT_TRUE(SavePng(h, L"mapping-part-of-screen-dragged.png"));
+  EXPECT_TRUE(test::SaveWindowShot(h, L"mapping-part-of-screen-dragged.png"));
   DestroyWindow(h);
 }
 
@@ -597,7 +578,7 @@ TEST(ScreenDialog, CaptureOverlayTakesTwoCornersAndLetsTheCursorGo) {
   GetWindowRect(GetDesktopWindow(), &desktop);
   EXPECT_EQ(clip.right, desktop.right - 30);
   test::Pump(300);
-  EXPECT_TRUE(SavePng(overlay.Handle(), L"mapping-capture-overlay.png"));
+  EXPECT_TRUE(test::SaveWindowShot(overlay.Handle(), L"mapping-capture-overlay.png"));
 
   // Deactivation lets the cursor go.
   SendMessageW(overlay.Handle(), WM_ACTIVATE, WA_INACTIVE, 0);
@@ -656,7 +637,7 @@ TEST(MappingPage, ChoicesReachTheServiceAndAreSaved) {
   EXPECT_EQ(page.DevicePictureId(), 224u);
   page.CaptureDesktop();
   test::Pump(500);
-  EXPECT_TRUE(SavePng(page.Handle(), L"mapping-page-tablet.png"));
+  EXPECT_TRUE(test::SaveWindowShot(page.Handle(), L"mapping-page-tablet.png"));
 
   page.ScreenCombo().OnCommand(32802);
   EXPECT_EQ(host.Commands(), (std::vector<SettingsCommand>{SettingsCommand::SetUserSettingScreenMapInfo,
@@ -770,7 +751,7 @@ TEST(MappingPage, MovedSpeedSliderLeavesNoThumbBehind) {
     for (int x = 0; x < place.Width(); ++x)
       differing += Near(erased.PixelAt(x, y) & 0xFFFFFF, expected.PixelAt(x, y) & 0xFFFFFF, 0) ? 0 : 1;
   EXPECT_EQ(differing, 0);
-  EXPECT_TRUE(SavePng(page.Handle(), L"mapping-page-speed.png"));
+  EXPECT_TRUE(test::SaveWindowShot(page.Handle(), L"mapping-page-speed.png"));
   DestroyWindow(page.Handle());
 }
 
@@ -794,7 +775,7 @@ TEST(MappingPage, PenDisplayOffersMonitorsRotationAndCalibration) {
   EXPECT_FALSE(IsWindowVisible(GetDlgItem(page.Handle(), 1069)));
   page.CaptureDesktop();
   test::Pump(500);
-  EXPECT_TRUE(SavePng(page.Handle(), L"mapping-page-pen-display.png"));
+  EXPECT_TRUE(test::SaveWindowShot(page.Handle(), L"mapping-page-pen-display.png"));
 
   page.RotationCombo().OnCommand(32826);
   EXPECT_EQ(Without(control.calls, "pause"),
