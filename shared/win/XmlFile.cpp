@@ -178,6 +178,23 @@ int XmlFile::Load() {
   return result == S_OK ? 0 : -1;
 }
 
+namespace {
+
+// Another program reading the file (an editor, a virus scanner, Lantrel)
+// holds it for a moment; the rename is tried again for up to half a second
+// rather than dropping the user's settings.
+bool ReplaceWith(const wchar_t* temporary, const wchar_t* path) {
+  for (int attempt = 0;; ++attempt) {
+    if (MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
+    const DWORD error = GetLastError();
+    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 25) return false;
+    Sleep(20);
+    SetLastError(error);
+  }
+}
+
+}  // namespace
+
 HRESULT XmlFile::Save() {
   if (!m_Document || m_Path[0] == L'\0') throw ComError(E_POINTER);
   std::wstring temporary = std::wstring(m_Path) + L".tmp";
@@ -187,8 +204,7 @@ HRESULT XmlFile::Save() {
     DeleteFileW(temporary.c_str());
     throw ComError(result);
   }
-  if (!FlushFile(temporary.c_str()) ||
-      !MoveFileExW(temporary.c_str(), m_Path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) {
+  if (!FlushFile(temporary.c_str()) || !ReplaceWith(temporary.c_str(), m_Path)) {
     DWORD error = GetLastError();
     DeleteFileW(temporary.c_str());
     throw ComError(HRESULT_FROM_WIN32(error ? error : ERROR_WRITE_FAULT));

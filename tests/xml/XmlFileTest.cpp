@@ -1,8 +1,10 @@
 #include <gtest/gtest.h>
 
+#include <windows.h>
 #include <objbase.h>
 
 #include <string>
+#include <thread>
 
 #include "shared/win/XmlFile.h"
 #include "tests/xml/TempFolder.h"
@@ -120,6 +122,26 @@ TEST_F(XmlFileTest, SaveRoundTripsTextsAndLeavesNoTemporaryFile) {
   ASSERT_TRUE(child);
   EXPECT_EQ(again.GetChildText(child.Get(), L"Deep"), tricky);
   EXPECT_EQ(again.GetChildText(nullptr, L"Number"), L"42");
+}
+
+TEST_F(XmlFileTest, SaveWaitsOutAReaderHoldingTheFileForAMoment) {
+  std::wstring path = WriteSample();
+  XmlFile file(path.c_str());
+  ASSERT_EQ(file.Load(), 0);
+  file.SetChildText(nullptr, L"Number", L"43");
+  // A reader that shares neither writing nor deleting, let go after 150 ms.
+  HANDLE reader = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+  ASSERT_NE(reader, INVALID_HANDLE_VALUE);
+  std::thread release([reader] {
+    Sleep(150);
+    CloseHandle(reader);
+  });
+  EXPECT_EQ(file.Save(), S_OK);
+  release.join();
+  XmlFile again(path.c_str());
+  ASSERT_EQ(again.Load(), 0);
+  EXPECT_EQ(again.GetChildText(nullptr, L"Number"), L"43");
+  EXPECT_FALSE(FileExists(path + L".tmp"));
 }
 
 TEST_F(XmlFileTest, FailedLoadsReturnMinusOneAndLeaveTheFileAlone) {
