@@ -1,5 +1,5 @@
 // Run by hand under Wine (build/win64/bin/wintab_latency_bench.exe [--seconds N] [--samples N]
-// [--service <another build's CorvennaScripted.exe>]):
+// [--service <another build's CorvennaScripted.exe>] [--rounds N] [label=<CorvennaScripted.exe> ...]):
 //
 //  1. how long a pen report played into the scripted-tablet service
 //     (CorvennaScripted.exe, its own process) takes to arrive as WT_PACKET in
@@ -13,6 +13,11 @@
 //     thread, the library's reader too) for 100 ms, 300 ms, 1 s and 5 s one
 //     second in, and a fifth that keeps up: what each got after its pause,
 //     and the fifth's latency before and during the pauses.
+//
+// With label=path arguments only the latency of step 1 is measured, for each
+// of the given builds in turn (each with the Wintab32.dll beside its service),
+// --rounds times over, interleaved, so that two builds compare in one run
+// under the same machine load; the floors are measured once between them.
 //
 // Clients are this program again ("client ..." / "floor-client ..."), each
 // with a message-only window; arrival times are taken with the performance
@@ -360,9 +365,10 @@ struct Figures {
   double Median = 0, P99 = 0, Max = 0;
 };
 
-// Over the items first to last (exclusive) of one client, or of every client (-1).
-Figures Latencies(const Run& run, int only = -1, size_t first = 0, size_t last = SIZE_MAX) {
-  std::vector<double> latencies;
+// The latencies in microseconds of the items first to last (exclusive) of one
+// client, or of every client (-1), added to latencies.
+void CollectLatencies(const Run& run, std::vector<double>& latencies, int only = -1, size_t first = 0,
+                      size_t last = SIZE_MAX) {
   for (size_t c = 0; c < run.Clients.size(); ++c) {
     if (only >= 0 && c != static_cast<size_t>(only)) continue;
     const ClientResult& client = run.Clients[c];
@@ -370,6 +376,9 @@ Figures Latencies(const Run& run, int only = -1, size_t first = 0, size_t last =
       if (client.Arrivals[i] != 0) latencies.push_back(Microseconds(client.Arrivals[i] - run.Sent[i]));
     }
   }
+}
+
+Figures FiguresOf(std::vector<double> latencies) {
   Figures f;
   if (latencies.empty()) return f;
   std::sort(latencies.begin(), latencies.end());
@@ -378,6 +387,12 @@ Figures Latencies(const Run& run, int only = -1, size_t first = 0, size_t last =
   f.P99 = latencies[std::min(latencies.size() - 1, latencies.size() * 99 / 100)];
   f.Max = latencies.back();
   return f;
+}
+
+Figures Latencies(const Run& run, int only = -1, size_t first = 0, size_t last = SIZE_MAX) {
+  std::vector<double> latencies;
+  CollectLatencies(run, latencies, only, first, last);
+  return FiguresOf(std::move(latencies));
 }
 
 void Print(const char* name, const Figures& f) {
@@ -474,6 +489,89 @@ class FloorSource : public Source {
 
 }  // namespace
 
+// Starts a scripted service (program, or the one beside the bench when empty)
+// with the hid2 tablet plugged in, clients loading libraryFrom's Wintab32.dll.
+bool StartService(ScriptedService& service, const std::wstring& program, const std::wstring& libraryFrom) {
+  const std::wstring folder = ScriptedService::ProgramFolder();
+  if (!CopyFileW((libraryFrom + L"Wintab32.dll").c_str(), (folder + kLibraryCopy).c_str(), FALSE)) {
+    std::printf("cannot copy Wintab32.dll from %ls\n", libraryFrom.c_str());
+    return false;
+  }
+  // The service traces every report it takes on its standard output. It
+  // starts without one, as an installed service runs: console output (or
+  // Wine's NUL device, which is slow) would be measured and, at 1000 reports
+  // a second, hold the service back.
+  const HANDLE ownOutput = GetStdHandle(STD_OUTPUT_HANDLE);
+  SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
+  service.Program = program;
+  const bool started = service.Start();
+  SetStdHandle(STD_OUTPUT_HANDLE, ownOutput);
+  if (!started) {
+    std::printf("cannot start %ls (another copy running?)\n", program.empty() ? L"CorvennaScripted.exe" : program.c_str());
+    return false;
+  }
+  if (!service.Plug(ScriptedTablet::Family(kTabletName, "hid2"))) {
+    std::printf("cannot plug the tablet in\n");
+    return false;
+  }
+  Sleep(500);  // the service opens the tablet and starts its threads
+  return true;
+}
+
+std::wstring FolderOf(const std::wstring& path) {
+  const size_t slash = path.find_last_of(L"\\/");
+  return slash == std::wstring::npos ? std::wstring() : path.substr(0, slash + 1);
+}
+
+struct Build {
+  std::wstring Label;
+  std::wstring Program;
+  std::vector<double> Latencies;
+};
+
+// Report -> WT_PACKET latency of each build, rounds times over in turn, with
+// the floors measured once in the middle of the run.
+int CompareBuilds(std::vector<Build>& builds, uint32_t samples, uint32_t rounds) {
+  const std::wstring folder = ScriptedService::ProgramFolder();
+  std::printf("report played -> WT_PACKET (1 client, 200 reports/s, %u samples a round, %u rounds, builds in turn)\n",
+              samples, rounds);
+  Figures floor, twoHop;
+  for (uint32_t round = 0; round < rounds; ++round) {
+    for (Build& build : builds) {
+      ScriptedService service;
+      if (!StartService(service, build.Program, FolderOf(build.Program))) return 1;
+      ServiceSource source(service);
+      const Run run = Measure(source, false, nullptr, 1, samples, 200, 1);
+      CollectLatencies(run, build.Latencies);
+      if (run.Clients[0].Messages != samples || source.Taken() != source.Played()) {
+        std::printf("  (%ls, round %u: %u of %u packets arrived; the service took %u reports of %u played)\n",
+                    build.Label.c_str(), round + 1, run.Clients[0].Messages, samples, source.Taken(), source.Played());
+      }
+      service.Quit();
+    }
+    if (round == rounds / 2) {
+      HANDLE pipe = CreateNamedPipeW(kFloorPipe, PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1, 0,
+                                     0, 0, nullptr);
+      FloorSource direct(pipe);
+      floor = Latencies(Measure(direct, true, pipe, 1, samples, 200, 1));
+      CloseHandle(pipe);
+      pipe = CreateNamedPipeW(kFloorPipe, PIPE_ACCESS_DUPLEX, PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE, 1, 0, 0, 0,
+                              nullptr);
+      FloorSource relayed(pipe);
+      twoHop = Latencies(Measure(relayed, true, pipe, 1, samples, 200, 1, {}, UINT32_MAX, true));
+      CloseHandle(pipe);
+    }
+  }
+  for (Build& build : builds) {
+    const std::string label(build.Label.begin(), build.Label.end());
+    Print(("build " + label).c_str(), FiguresOf(build.Latencies));
+  }
+  Print("floor: pipe write + PostMessage (1 client)", floor);
+  Print("two-hop floor: pipe, process, pipe + PostMessage", twoHop);
+  DeleteFileW((folder + kLibraryCopy).c_str());
+  return 0;
+}
+
 int wmain(int argc, wchar_t** argv) {
   if (argc >= 2 && std::wstring(argv[1]) == L"floor-relay") return Relay();
   if (argc >= 6 && (std::wstring(argv[1]) == L"client" || std::wstring(argv[1]) == L"floor-client" ||
@@ -484,11 +582,21 @@ int wmain(int argc, wchar_t** argv) {
   }
   uint32_t seconds = 30;
   uint32_t samples = 2000;
+  uint32_t rounds = 1;
   std::wstring program;
-  for (int i = 1; i + 1 < argc; i += 2) {
-    if (std::wstring(argv[i]) == L"--service") program = argv[i + 1];
-    if (std::wstring(argv[i]) == L"--seconds") seconds = static_cast<uint32_t>(_wtoi(argv[i + 1]));
-    if (std::wstring(argv[i]) == L"--samples") samples = static_cast<uint32_t>(_wtoi(argv[i + 1]));
+  std::vector<Build> builds;
+  for (int i = 1; i < argc; ++i) {
+    const std::wstring a = argv[i];
+    const size_t equals = a.find(L'=');
+    if (a.rfind(L"--", 0) != 0 && equals != std::wstring::npos) {
+      builds.push_back(Build{a.substr(0, equals), a.substr(equals + 1), {}});
+      continue;
+    }
+    if (i + 1 >= argc) break;
+    if (a == L"--service") program = argv[++i];
+    else if (a == L"--seconds") seconds = static_cast<uint32_t>(_wtoi(argv[++i]));
+    else if (a == L"--samples") samples = static_cast<uint32_t>(_wtoi(argv[++i]));
+    else if (a == L"--rounds") rounds = std::max(1, _wtoi(argv[++i]));
   }
   setvbuf(stdout, nullptr, _IONBF, 0);
 
@@ -498,30 +606,13 @@ int wmain(int argc, wchar_t** argv) {
   CreateDirectoryW(appData.File(L"Ostvale").c_str(), nullptr);
   test::WriteFileBytes(appData.File(L"Ostvale\\config_user.xml"), kConfig);
   const std::wstring folder = ScriptedService::ProgramFolder();
-  if (!CopyFileW((folder + L"Wintab32.dll").c_str(), (folder + kLibraryCopy).c_str(), FALSE)) {
-    std::printf("cannot copy Wintab32.dll\n");
-    return 1;
+  if (!builds.empty()) {
+    const int result = CompareBuilds(builds, samples, rounds);
+    SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr);
+    return result;
   }
-
-  // The service traces every report it takes on its standard output. It
-  // starts without one, as an installed service runs: console output (or
-  // Wine's NUL device, which is slow) would be measured and, at 1000 reports
-  // a second, hold the service back.
-  const HANDLE ownOutput = GetStdHandle(STD_OUTPUT_HANDLE);
-  SetStdHandle(STD_OUTPUT_HANDLE, nullptr);
   ScriptedService service;
-  service.Program = program;
-  const bool started = service.Start();
-  SetStdHandle(STD_OUTPUT_HANDLE, ownOutput);
-  if (!started) {
-    std::printf("cannot start CorvennaScripted.exe (another copy running?)\n");
-    return 1;
-  }
-  if (!service.Plug(ScriptedTablet::Family(kTabletName, "hid2"))) {
-    std::printf("cannot plug the tablet in\n");
-    return 1;
-  }
-  Sleep(500);  // the service opens the tablet and starts its threads
+  if (!StartService(service, program, folder)) return 1;
 
   std::printf(
       "Measured path (report to WT_PACKET): the bench writes 'play pen <report>' to the scripted service's\n"
