@@ -1,8 +1,8 @@
 // The pen page over a device mirror whose link records its requests: the
 // curve's handles, drags, the pen-button drop-downs and restore (also over
 // the real link client when the service's reply is short), and the look of
-// the page and of the key-stroke dialog (pen-page.png, keystroke-dialog.png
-// in the build folder).
+// the page and of the key-stroke dialog (pen-page.png,
+// pen-page-tablet-change.png, keystroke-dialog.png in the build folder).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -270,6 +270,63 @@ TEST_F(PenPageTest, RestoreResetsCurveAndBothButtonsThenSaves) {
   EXPECT_FLOAT_EQ(page.Curve().left, 0.1f);
   EXPECT_EQ(Button(CPenSettingDlg::kLowerButton)->CheckedCommand(), 32781u);
   EXPECT_EQ(Button(CPenSettingDlg::kUpperButton)->CheckedCommand(), 32782u);
+}
+
+// Screen pixels inside a handle's rectangle (page client coordinates): the
+// curve box fills it red and draws the curve in blue, so nearly black pixels
+// there are a frame of the handle's own.
+struct HandlePixels {
+  int red = 0;
+  int dark = 0;
+};
+
+HandlePixels PixelsIn(HWND page, const Rect& r) {
+  POINT origin{0, 0};
+  ClientToScreen(page, &origin);
+  ui::WindowDC screen(nullptr);
+  HandlePixels pixels;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      const COLORREF c = GetPixel(screen.Get(), origin.x + x, origin.y + y);
+      if (GetRValue(c) > 192 && GetGValue(c) < 64 && GetBValue(c) < 64) ++pixels.red;
+      if (GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64) ++pixels.dark;
+    }
+  }
+  return pixels;
+}
+
+TEST_F(PenPageTest, HandlesStayHiddenOnEveryTabletChangeAndOnlyTheBoxDrawsThem) {
+  link.tablets[12].arrays[KeyCategory::PenButton] = {Bytes({Function(FUNC_LEFT_CLICK), Function(FUNC_UNDO)})};
+  std::unique_ptr<DeviceMirror> other = MakeDevice(12, 0x6A3B, 0x0047, {0.1f, 0.3f, 0.7f, 0.9f});
+  ASSERT_TRUE(other);
+  const int handles[] = {CPenSettingDlg::kLeftHandle, CPenSettingDlg::kMiddleHandle, CPenSettingDlg::kRightHandle};
+  auto expectDrawnByTheBoxOnly = [&](const char* when) {
+    for (int id : handles) {
+      EXPECT_FALSE(IsWindowVisible(GetDlgItem(Page(), id))) << id << " " << when;
+      const Rect r = ChildRect(Page(), id);
+      // Once the box has drawn the handle, nothing of the handle's own shows.
+      EXPECT_TRUE(test::PumpUntil(2000, [&] { return PixelsIn(Page(), r).red > r.Width() * r.Height() / 2; }))
+          << id << " " << when;
+      EXPECT_EQ(PixelsIn(Page(), r).dark, 0) << id << " " << when;
+    }
+  };
+  expectDrawnByTheBoxOnly("after the first tablet");
+
+  page.SetDevice(other.get());
+  EXPECT_EQ(page.BackgroundId(), 191u);
+  expectDrawnByTheBoxOnly("after a tablet change");
+  EXPECT_TRUE(SaveWindowShot(Page(), L"pen-page-tablet-change.png"));
+
+  // Dragged, the middle handle is drawn where it goes, by the box.
+  const Point from = CentreOf(CPenSettingDlg::kMiddleHandle);
+  SendMessageW(Page(), WM_LBUTTONDOWN, MK_LBUTTON, At(from.x, from.y));
+  SendMessageW(Page(), WM_MOUSEMOVE, MK_LBUTTON, At(from.x + 12, from.y - 12));
+  expectDrawnByTheBoxOnly("during a drag");
+  SendMessageW(Page(), WM_LBUTTONUP, 0, At(from.x + 12, from.y - 12));
+
+  page.SetDevice(nullptr);
+  page.SetDevice(device.get());
+  expectDrawnByTheBoxOnly("after no tablet and the first again");
 }
 
 // What the page shows of the curve and the pen buttons.
