@@ -3,9 +3,10 @@
 // block it is given and, for commands that have a reply, reads the reply
 // into that record before it returns.
 //
-// A call returns false when the request could not be written or the reply
-// was not read in full or had an unexpected length; the record then keeps
-// what it held. The tablet handle is taken from the record's first eight
+// A call returns false when the request could not be written, the reply
+// was not read in full, or it was shorter than the record or than the count
+// its block states; the record then keeps every byte it held, as it does
+// when the link is broken. The tablet handle is taken from the record's first eight
 // bytes, so callers write their mirror's handle there first.
 #pragma once
 

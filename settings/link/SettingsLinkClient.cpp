@@ -161,8 +161,11 @@ bool CSettingsLinkClient::GetRecord(SettingsCommand command, const void* body, s
                                     Record& record) {
   std::vector<uint8_t> reply;
   if (!Call(command, body, bodyLength, ReplyKind::Framed, reply)) return false;
-  // At most what the record holds; a shorter reply leaves the rest as it was.
-  std::memcpy(&record, reply.data(), reply.size() < sizeof(Record) ? reply.size() : sizeof(Record));
+  // A shorter reply would leave fields of the record as they were, to be
+  // shown and later sent back as if read: refuse it whole. Bytes past the
+  // record are not part of it.
+  if (reply.size() < sizeof(Record)) return false;
+  std::memcpy(&record, reply.data(), sizeof(Record));
   return true;
 }
 

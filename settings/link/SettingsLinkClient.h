@@ -7,8 +7,9 @@
 // replies write 0 there, so callers write their tablet's handle into the
 // record before every call.
 //
-// A block or array reply is taken only when its own length holds the count it
-// states; otherwise the call fails and the caller's block stays as it was.
+// A record reply is taken only when it holds the whole record, a block or
+// array reply only when its own length holds the count it states; otherwise
+// the call fails and the caller's record or block stays as it was.
 #pragma once
 
 #include <windows.h>

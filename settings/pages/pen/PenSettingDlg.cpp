@@ -124,9 +124,6 @@ bool CPenSettingDlg::OnInitDialog() {
   curveBox_.onPaint = [this](HDC dc, const RECT& client) { DrawPressureCurve(dc, client); };
   pressureBar_.Attach(hwnd_, kPressureBar);
   pressureBar_.onPaint = [this](HDC dc, const RECT& client) { DrawPressureBar(dc, client); };
-  // The box draws the handles; their controls only keep the positions.
-  for (int id : {kLeftHandle, kMiddleHandle, kRightHandle}) ShowWindow(Item(id), SW_HIDE);
-
   ShowNothing();
   return true;
 }

@@ -402,9 +402,12 @@ TEST(SettingsPipeTest, ClientConsumesWholeRepliesOfUnexpectedLength) {
   EXPECT_EQ(pen.after[0], 0x11);  // the record, not a byte more
   EXPECT_EQ(client.SendGetTabletHandle(0), 0x4242u);
 
+  // Ten bytes of a 24-byte record: refused, the record untouched.
   pen.record = wire::PenInfoRecord{1, 2.f, 3.f, 4.f, 5.f};
-  EXPECT_TRUE(client.SendGetUserSettingPenInfo(pen.record));
-  EXPECT_FLOAT_EQ(pen.record.PressureMiddleY, 4.f);  // beyond the 10 bytes received: kept
+  EXPECT_FALSE(client.SendGetUserSettingPenInfo(pen.record));
+  EXPECT_EQ(pen.record.TabletHandle, 1u);
+  EXPECT_FLOAT_EQ(pen.record.PressureLeft, 2.f);
+  EXPECT_FLOAT_EQ(pen.record.PressureMiddleY, 4.f);
   EXPECT_EQ(client.SendGetTabletHandle(0), 0x4242u);
 
   wire::PenInfoRecord untouched{7, 7.f, 7.f, 7.f, 7.f};

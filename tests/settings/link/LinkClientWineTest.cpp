@@ -1,73 +1,24 @@
 // The settings-link client against a pipe server that answers with the
-// replies of a table: a block or array reply is taken only when its own
-// length holds what its count states.
+// replies of a table: a record reply is taken only when it holds the whole
+// record, a block or array reply only when its own length holds what its
+// count states.
 #include <gtest/gtest.h>
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstring>
 #include <functional>
-#include <mutex>
-#include <thread>
 #include <vector>
 
 #include "settings/link/SettingsLinkClient.h"
 #include "shared/core/ByteOrder.h"
-#include "shared/win/WideText.h"
+#include "tests/settings/link/CannedSettingsServer.h"
 
 namespace corv {
 namespace {
 
 using Bytes = std::vector<uint8_t>;
-
-// One pipe instance that answers each request with the reply body set last.
-class CannedServer {
- public:
-  CannedServer() {
-    pipe_ = CreateNamedPipeW(Wide(kSettingsPipeName), PIPE_ACCESS_DUPLEX,
-                             PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, 1, 8192, 8192, 0, nullptr);
-    thread_ = std::thread([this] { Serve(); });
-  }
-  ~CannedServer() {
-    stop_ = true;
-    // A server still waiting for its client gets one that leaves at once.
-    HANDLE poke = CreateFileW(Wide(kSettingsPipeName), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
-    if (poke != INVALID_HANDLE_VALUE) CloseHandle(poke);
-    thread_.join();
-    CloseHandle(pipe_);
-  }
-  bool Ready() const { return pipe_ != INVALID_HANDLE_VALUE; }
-  void SetReply(Bytes body) {
-    std::lock_guard<std::mutex> guard(lock_);
-    reply_ = std::move(body);
-  }
-
- private:
-  void Serve() {
-    if (!ConnectNamedPipe(pipe_, nullptr) && GetLastError() != ERROR_PIPE_CONNECTED) return;
-    uint8_t request[kSettingsMessageMax];
-    while (!stop_) {
-      DWORD got = 0;
-      if (!ReadFile(pipe_, request, sizeof request, &got, nullptr) || got < 4) return;
-      Bytes message(4);
-      {
-        std::lock_guard<std::mutex> guard(lock_);
-        WriteU16LE(message.data(), static_cast<uint16_t>(4 + reply_.size()));
-        std::memcpy(message.data() + 2, request + 2, 2);  // the request's command
-        message.insert(message.end(), reply_.begin(), reply_.end());
-      }
-      DWORD written = 0;
-      if (!WriteFile(pipe_, message.data(), static_cast<DWORD>(message.size()), &written, nullptr)) return;
-    }
-  }
-
-  HANDLE pipe_ = INVALID_HANDLE_VALUE;
-  std::thread thread_;
-  std::mutex lock_;
-  Bytes reply_;
-  std::atomic<bool> stop_{false};
-};
+using test::CannedSettingsServer;
 
 // A header with a stated count, followed by `present` zeroed elements.
 Bytes FunctionReply(uint32_t count, size_t present, size_t elementSize) {
@@ -88,6 +39,19 @@ Bytes RectsReply(uint32_t count, size_t present) {
   return body;
 }
 
+// The client on an open pipe to a server that answers what the test sets.
+class LinkClientTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(server.Ready());
+    client.LaunchService = [] {};
+    ASSERT_TRUE(client.OpenSettingsPipe());
+  }
+
+  CannedSettingsServer server;
+  CSettingsLinkClient client;  // closed first: the server then stops reading
+};
+
 FunctionArrayBlock OneElementBlock(KeyCategory category) {
   FunctionArrayBlock block(category);
   const Bytes body = FunctionReply(1, 1, ElementSizeOf(category));
@@ -95,13 +59,7 @@ FunctionArrayBlock OneElementBlock(KeyCategory category) {
   return block;
 }
 
-TEST(LinkClientTest, ReplyIsTakenOnlyWhenItsLengthHoldsItsCount) {
-  CannedServer server;
-  ASSERT_TRUE(server.Ready());
-  CSettingsLinkClient client;
-  client.LaunchService = [] {};
-  ASSERT_TRUE(client.OpenSettingsPipe());
-
+TEST_F(LinkClientTest, ReplyIsTakenOnlyWhenItsLengthHoldsItsCount) {
   const size_t key = sizeof(wire::KeyFunction);
   const size_t dial = sizeof(wire::DialFunctionGroup);
   const size_t touch = sizeof(wire::TouchFunction);
@@ -178,6 +136,66 @@ TEST(LinkClientTest, ReplyIsTakenOnlyWhenItsLengthHoldsItsCount) {
     EXPECT_EQ(c.call(client, count), c.taken) << c.what;
     EXPECT_EQ(count, c.countAfter) << c.what;
     EXPECT_TRUE(client.IsOpen()) << c.what;  // the link stays in step
+  }
+}
+
+// One call whose reply is a fixed record, on a record held as bytes.
+struct FixedRecordCall {
+  const char* what;
+  size_t size;
+  std::function<bool(CSettingsLinkClient&, uint8_t*)> call;
+};
+
+template <class Record>
+FixedRecordCall Fixed(const char* what, bool (CSettingsLinkClient::*send)(Record&)) {
+  return {what, sizeof(Record), [send](CSettingsLinkClient& client, uint8_t* bytes) {
+            Record record;
+            std::memcpy(&record, bytes, sizeof record);
+            const bool taken = (client.*send)(record);
+            std::memcpy(bytes, &record, sizeof record);
+            return taken;
+          }};
+}
+
+TEST_F(LinkClientTest, ARecordReplyShorterThanItsRecordLeavesTheRecordUntouched) {
+  using L = CSettingsLinkClient;
+  const FixedRecordCall calls[] = {
+      {"tablet handle", sizeof(uint64_t),
+       [](CSettingsLinkClient& c, uint8_t* bytes) {
+         uint64_t handle;
+         std::memcpy(&handle, bytes, sizeof handle);
+         const bool taken = c.SendGetTabletHandle(0, handle);
+         std::memcpy(bytes, &handle, sizeof handle);
+         return taken;
+       }},
+      Fixed("tablet info", &L::SendGetTabletInfo),
+      Fixed("core info", &L::SendGetTabletCoreInfo),
+      Fixed("pen info", &L::SendGetUserSettingPenInfo),
+      Fixed("pen info reset", &L::SendResetUserSettingPenInfo),
+      Fixed("work area", &L::SendGetUserSettingWorkAreaInfo),
+      Fixed("work area reset", &L::SendResetUserSettingWorkAreaInfo),
+      Fixed("screen map", &L::SendGetUserSettingScreenMapInfo),
+      Fixed("screen map reset", &L::SendResetUserSettingScreenMapInfo),
+      Fixed("captured area", &L::SendGetCapturedWorkArea),
+      Fixed("fine-mode rectangles", &L::SendGetFineModeRect),
+  };
+  for (const FixedRecordCall& c : calls) {
+    const Bytes held(c.size, 0x5A);
+    // Header only, one byte, one byte short: refused, not a byte taken.
+    for (size_t length : {size_t{0}, size_t{1}, c.size - 1}) {
+      server.SetReply(Bytes(length, 0xC3));
+      Bytes record = held;
+      EXPECT_FALSE(c.call(client, record.data())) << c.what << ", " << length << " bytes";
+      EXPECT_EQ(record, held) << c.what << ", " << length << " bytes";
+      EXPECT_TRUE(client.IsOpen()) << c.what;  // the short reply was consumed whole
+    }
+    // The whole record, and one with bytes past it: the record is taken.
+    for (size_t length : {c.size, c.size + 3}) {
+      server.SetReply(Bytes(length, 0xC3));
+      Bytes record = held;
+      EXPECT_TRUE(c.call(client, record.data())) << c.what << ", " << length << " bytes";
+      EXPECT_EQ(record, Bytes(c.size, 0xC3)) << c.what << ", " << length << " bytes";
+    }
   }
 }
 

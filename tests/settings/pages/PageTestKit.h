@@ -19,13 +19,15 @@ namespace corv::test {
 
 class LinkPageHost : public PageHost {
  public:
-  explicit LinkPageHost(FakeSettingsLink& link) : link_(link) {}
-  SettingsLinkCalls& Link() override { return link_; }
+  explicit LinkPageHost(SettingsLinkCalls& link) : link_(&link) {}
+  SettingsLinkCalls& Link() override { return *link_; }
   MonitorTables& Monitors() override { return monitors_; }
   DeviceMirror* CurrentDevice() override { return nullptr; }
+  // The link the page reaches from now on (the real client over a pipe).
+  void UseLink(SettingsLinkCalls& link) { link_ = &link; }
 
  private:
-  FakeSettingsLink& link_;
+  SettingsLinkCalls* link_;
   MonitorTables monitors_;
 };
 

@@ -1,7 +1,8 @@
 // The pen page over a device mirror whose link records its requests: the
-// curve's handles, drags, the pen-button drop-downs and restore, and the
-// look of the page and of the key-stroke dialog (pen-page.png,
-// keystroke-dialog.png in the build folder).
+// curve's handles, drags, the pen-button drop-downs and restore (also over
+// the real link client when the service's reply is short), and the look of
+// the page and of the key-stroke dialog (pen-page.png,
+// pen-page-tablet-change.png, keystroke-dialog.png in the build folder).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -15,6 +16,7 @@
 #include "settings/core/FunctionCodeTable.h"
 #include "settings/core/KeyFunctionChoice.h"
 #include "settings/display/MonitorTables.h"
+#include "settings/link/SettingsLinkClient.h"
 #include "settings/pages/KeyboardSettingDlg.h"
 #include "settings/pages/pen/PenSettingDlg.h"
 #include "settings/ui/BitmapImage.h"
@@ -23,6 +25,7 @@
 #include "settings/ui/skin/PngResource.h"
 #include "shared/core/WireText.h"
 #include "tests/settings/core/FakeSettingsLink.h"
+#include "tests/settings/link/CannedSettingsServer.h"
 #include "tests/settings/pages/PageTestKit.h"
 #include "tests/settings/ui/WineUiEnvironment.h"
 
@@ -94,14 +97,8 @@ class PenPageTest : public ::testing::Test {
     tablet.defaults[KeyCategory::PenButton] =
         Bytes({Function(FUNC_LEFT_CLICK), Function(FUNC_MIDDLE_CLICK), Function(FUNC_DOUBLE_CLICK)});
     tablet.pen = wire::PenInfoRecord{0, 0.0f, 0.5f, 0.5f, 1.0f};
-    device = std::make_unique<DeviceMirror>(kHandle, link);
-    device->Info.VendorId = 0x6A1D;
-    device->Info.ProductId = 0x0006;
-    device->PenInfo = wire::PenInfoRecord{kHandle, 0.0f, 0.5f, 0.5f, 1.0f};
-    device->Profiles.push_back(std::make_unique<ProfileMirror>(wire::ApplicationEntry{}));
-    FunctionArrayBlock& buttons = device->Profiles[0]->PenButtonData;
-    buttons.SetTabletHandle(kHandle);
-    ASSERT_TRUE(link.SendGetCategory(buttons));
+    device = MakeDevice(kHandle, 0x6A1D, 0x0006, {0.0f, 0.5f, 0.5f, 1.0f});
+    ASSERT_TRUE(device);
 
     owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 1000, 800, nullptr, nullptr,
                             GetModuleHandleW(nullptr), nullptr);
@@ -112,6 +109,20 @@ class PenPageTest : public ::testing::Test {
   }
   void TearDown() override {
     DestroyWindow(owner);
+  }
+
+  // A tablet of the fake link with one profile whose pen buttons it read.
+  std::unique_ptr<DeviceMirror> MakeDevice(uint64_t handle, uint16_t vendor, uint16_t product,
+                                           const CurveValues& curve) {
+    auto made = std::make_unique<DeviceMirror>(handle, link);
+    made->Info.VendorId = vendor;
+    made->Info.ProductId = product;
+    made->PenInfo = wire::PenInfoRecord{handle, curve.left, curve.middleX, curve.middleY, curve.right};
+    made->Profiles.push_back(std::make_unique<ProfileMirror>(wire::ApplicationEntry{}));
+    FunctionArrayBlock& buttons = made->Profiles[0]->PenButtonData;
+    buttons.SetTabletHandle(handle);
+    if (!link.SendGetCategory(buttons)) return nullptr;
+    return made;
   }
 
   HWND Page() const { return page.Handle(); }
@@ -259,6 +270,118 @@ TEST_F(PenPageTest, RestoreResetsCurveAndBothButtonsThenSaves) {
   EXPECT_FLOAT_EQ(page.Curve().left, 0.1f);
   EXPECT_EQ(Button(CPenSettingDlg::kLowerButton)->CheckedCommand(), 32781u);
   EXPECT_EQ(Button(CPenSettingDlg::kUpperButton)->CheckedCommand(), 32782u);
+}
+
+// Screen pixels inside a handle's rectangle (page client coordinates): the
+// curve box fills it red and draws the curve in blue, so nearly black pixels
+// there are a frame of the handle's own.
+struct HandlePixels {
+  int red = 0;
+  int dark = 0;
+};
+
+HandlePixels PixelsIn(HWND page, const Rect& r) {
+  POINT origin{0, 0};
+  ClientToScreen(page, &origin);
+  ui::WindowDC screen(nullptr);
+  HandlePixels pixels;
+  for (int y = r.top; y < r.bottom; ++y) {
+    for (int x = r.left; x < r.right; ++x) {
+      const COLORREF c = GetPixel(screen.Get(), origin.x + x, origin.y + y);
+      if (GetRValue(c) > 192 && GetGValue(c) < 64 && GetBValue(c) < 64) ++pixels.red;
+      if (GetRValue(c) < 64 && GetGValue(c) < 64 && GetBValue(c) < 64) ++pixels.dark;
+    }
+  }
+  return pixels;
+}
+
+TEST_F(PenPageTest, HandlesStayHiddenOnEveryTabletChangeAndOnlyTheBoxDrawsThem) {
+  link.tablets[12].arrays[KeyCategory::PenButton] = {Bytes({Function(FUNC_LEFT_CLICK), Function(FUNC_UNDO)})};
+  std::unique_ptr<DeviceMirror> other = MakeDevice(12, 0x6A3B, 0x0047, {0.1f, 0.3f, 0.7f, 0.9f});
+  ASSERT_TRUE(other);
+  const int handles[] = {CPenSettingDlg::kLeftHandle, CPenSettingDlg::kMiddleHandle, CPenSettingDlg::kRightHandle};
+  auto expectDrawnByTheBoxOnly = [&](const char* when) {
+    for (int id : handles) {
+      EXPECT_FALSE(IsWindowVisible(GetDlgItem(Page(), id))) << id << " " << when;
+      const Rect r = ChildRect(Page(), id);
+      // Once the box has drawn the handle, nothing of the handle's own shows.
+      EXPECT_TRUE(test::PumpUntil(2000, [&] { return PixelsIn(Page(), r).red > r.Width() * r.Height() / 2; }))
+          << id << " " << when;
+      EXPECT_EQ(PixelsIn(Page(), r).dark, 0) << id << " " << when;
+    }
+  };
+  expectDrawnByTheBoxOnly("after the first tablet");
+
+  page.SetDevice(other.get());
+  EXPECT_EQ(page.BackgroundId(), 191u);
+  expectDrawnByTheBoxOnly("after a tablet change");
+  EXPECT_TRUE(SaveWindowShot(Page(), L"pen-page-tablet-change.png"));
+
+  // Dragged, the middle handle is drawn where it goes, by the box.
+  const Point from = CentreOf(CPenSettingDlg::kMiddleHandle);
+  SendMessageW(Page(), WM_LBUTTONDOWN, MK_LBUTTON, At(from.x, from.y));
+  SendMessageW(Page(), WM_MOUSEMOVE, MK_LBUTTON, At(from.x + 12, from.y - 12));
+  expectDrawnByTheBoxOnly("during a drag");
+  SendMessageW(Page(), WM_LBUTTONUP, 0, At(from.x + 12, from.y - 12));
+
+  page.SetDevice(nullptr);
+  page.SetDevice(device.get());
+  expectDrawnByTheBoxOnly("after no tablet and the first again");
+}
+
+// What the page shows of the curve and the pen buttons.
+struct ShownPen {
+  CurveValues curve;
+  Rect middle;
+  uint32_t lower = 0;
+  uint32_t upper = 0;
+  friend bool operator==(const ShownPen&, const ShownPen&) = default;
+};
+
+TEST_F(PenPageTest, AShortRestoreReplyLeavesThePageAsABrokenLinkDoes) {
+  auto shown = [&] {
+    return ShownPen{page.Curve(), ChildRect(Page(), CPenSettingDlg::kMiddleHandle),
+                    Button(CPenSettingDlg::kLowerButton)->CheckedCommand(),
+                    Button(CPenSettingDlg::kUpperButton)->CheckedCommand()};
+  };
+  auto restore = [&] {
+    SendMessageW(Page(), WM_COMMAND, MAKEWPARAM(CPenSettingDlg::kRestore, BN_CLICKED),
+                 reinterpret_cast<LPARAM>(GetDlgItem(Page(), CPenSettingDlg::kRestore)));
+    return shown();
+  };
+  const ShownPen before = shown();
+  const wire::PenInfoRecord held = device->PenInfo;
+
+  // Every reply is the curve record less its last byte: three curve values
+  // of 0.25, and for the pen buttons a block header that claims far more
+  // records than it carries.
+  std::vector<uint8_t> shortReply(sizeof(wire::PenInfoRecord) - 1, 0);
+  const float quarter = 0.25f;
+  for (size_t offset : {8, 12, 16}) std::memcpy(shortReply.data() + offset, &quarter, sizeof quarter);
+  ShownPen afterShortReply;
+  {
+    test::CannedSettingsServer server;
+    ASSERT_TRUE(server.Ready());
+    server.SetReply(shortReply);
+    CSettingsLinkClient client;
+    client.LaunchService = [] {};
+    ASSERT_TRUE(client.OpenSettingsPipe());
+    host.UseLink(client);
+    afterShortReply = restore();
+    host.UseLink(link);
+  }
+  EXPECT_EQ(std::memcmp(&device->PenInfo, &held, sizeof held), 0);
+
+  // The service gone: a client whose pipe is not there.
+  CSettingsLinkClient broken;
+  broken.LaunchService = [] {};
+  host.UseLink(broken);
+  const ShownPen afterBrokenLink = restore();
+  host.UseLink(link);
+
+  EXPECT_EQ(afterShortReply, afterBrokenLink);
+  EXPECT_EQ(afterShortReply, before);
+  EXPECT_FLOAT_EQ(afterShortReply.curve.middleX, 0.5f);
 }
 
 TEST(FunctionMenuTest, MenusHaveTheirPositionalStructure) {
