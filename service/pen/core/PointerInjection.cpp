@@ -33,8 +33,7 @@ int32_t ToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 
 }  // namespace
 
 void SetDeviceMode(PenState& pen, ReportSink& sink, uint8_t mode) {
-  sink.SendModeCommand(mode);
-  pen.DeviceMode = mode;
+  if (sink.SendModeCommand(mode)) pen.DeviceMode = mode;
 }
 
 void InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink) {

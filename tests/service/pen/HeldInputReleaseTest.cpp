@@ -43,7 +43,7 @@ class Output : public ReportSink, public InputSink {
   }
   void CapturePointTaken() override {}
   int32_t ClassifyForeground() override { return Application; }
-  void SendModeCommand(uint8_t) override {}
+  bool SendModeCommand(uint8_t) override { return true; }
   void SendMouseInput(uint32_t flags, int32_t, int32_t) override {
     char text[8];
     snprintf(text, sizeof text, "M%04X", flags & 0x7F);

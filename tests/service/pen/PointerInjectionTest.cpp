@@ -221,6 +221,41 @@ TEST_F(PointerInjectionTest, ModeCommandsAreSentOnceWithoutVirtualDigitizer) {
   EXPECT_EQ(sink_.Mouse.size(), 1u);
 }
 
+// A mode command the tablet did not take is not recorded: every report sends
+// it again until one is written, and after that it is not sent again.
+TEST_F(PointerInjectionTest, ModeCommandThatWasNotWrittenIsSentAgain) {
+  struct Case {
+    const char* Name;
+    bool InkPath;
+    int32_t ApplicationCode;
+    uint8_t Recorded;
+    uint8_t Command;
+  };
+  const Case cases[] = {
+      {"the service drives the pointer", false, 0, 0x05, 0x04},
+      {"the tablet drives the pointer", false, 4, 0x04, 0x05},  // application code 4, no administrator
+      {"the tablet is the digitizer", true, 0, 0x04, 0x06},
+  };
+  for (const Case& c : cases) {
+    for (int failures : {0, 1, 3}) {
+      SCOPED_TRACE(testing::Message() << c.Name << ", failed writes " << failures);
+      sink_.Clear();
+      sink_.ModeWritesToFail = failures;
+      tab_.ApplicationCode = c.ApplicationCode;
+      tab_.Pen.DeviceMode = c.Recorded;
+      for (int report = 0; report < 5; ++report) {
+        if (c.InkPath) {
+          Ink(0xA0);
+        } else {
+          Mouse(0xA0);
+        }
+        EXPECT_EQ(tab_.Pen.DeviceMode.load(), report < failures ? c.Recorded : c.Command) << "report " << report;
+      }
+      EXPECT_EQ(sink_.ModeCommands, std::vector<uint8_t>(failures + 1, c.Command));
+    }
+  }
+}
+
 class InkPathTest : public PointerInjectionTest {
  protected:
   InkPathTest() { env_.HasVirtualDigitizer = true; }
