@@ -111,8 +111,7 @@ class Host : public KeyFunctionHost {
   int32_t ApplicationCode() const override { return m_Output.Application; }
   uint8_t EraserMode() const override { return 0; }
   void SetEraserMode(uint8_t) override {}
-  int32_t FineModeOn() const override { return 0; }
-  void SetFineModeOn(int32_t) override {}
+  int32_t ToggleFineMode() override { return 0; }
   void PostToSettings(uint32_t, int64_t) override {}
   void SendOsdText(const std::u16string&) override {}
   void RunProgram(const std::u16string&) override {}
