@@ -16,7 +16,7 @@ class CountingSink : public ReportSink {
   void RunKey(const KeyEvent&) override { ++calls; }
   void CapturePointTaken() override {}
   int32_t ClassifyForeground() override { return 0; }
-  void SendModeCommand(uint8_t) override {}
+  bool SendModeCommand(uint8_t) override { return true; }
   void SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) override { calls += flags + dx + dy; }
   void WriteDigitizer(const DigitizerReport& r) override { calls += r[3]; }
   void SendWintabPacket(const WintabPacketInput& packet) override { calls += packet.X; }

@@ -33,11 +33,11 @@ void TabletReportSink::CapturePointTaken() { PostServiceMessage(corv::CapturePoi
 
 int32_t TabletReportSink::ClassifyForeground() { return ClassifyForegroundApplication(); }
 
-void TabletReportSink::SendModeCommand(uint8_t mode) {
-  if (!m_Tablet || !m_Tablet->m_Connection) return;
+bool TabletReportSink::SendModeCommand(uint8_t mode) {
+  if (!m_Tablet || !m_Tablet->m_Connection) return false;
   uint8_t report[kMaxModeCommandBytes] = {0x09, 0x01, mode};
   size_t length = std::clamp<size_t>(m_Tablet->m_Connection->OutputReportLength, 3, kMaxModeCommandBytes);
-  WriteOutputReport(*m_Tablet->m_Connection, report, length);
+  return WriteOutputReport(*m_Tablet->m_Connection, report, length);
 }
 
 void TabletReportSink::SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) {

@@ -19,7 +19,7 @@ class TabletReportSink : public ReportSink {
   void RunKey(const KeyEvent& event) override;
   void CapturePointTaken() override;
   int32_t ClassifyForeground() override;
-  void SendModeCommand(uint8_t mode) override;
+  bool SendModeCommand(uint8_t mode) override;
   void SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) override;
   void WriteDigitizer(const DigitizerReport& report) override;
   void SendWintabPacket(const WintabPacketInput& packet) override;

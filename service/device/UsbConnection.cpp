@@ -122,9 +122,9 @@ void CUsbConnection::Run() {
   if (reading) m_Device->FinishRead();
 }
 
-void WriteOutputReport(CUsbConnection& c, const uint8_t* bytes, size_t length) {
-  if (!c.m_Device || bytes == nullptr || length == 0) return;
-  c.m_Device->Write(bytes, length, kWriteWaitMs);
+bool WriteOutputReport(CUsbConnection& c, const uint8_t* bytes, size_t length) {
+  if (!c.m_Device || bytes == nullptr || length == 0) return false;
+  return c.m_Device->Write(bytes, length, kWriteWaitMs);
 }
 
 }  // namespace corv

@@ -53,7 +53,8 @@ class CUsbConnection : public CThread {
 // Accepts and opens one device interface path; 1 on success, 0 on failure.
 int OpenDevice(CUsbConnection& connection, const std::u16string& path);
 
-// Writes one output report of the given length, waiting at most 1000 ms.
-void WriteOutputReport(CUsbConnection& connection, const uint8_t* bytes, size_t length);
+// Writes one output report of the given length, waiting at most 1000 ms;
+// whether the write completed in that time.
+bool WriteOutputReport(CUsbConnection& connection, const uint8_t* bytes, size_t length);
 
 }  // namespace corv

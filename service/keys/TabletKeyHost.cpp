@@ -25,8 +25,7 @@ TabletKeyHost::TabletKeyHost(ProfileList& profiles, std::mutex& profileLock, con
 InputSink& TabletKeyHost::Input() { return SystemInput(); }
 const KeyLayout& TabletKeyHost::Layout() const { return SystemLayout(); }
 
-int32_t TabletKeyHost::FineModeOn() const { return Globals().FineModeOn.load(); }
-void TabletKeyHost::SetFineModeOn(int32_t on) { Globals().FineModeOn = on; }
+int32_t TabletKeyHost::ToggleFineMode() { return Globals().FineModeOn.fetch_xor(1) ^ 1; }
 
 void TabletKeyHost::PostToSettings(uint32_t code, int64_t lParam) {
   PostServiceMessage(code, static_cast<LPARAM>(lParam));

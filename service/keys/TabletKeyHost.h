@@ -35,8 +35,7 @@ class TabletKeyHost : public KeyFunctionHost {
   int32_t ApplicationCode() const override { return m_ApplicationCode; }
   uint8_t EraserMode() const override { return m_EraserMode; }
   void SetEraserMode(uint8_t mode) override { m_EraserMode = mode; }
-  int32_t FineModeOn() const override;
-  void SetFineModeOn(int32_t on) override;
+  int32_t ToggleFineMode() override;
   void PostToSettings(uint32_t code, int64_t lParam) override;
   void SendOsdText(const std::u16string& text) override;
   // With administrator rights the target (program, document, folder or web

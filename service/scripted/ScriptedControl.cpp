@@ -143,6 +143,13 @@ std::string RunControlCommand(ScriptedDeviceBackend& backend, const std::string&
     }
     return reply;
   }
+  if (command == "failwrites") {
+    const std::string count = words.size() > 2 ? words[2] : "";
+    if (count.empty() || count.size() > 6 || count.find_first_not_of("0123456789") != std::string::npos)
+      return Error("failwrites <name> <count>");
+    if (!backend.FailWrites(name, static_cast<uint32_t>(std::stoul(count)))) return Error("not plugged in: " + name);
+    return "ok";
+  }
   if (command == "list") {
     std::string reply = "ok";
     std::lock_guard<std::recursive_mutex> lock(TabletListLock());

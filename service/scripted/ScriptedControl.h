@@ -11,6 +11,7 @@
 //                                              one is read every <us> microseconds (a played
 //                                              stream without a request per report)
 //   written <name>                             output reports written to it: "<ms> <hex>" per line
+//   failwrites <name> <count>                  its next <count> writes fail (and are not recorded)
 //   list                                       the service's tablets: "handle=... key=value ... model=<text>"
 //   launches                                   programs the service would have started
 //   admin 0|1                                  what the administrator check answers

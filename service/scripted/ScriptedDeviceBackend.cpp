@@ -137,6 +137,10 @@ class ScriptedDeviceIo : public DeviceIo {
   bool Write(const uint8_t* bytes, size_t length, uint32_t) override {
     std::lock_guard<SrwMutex> lock(m_Backend.m_Lock);
     if (!Present()) return Fail(ERROR_DEVICE_NOT_CONNECTED);
+    if (m_DeviceData->WritesToFail != 0) {
+      --m_DeviceData->WritesToFail;
+      return Fail(ERROR_GEN_FAILURE);
+    }
     m_DeviceData->Written.push_back({GetTickCount64() - m_DeviceData->PluggedTick,
                                      std::vector<uint8_t>(bytes, bytes + length)});
     return true;
@@ -281,6 +285,14 @@ bool ScriptedDeviceBackend::Written(const std::string& name, std::vector<Written
   auto it = m_Devices.find(name);
   if (it == m_Devices.end()) return false;
   written = it->second->Written;
+  return true;
+}
+
+bool ScriptedDeviceBackend::FailWrites(const std::string& name, uint32_t count) {
+  std::lock_guard<SrwMutex> lock(m_Lock);
+  auto it = m_Devices.find(name);
+  if (it == m_Devices.end() || !it->second->Plugged) return false;
+  it->second->WritesToFail = count;
   return true;
 }
 

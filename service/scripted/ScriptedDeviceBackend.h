@@ -40,6 +40,7 @@ struct ScriptedDevice {
   std::deque<PlayedReport> Inputs;  // played, not yet read
   uint64_t NextDue = 0;             // when the next paced report is due
   std::vector<WrittenReport> Written;
+  uint32_t WritesToFail = 0;  // so many of the next writes fail (and are not recorded)
 };
 
 class ScriptedDeviceBackend : public DeviceBackend {
@@ -58,6 +59,8 @@ class ScriptedDeviceBackend : public DeviceBackend {
   // last paced report still queued); without, all at once.
   bool Play(const std::string& name, std::vector<std::vector<uint8_t>> reports, uint32_t intervalUs = 0);
   bool Written(const std::string& name, std::vector<WrittenReport>& written);
+  // The device's next `count` writes fail, as a tablet's that does not take them.
+  bool FailWrites(const std::string& name, uint32_t count);
 
   // Everything below is used by the devices while the lock is held.
   // (A slim lock: a paced read waits once per report, and under Wine a

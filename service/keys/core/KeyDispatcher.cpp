@@ -15,8 +15,7 @@ class TrackedHost : public KeyFunctionHost {
   int32_t ApplicationCode() const override { return m_Host.ApplicationCode(); }
   uint8_t EraserMode() const override { return m_Host.EraserMode(); }
   void SetEraserMode(uint8_t mode) override { m_Host.SetEraserMode(mode); }
-  int32_t FineModeOn() const override { return m_Host.FineModeOn(); }
-  void SetFineModeOn(int32_t on) override { m_Host.SetFineModeOn(on); }
+  int32_t ToggleFineMode() override { return m_Host.ToggleFineMode(); }
   void PostToSettings(uint32_t code, int64_t lParam) override { m_Host.PostToSettings(code, lParam); }
   void SendOsdText(const std::u16string& text) override { m_Host.SendOsdText(text); }
   void RunProgram(const std::u16string& path) override { m_Host.RunProgram(path); }

@@ -23,9 +23,9 @@ class KeyFunctionHost {
   virtual int32_t ApplicationCode() const = 0;
   virtual uint8_t EraserMode() const = 0;
   virtual void SetEraserMode(uint8_t mode) = 0;
-  // Process-wide fine mode, 0 or 1.
-  virtual int32_t FineModeOn() const = 0;
-  virtual void SetFineModeOn(int32_t on) = 0;
+  // Flips the process-wide fine mode in one step (two tablets' presses at
+  // once must not cancel each other); the new state, 0 or 1.
+  virtual int32_t ToggleFineMode() = 0;
 
   // WM_SERVICE_MESSAGE to the settings application's window, when it exists.
   virtual void PostToSettings(uint32_t code, int64_t lParam) = 0;

@@ -142,9 +142,7 @@ void ExecuteTabletFunction(const KeyFunction& function, int32_t argument, KeyFun
   if (argument == 0) return;
   switch (function.FunctionCode) {
     case FUNC_FINE_MODE: {
-      const int32_t on = host.FineModeOn() ? 0 : 1;
-      host.SetFineModeOn(on);
-      host.PostToSettings(FineModeChanged, on);
+      host.PostToSettings(FineModeChanged, host.ToggleFineMode());
       break;
     }
     case FUNC_MODE_SWITCH: {

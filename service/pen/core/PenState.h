@@ -86,6 +86,11 @@ struct PenState {
   uint8_t LastPenStatus = 0;
   int32_t LastPenX = 0;
   int32_t LastPenY = 0;
+  // The Ink position of the last mapped report in range: the virtual
+  // digitizer's mouse report for leaving range carries it, as the
+  // out-of-range report's own coordinates may be zero or stale.
+  uint16_t LastInkX = 0;
+  uint16_t LastInkY = 0;
 
   // Key state.
   uint8_t HeldKeyBitmap = 0;  // report 7: key byte of the last press

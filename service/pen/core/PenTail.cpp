@@ -75,6 +75,10 @@ void RunPenTail(PenContext& tablet, const PenEnvironment& env, ReportSink& sink)
 
   p.LastPenX = static_cast<int32_t>(p.PenX);
   p.LastPenY = static_cast<int32_t>(p.PenY);
+  if (p.PenStatus != d.OutOfRangeStatus) {
+    p.LastInkX = p.Ink.X;
+    p.LastInkY = p.Ink.Y;
+  }
   p.LastPenStatus = p.PenStatus == d.OutOfRangeStatus ? 0 : p.PenStatus;
 }
 

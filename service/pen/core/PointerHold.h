@@ -21,7 +21,7 @@ class PointerHold {
     void RunKey(const KeyEvent& event) override { m_Target.RunKey(event); }
     void CapturePointTaken() override { m_Target.CapturePointTaken(); }
     int32_t ClassifyForeground() override { return m_Target.ClassifyForeground(); }
-    void SendModeCommand(uint8_t mode) override { m_Target.SendModeCommand(mode); }
+    bool SendModeCommand(uint8_t mode) override { return m_Target.SendModeCommand(mode); }
     void SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) override;
     void WriteDigitizer(const DigitizerReport& report) override;
     void SendWintabPacket(const WintabPacketInput& packet) override { m_Target.SendWintabPacket(packet); }

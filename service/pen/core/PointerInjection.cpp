@@ -33,8 +33,7 @@ int32_t ToInt32(int64_t v) { return static_cast<int32_t>(std::clamp<int64_t>(v, 
 }  // namespace
 
 void SetDeviceMode(PenState& pen, ReportSink& sink, uint8_t mode) {
-  sink.SendModeCommand(mode);
-  pen.DeviceMode = mode;
+  if (sink.SendModeCommand(mode)) pen.DeviceMode = mode;
 }
 
 void InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink) {
@@ -58,16 +57,21 @@ void InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink
 
   const uint8_t tip = p.PenStatus & kTipBit;
   const bool tipChanged = tip != (p.LastPenStatus & kTipBit);
+  // A tablet may send its out-of-range report with zero or stale
+  // coordinates: leaving range releases where the pointer is and moves
+  // nothing, or a drawing program gets a line to that point.
+  const bool leaving = p.PenStatus == d.OutOfRangeStatus;
 
   if (s.TabletWorkMode != 0) {
     p.Mouse.Button = tip;
     const int monitors = env.Monitors != nullptr ? env.Monitors->MonitorCount : 0;
     if (monitors == 1 && env.HasVirtualDigitizer) {
-      p.Mouse.X = p.Ink.X;
-      p.Mouse.Y = p.Ink.Y;
+      p.Mouse.X = leaving ? p.LastInkX : p.Ink.X;
+      p.Mouse.Y = leaving ? p.LastInkY : p.Ink.Y;
       if (code == kAppNoInjection) return;
       DigitizerReport report;
-      BuildDigitizerMouseReport(p.Mouse.Button, p.Ink.X, p.Ink.Y, report);
+      BuildDigitizerMouseReport(p.Mouse.Button, static_cast<uint16_t>(p.Mouse.X), static_cast<uint16_t>(p.Mouse.Y),
+                                report);
       sink.WriteDigitizer(report);
       return;
     }
@@ -75,15 +79,13 @@ void InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink
     const bool swapped = sink.ButtonsSwapped();
     const uint32_t down = swapped ? kMouseRightDown : kMouseLeftDown;
     const uint32_t up = swapped ? kMouseRightUp : kMouseLeftUp;
-    // A press or release, and the first report in range, carry the position
-    // too: without MOVE the system ignores the coordinates and the click
-    // lands where the previous report left the pointer.
+    // A press or release in range, and the first report in range, carry the
+    // position too: without MOVE the system ignores the coordinates and the
+    // click lands where the previous report left the pointer.
     const uint32_t at = kMouseMove | kMouseAbsolute;
     uint32_t flags;
-    if (p.PenStatus == d.OutOfRangeStatus) {
-      // Leaving range releases where the pen was; with the tip already up
-      // nothing is released there and the pointer stays.
-      flags = up | ((p.LastPenStatus & kTipBit) ? at : kMouseAbsolute);
+    if (leaving) {
+      flags = up | kMouseAbsolute;
     } else if (tipChanged) {
       flags = (tip ? down : up) | at;
     } else if (p.PenStatus == 0) {
@@ -101,7 +103,7 @@ void InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink
   // Relative mode.
   p.Relative.Button = tip;
   int64_t dx = 0, dy = 0;
-  if (p.LastPenStatus != 0 && p.LastPenStatus != d.OutOfRangeStatus) {
+  if (!leaving && p.LastPenStatus != 0 && p.LastPenStatus != d.OutOfRangeStatus) {
     // Rates beyond 1 to 40 would divide by zero below.
     const int64_t rate = std::clamp<int64_t>(s.MouseRate, 1, 40);
     const int64_t ax = int64_t{p.PenX} - p.LastPenX + p.RelativeRemainderX;
@@ -131,13 +133,14 @@ void InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink
     const int64_t mx = d.MaxX > 0 ? dx * 65535 / d.MaxX : 0;
     const int64_t my = d.MaxY > 0 ? dy * 65535 / d.MaxY : 0;
     const bool swapped = sink.ButtonsSwapped();
-    // A press or release moves by the same motion as any other report.
-    uint32_t flags = kMouseMove;
+    // A press or release in range moves by the same motion as any other
+    // report; leaving range only releases.
+    uint32_t flags = leaving ? 0 : kMouseMove;
     if (tipChanged) {
       if (tip) flags |= swapped ? kMouseRightDown : kMouseLeftDown;
       else flags |= swapped ? kMouseRightUp : kMouseLeftUp;
     }
-    sink.SendMouseInput(flags, ToInt32(mx), ToInt32(my));
+    if (flags != 0) sink.SendMouseInput(flags, ToInt32(mx), ToInt32(my));
   }
   int32_t cx = 0, cy = 0;
   if (env.Monitors != nullptr && sink.CursorPos(cx, cy)) WintabCoordsFromCursor(tablet, *env.Monitors, cx, cy);

@@ -13,8 +13,9 @@ namespace corv {
 void InjectMouse(PenContext& tablet, const PenEnvironment& env, ReportSink& sink);
 void InjectInk(PenContext& tablet, const PenEnvironment& env, ReportSink& sink);
 
-// Sends the mode command and records the mode, so that it is sent once and
-// not again with every report until the tablet reports its mode.
+// Sends the mode command and, once the tablet took it, records the mode, so
+// that it is not sent again with every report until the tablet reports its
+// mode. A command that was not written is tried again with the next report.
 void SetDeviceMode(PenState& pen, ReportSink& sink, uint8_t mode);
 
 }  // namespace corv

@@ -35,8 +35,9 @@ class ReportSink {
   virtual void CapturePointTaken() = 0;
   // The foreground application's code, classified now.
   virtual int32_t ClassifyForeground() = 0;
-  // Sends the mode command 0x09 0x01 mode to the tablet.
-  virtual void SendModeCommand(uint8_t mode) = 0;
+  // Sends the mode command 0x09 0x01 mode to the tablet; whether the write
+  // completed.
+  virtual bool SendModeCommand(uint8_t mode) = 0;
   // One mouse input (SendInput).
   virtual void SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) = 0;
   // Writes one report to the virtual digitizer.

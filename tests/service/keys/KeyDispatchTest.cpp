@@ -209,7 +209,7 @@ class DispatchingSink : public ReportSink {
   }
   void CapturePointTaken() override {}
   int32_t ClassifyForeground() override { return 0; }
-  void SendModeCommand(uint8_t) override {}
+  bool SendModeCommand(uint8_t) override { return true; }
   void SendMouseInput(uint32_t, int32_t, int32_t) override {}
   void WriteDigitizer(const DigitizerReport&) override {}
   void SendWintabPacket(const WintabPacketInput&) override {}

@@ -20,8 +20,7 @@ class ScriptedKeyHost : public KeyFunctionHost {
   int32_t ApplicationCode() const override { return Application; }
   uint8_t EraserMode() const override { return Eraser; }
   void SetEraserMode(uint8_t mode) override { Eraser = mode; }
-  int32_t FineModeOn() const override { return FineMode; }
-  void SetFineModeOn(int32_t on) override { FineMode = on; }
+  int32_t ToggleFineMode() override { return FineMode ^= 1; }
   void PostToSettings(uint32_t code, int64_t lParam) override { Posted.emplace_back(code, lParam); }
   void SendOsdText(const std::u16string& text) override {
     NoteLock();

@@ -4,7 +4,10 @@
 // sent after the profile lock is released.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <thread>
+#include <vector>
 
 #include "service/keys/ProcessLauncher.h"
 #include "service/ServiceGlobals.h"
@@ -122,6 +125,53 @@ TEST_F(TabletKeyHostTest, DialSwitchShowsTheNewModeOnTheMessageBar) {
   dispatcher.Dispatch(profiles, lock, KeyCategory::Hotkey, 1, 1, host);
   EXPECT_EQ(pen.EraserMode, 1);
   EXPECT_EQ(bar.Log(), "zoom|0|10\nerasemode|0|20\n");
+}
+
+// A tablet's host that counts the fine-mode states it tells the settings
+// application instead of posting them.
+class FineModeCountingHost : public TabletKeyHost {
+ public:
+  using TabletKeyHost::TabletKeyHost;
+  void PostToSettings(uint32_t code, int64_t on) override {
+    if (code == FineModeChanged) ++(on != 0 ? TurnedOn : TurnedOff);
+  }
+  int64_t TurnedOn = 0;
+  int64_t TurnedOff = 0;
+};
+
+// Two tablets' processing threads pressing their fine-mode keys at the same
+// time: every press flips the mode once, none cancels another, and each
+// tells the state that press left.
+TEST_F(TabletKeyHostTest, FineModePressesOnTwoTabletsAtOnceNeverCancelEachOther) {
+  constexpr int kPressesPerTablet = 200000;
+  for (int extra : {0, 1}) {
+    SCOPED_TRACE(extra ? "odd count" : "even count");
+    Globals().FineModeOn = 0;
+    PenState pens[2];
+    int32_t codes[2] = {};
+    std::mutex locks[2];
+    ProfileList lists[2] = {ProfileList(1), ProfileList(1)};
+    FineModeCountingHost hosts[2] = {{lists[0], locks[0], codes[0], pens[0].EraserMode, pens[0].DialSelect},
+                                     {lists[1], locks[1], codes[1], pens[1].EraserMode, pens[1].DialSelect}};
+    const KeyFunction press = Function(FUNC_FINE_MODE);
+    std::atomic<int> ready{0};
+    std::vector<std::thread> threads;
+    for (int t = 0; t < 2; ++t) {
+      threads.emplace_back([&, t] {
+        const int presses = kPressesPerTablet + (t == 0 ? extra : 0);
+        ++ready;
+        while (ready.load() < 2) {
+        }
+        for (int i = 0; i < presses; ++i) ExecuteFunction(press, 1, hosts[t]);
+      });
+    }
+    for (std::thread& thread : threads) thread.join();
+    EXPECT_EQ(Globals().FineModeOn.load(), extra);
+    const int64_t on = hosts[0].TurnedOn + hosts[1].TurnedOn;
+    const int64_t off = hosts[0].TurnedOff + hosts[1].TurnedOff;
+    EXPECT_EQ(on + off, 2 * kPressesPerTablet + extra);
+    EXPECT_EQ(on - off, extra);  // the flips alternate: on, off, on ...
+  }
 }
 
 }  // namespace

@@ -377,6 +377,24 @@ TEST_F(SettingsLinkServiceTest, AfterResumeThePenIsInjectedAgain) {
   EXPECT_GT(CursorPos().x, 200);  // and the mouse drives the pointer until the tablet is
 }
 
+// A mode command the tablet did not take is not taken as done: the next
+// report asks again, and once the tablet took it the pen is left to it.
+TEST_F(SettingsLinkServiceTest, AModeCommandThatWasNotWrittenIsSentAgain) {
+  const uint64_t t1 = m_Client.SendGetTabletHandle(0);
+  ASSERT_NE(t1, 0u);
+  wire::WorkAreaRecord area{t1, 0, 0, 32767, 20000, 0, 1, 1, 4};  // Windows Ink on
+  ASSERT_TRUE(m_Client.SendSetUserSettingWorkAreaInfo(area));
+  ASSERT_TRUE(m_Service.Ok("failwrites t1 1"));
+  PlayAndWait("t1", t1, {PenReport(kHover, 16000, 10000)});
+  EXPECT_EQ(ModeCommands(m_Service.Written("t1"), 6), 0u);  // the write failed
+  PlayAndWait("t1", t1, {PenReport(kHover, 16100, 10000)});
+  EXPECT_EQ(ModeCommands(m_Service.Written("t1"), 6), 1u);  // asked again, and taken
+  SetCursorPos(5, 5);
+  PlayAndWait("t1", t1, {PenReport(kHover, 4000, 10000), PenReport(kHover, 4100, 10000)});
+  EXPECT_EQ(ModeCommands(m_Service.Written("t1"), 6), 1u);
+  EXPECT_EQ(CursorPos().x, 5);  // the tablet is the digitizer now: the service sends nothing
+}
+
 // A pen display (hid2 with a pen display's product id) calibrated to its own
 // monitor, the Xvfb screen.
 class PenDisplayCalibrationTest : public SettingsLinkServiceTest {

@@ -43,7 +43,7 @@ class Output : public ReportSink, public InputSink {
   }
   void CapturePointTaken() override {}
   int32_t ClassifyForeground() override { return Application; }
-  void SendModeCommand(uint8_t) override {}
+  bool SendModeCommand(uint8_t) override { return true; }
   void SendMouseInput(uint32_t flags, int32_t, int32_t) override {
     char text[8];
     snprintf(text, sizeof text, "M%04X", flags & 0x7F);
@@ -111,8 +111,7 @@ class Host : public KeyFunctionHost {
   int32_t ApplicationCode() const override { return m_Output.Application; }
   uint8_t EraserMode() const override { return 0; }
   void SetEraserMode(uint8_t) override {}
-  int32_t FineModeOn() const override { return 0; }
-  void SetFineModeOn(int32_t) override {}
+  int32_t ToggleFineMode() override { return 0; }
   void PostToSettings(uint32_t, int64_t) override {}
   void SendOsdText(const std::u16string&) override {}
   void RunProgram(const std::u16string&) override {}

@@ -267,6 +267,41 @@ TEST_F(PenEndToEndTest, RelativeModeMovesByTheRate) {
   EXPECT_EQ(TargetWindow::LastDown.x, at.x);
 }
 
+// A tablet may send its out-of-range report with zero or stale coordinates:
+// leaving range with the tip down releases the button where the stroke ended,
+// in absolute and in relative mode, and never moves the pointer.
+TEST_F(PenEndToEndTest, LeavingRangeNeverMovesThePointer) {
+  struct Point {
+    uint16_t X, Y;
+  };
+  for (const TabletSetup* t : {&kWhole, &kRelative}) {
+    for (Point leave : {Point{0, 0}, Point{26000, 4000}}) {
+      SCOPED_TRACE(::testing::Message() << t->Name << ", leaving at " << leave.X << "," << leave.Y);
+      SetCursorPos(800, 500);
+      TargetWindow::Pump(30);
+      const int downs = TargetWindow::Downs;
+      Pen(*t, 0xA0, 16000, 10000);
+      Pen(*t, 0xA1, 16000, 10000);
+      Pen(*t, 0xA1, 16400, 10200);  // the stroke ends here
+      // Absolute: where the mapping puts that point; relative (rate 10): a
+      // quarter of the 400 by 200 units moved since the pen came into range.
+      const POINT end = t->WorkMode != 0 ? ExpectedPixel(*t, 16400, 10200)
+                                         : POINT{800 + static_cast<LONG>(100 * 65535 / kMaxX),
+                                                 500 + static_cast<LONG>(50 * 65535 / kMaxY)};
+      POINT at{};
+      TargetWindow::PumpUntil([&] { return GetCursorPos(&at) && at.x == end.x && at.y == end.y; }, 3000);
+      ASSERT_EQ(at.x, end.x);
+      ASSERT_EQ(at.y, end.y);
+      Pen(*t, 0xC0, leave.X, leave.Y);
+      GetCursorPos(&at);
+      EXPECT_EQ(at.x, end.x);
+      EXPECT_EQ(at.y, end.y);
+      EXPECT_EQ(TargetWindow::Downs, downs + 1);
+      EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0) << "the button is released";
+    }
+  }
+}
+
 }  // namespace
 }  // namespace corv
 
@@ -274,7 +309,9 @@ namespace corv {
 namespace {
 
 // With the virtual digitizer present and one monitor, the absolute mouse path
-// writes the digitizer's mouse reports instead of moving the cursor itself.
+// writes the digitizer's mouse reports instead of moving the cursor itself;
+// leaving range lets go where the pen was, whatever the out-of-range report
+// says.
 TEST(PenDigitizerEndToEndTest, OneMonitorMousePathWritesDigitizerMouseReports) {
   test::TempFolder appData;
   SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", appData.Path().c_str());
@@ -286,14 +323,16 @@ TEST(PenDigitizerEndToEndTest, OneMonitorMousePathWritesDigitizerMouseReports) {
   ScriptedTablet tablet = ScriptedTablet::Family(kWhole.Name, "hid2");
   tablet.Description.ProductId = kWhole.ProductId;
   ASSERT_TRUE(service.Plug(tablet));
-  for (uint8_t status : {0xA0, 0xA1, 0xA0}) {
+  for (uint8_t status : {0xA0, 0xA1}) {
     ASSERT_TRUE(service.Play(kWhole.Name, {0x02, status, 0xFF, 0x3F, 0x10, 0x27, 0, 0, 0, 0, 0, 0}));
   }
+  ASSERT_TRUE(service.Play(kWhole.Name, {0x02, 0xC0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}));  // out of range at 0, 0
   std::vector<testing::WrittenReport> written;
   test::WaitUntil([&] { return (written = service.Written("digitizer")).size() >= 3; }, 3000);
   ASSERT_EQ(written.size(), 3u);
   const uint8_t buttons[] = {0, 1, 0};
   for (size_t i = 0; i < 3; ++i) {
+    SCOPED_TRACE(::testing::Message() << "report " << i);
     const std::vector<uint8_t>& r = written[i].Bytes;
     ASSERT_EQ(r.size(), 65u);
     EXPECT_EQ(r[0], 0x09);

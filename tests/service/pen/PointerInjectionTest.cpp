@@ -31,10 +31,23 @@ class PointerInjectionTest : public ::testing::Test {
     tab_.Pen.PenX = x;
     tab_.Pen.PenY = y;
   }
+  // Plays one report whose mapping put the mouse and Ink outputs at (x, y).
+  void MappedMouse(uint8_t status, uint16_t x, uint16_t y) {
+    tab_.Pen.Mouse.X = x;
+    tab_.Pen.Mouse.Y = y;
+    tab_.Pen.Ink.X = x;
+    tab_.Pen.Ink.Y = y;
+    Mouse(status, x, y);
+  }
   void Advance() {
-    tab_.Pen.LastPenX = static_cast<int32_t>(tab_.Pen.PenX);
-    tab_.Pen.LastPenY = static_cast<int32_t>(tab_.Pen.PenY);
-    tab_.Pen.LastPenStatus = tab_.Pen.PenStatus == tab_.Device.OutOfRangeStatus ? 0 : tab_.Pen.PenStatus;
+    PenState& p = tab_.Pen;
+    p.LastPenX = static_cast<int32_t>(p.PenX);
+    p.LastPenY = static_cast<int32_t>(p.PenY);
+    if (p.PenStatus != tab_.Device.OutOfRangeStatus) {
+      p.LastInkX = p.Ink.X;
+      p.LastInkY = p.Ink.Y;
+    }
+    p.LastPenStatus = p.PenStatus == tab_.Device.OutOfRangeStatus ? 0 : p.PenStatus;
   }
   std::vector<uint32_t> Flags() const {
     std::vector<uint32_t> f;
@@ -66,10 +79,10 @@ TEST_F(PointerInjectionTest, AbsoluteFlagsThroughAStroke) {
     Mouse(0xA1);  // every press and release lands where the pen is
     Mouse(0xA1);
     Mouse(0xA0);
-    Mouse(0xC0);  // leaving with the tip up: the pointer stays
+    Mouse(0xC0);  // leaving range releases where the pointer is
     Mouse(0xA1);  // entering with the tip down, leaving while it is down
     Mouse(0xC0);
-    EXPECT_EQ(Flags(), (std::vector<uint32_t>{up | at, at, down | at, at, up | at, up | kAbs, down | at, up | at}));
+    EXPECT_EQ(Flags(), (std::vector<uint32_t>{up | at, at, down | at, at, up | at, up | kAbs, down | at, up | kAbs}));
     for (const test::MouseCall& c : sink_.Mouse) {
       EXPECT_EQ(c.Dx, 1234);
       EXPECT_EQ(c.Dy, 5678);
@@ -79,6 +92,73 @@ TEST_F(PointerInjectionTest, AbsoluteFlagsThroughAStroke) {
   const size_t sent = sink_.Mouse.size();
   Mouse(0x00);  // status 0 with an unchanged tip sends nothing
   EXPECT_EQ(sink_.Mouse.size(), sent);
+}
+
+// A tablet may send its out-of-range report with zero or stale coordinates:
+// leaving range, with the tip down or up, lets go where the pointer is on
+// every mouse path and moves nothing.
+TEST_F(PointerInjectionTest, LeavingRangeNeverMovesThePointer) {
+  struct Path {
+    const char* Name;
+    uint8_t WorkMode;
+    bool Digitizer;
+    const MonitorTables* Monitors;
+  };
+  const Path paths[] = {{"absolute SendInput", 1, false, &two_},
+                        {"relative SendInput", 0, false, &two_},
+                        {"digitizer mouse", 1, true, &one_},
+                        {"digitizer relative", 0, true, &one_}};
+  struct Point {
+    uint16_t X, Y;
+  };
+  for (const Path& path : paths) {
+    for (uint8_t tip : {0, 1}) {
+      for (Point leave : {Point{0, 0}, Point{9000, 500}}) {
+        SCOPED_TRACE(testing::Message() << path.Name << ", tip " << int{tip} << ", leaving at " << leave.X);
+        tab_.Settings.TabletWorkMode = path.WorkMode;
+        tab_.Settings.MouseRate = 10;
+        env_.HasVirtualDigitizer = path.Digitizer;
+        env_.Monitors = path.Monitors;
+        tab_.Pen.LastPenStatus = 0;
+        sink_.Clear();
+        MappedMouse(0xA0, 2000, 2000);
+        MappedMouse(static_cast<uint8_t>(0xA0 | tip), 2000, 2000);
+        MappedMouse(static_cast<uint8_t>(0xA0 | tip), 2100, 2040);  // the stroke ends here
+        const size_t mouseBefore = sink_.Mouse.size();
+        MappedMouse(0xC0, leave.X, leave.Y);
+        MappedMouse(0xC0, leave.X, leave.Y);  // a tablet may repeat it
+
+        if (!path.Digitizer) {
+          ASSERT_TRUE(sink_.DigitizerReports.empty());
+          std::vector<uint32_t> leaving;
+          for (size_t i = mouseBefore; i < sink_.Mouse.size(); ++i) leaving.push_back(sink_.Mouse[i].Flags);
+          std::vector<uint32_t> expected;
+          if (path.WorkMode != 0) {
+            expected = {kMouseLeftUp | kAbs, kMouseLeftUp | kAbs};  // no MOVE: the coordinates are not used
+          } else if (tip != 0) {
+            expected = {kMouseLeftUp};  // a release without motion; nothing more to send
+          }
+          EXPECT_EQ(leaving, expected);
+          continue;
+        }
+        ASSERT_TRUE(sink_.Mouse.empty());
+        ASSERT_EQ(sink_.DigitizerReports.size(), 5u);
+        for (size_t i = 3; i < 5; ++i) {
+          const std::vector<uint8_t>& r = sink_.DigitizerReports[i];
+          EXPECT_EQ(r[3], 0) << "button up";
+          if (path.WorkMode != 0) {
+            EXPECT_EQ(r[1], 0x07);
+            EXPECT_EQ(r[4] | r[5] << 8, 2100);  // where the stroke ended
+            EXPECT_EQ(r[6] | r[7] << 8, 2040);
+          } else {
+            EXPECT_EQ(r[1], 0x05);
+            EXPECT_EQ(r[4], 0) << "no motion";
+            EXPECT_EQ(r[5], 0);
+          }
+        }
+      }
+    }
+  }
 }
 
 TEST_F(PointerInjectionTest, OneMonitorWithVirtualDigitizerWritesMouseReports) {
@@ -219,6 +299,41 @@ TEST_F(PointerInjectionTest, ModeCommandsAreSentOnceWithoutVirtualDigitizer) {
   Ink(0xA0);
   EXPECT_TRUE(sink_.ModeCommands.empty());
   EXPECT_EQ(sink_.Mouse.size(), 1u);
+}
+
+// A mode command the tablet did not take is not recorded: every report sends
+// it again until one is written, and after that it is not sent again.
+TEST_F(PointerInjectionTest, ModeCommandThatWasNotWrittenIsSentAgain) {
+  struct Case {
+    const char* Name;
+    bool InkPath;
+    int32_t ApplicationCode;
+    uint8_t Recorded;
+    uint8_t Command;
+  };
+  const Case cases[] = {
+      {"the service drives the pointer", false, 0, 0x05, 0x04},
+      {"the tablet drives the pointer", false, 4, 0x04, 0x05},  // application code 4, no administrator
+      {"the tablet is the digitizer", true, 0, 0x04, 0x06},
+  };
+  for (const Case& c : cases) {
+    for (int failures : {0, 1, 3}) {
+      SCOPED_TRACE(testing::Message() << c.Name << ", failed writes " << failures);
+      sink_.Clear();
+      sink_.ModeWritesToFail = failures;
+      tab_.ApplicationCode = c.ApplicationCode;
+      tab_.Pen.DeviceMode = c.Recorded;
+      for (int report = 0; report < 5; ++report) {
+        if (c.InkPath) {
+          Ink(0xA0);
+        } else {
+          Mouse(0xA0);
+        }
+        EXPECT_EQ(tab_.Pen.DeviceMode.load(), report < failures ? c.Recorded : c.Command) << "report " << report;
+      }
+      EXPECT_EQ(sink_.ModeCommands, std::vector<uint8_t>(failures + 1, c.Command));
+    }
+  }
 }
 
 class InkPathTest : public PointerInjectionTest {

@@ -18,7 +18,7 @@ class NullSink : public ReportSink {
   void RunKey(const KeyEvent&) override {}
   void CapturePointTaken() override {}
   int32_t ClassifyForeground() override { return code; }
-  void SendModeCommand(uint8_t) override {}
+  bool SendModeCommand(uint8_t) override { return true; }
   void SendMouseInput(uint32_t, int32_t, int32_t) override {}
   void WriteDigitizer(const DigitizerReport&) override {}
   void SendWintabPacket(const WintabPacketInput&) override {}
