@@ -183,6 +183,8 @@ void OnTabletRemoval(const std::u16string& path) {
   CTablet* tablet = nullptr;
   {
     std::lock_guard<std::recursive_mutex> lock(TabletListLock());
+    // Start-up may be opening this device outside the lock right now.
+    AbandonOpensOfPath(path);
     tablet = FindTabletByPath(path);
     if (tablet == nullptr) return;
     if (!SaveTabletSettings(tablet->SettingsFields())) printf("tablet settings not saved\n");

@@ -22,7 +22,7 @@
 
 namespace corv {
 
-int RunService(void (*started)()) {
+int RunService(void (*openingTablets)(), void (*started)()) {
   // Kept open until the process ends.
   HANDLE onlyOne = CreateMutexW(nullptr, FALSE, reinterpret_cast<const wchar_t*>(kServiceMutexName));
   if (onlyOne != nullptr && GetLastError() == ERROR_ALREADY_EXISTS) return 0;
@@ -42,6 +42,7 @@ int RunService(void (*started)()) {
   }
   RefreshMonitors();
   StartMonitorWindow(ExitServiceWithoutSaving);
+  if (openingTablets) openingTablets();
   // A tablet brings up the settings application when it is not running.
   EnumerateTablets([](uint64_t) {
     if (FindSettingsWindow() == nullptr) LaunchSettingApplication();

@@ -5,8 +5,10 @@
 namespace corv {
 
 // The whole life of the service; returns 0 (a second copy returns at once).
-// started, when given, runs once the tablets present have been opened.
-int RunService(void (*started)() = nullptr);
+// openingTablets, when given, runs just before start-up opens the tablets
+// present (arrivals and removals may reach the window thread from then on);
+// started once they have been opened.
+int RunService(void (*openingTablets)() = nullptr, void (*started)() = nullptr);
 
 // Saves the user settings file, stops the tablets (each lets go of the keys
 // and buttons it holds) and ends the process. Ends it rather than returning

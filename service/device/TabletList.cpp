@@ -11,6 +11,22 @@
 
 namespace corv {
 
+namespace {
+
+// One OpenAndAddTablet between its first and its last look at the list,
+// registered under the lock so that a removal meanwhile can reach it.
+struct OpenAttempt {
+  std::u16string Path;  // upper-cased
+  bool Abandoned = false;
+};
+
+std::vector<OpenAttempt*>& OpenAttempts() {
+  static auto* attempts = new std::vector<OpenAttempt*>();
+  return *attempts;
+}
+
+}  // namespace
+
 std::recursive_mutex& TabletListLock() {
   static std::recursive_mutex* lock = new std::recursive_mutex();
   return *lock;
@@ -55,19 +71,34 @@ int RemoveTablet(CTablet* tablet) {
 }
 
 uint64_t OpenAndAddTablet(const std::u16string& path) {
+  OpenAttempt attempt{path};
   {
     std::lock_guard<std::recursive_mutex> lock(TabletListLock());
     if (FindTabletByPath(path) != nullptr) return 0;
+    OpenAttempts().push_back(&attempt);
   }
+  std::unique_ptr<CTablet> tablet;
   auto connection = std::make_unique<CUsbConnection>();
-  if (!OpenDevice(*connection, path)) return 0;
-  auto tablet = std::make_unique<CTablet>(connection.release());
+  if (OpenDevice(*connection, path)) tablet = std::make_unique<CTablet>(connection.release());
   std::lock_guard<std::recursive_mutex> lock(TabletListLock());
-  if (FindTabletByPath(path) != nullptr) return 0;  // listed meanwhile; this one is freed
+  auto& attempts = OpenAttempts();
+  attempts.erase(std::find(attempts.begin(), attempts.end(), &attempt));
+  // Removed meanwhile: its removal found nothing to take out, so listing it
+  // would leave a dead tablet that refuses the device's re-plug. Listed
+  // meanwhile: that tablet serves the device. Either way this one is freed
+  // once the lock is released.
+  if (tablet == nullptr || attempt.Abandoned || FindTabletByPath(path) != nullptr) return 0;
   tablet->Activate();
   const uint64_t handle = tablet->m_Handle;
   AddTablet(tablet.release());
   return handle;
+}
+
+void AbandonOpensOfPath(const std::u16string& path) {
+  const std::u16string upper = UpperCaseDevicePath(path);
+  for (OpenAttempt* attempt : OpenAttempts()) {
+    if (attempt->Path == upper) attempt->Abandoned = true;
+  }
 }
 
 std::vector<CTablet*> UnlinkAllTablets() {

@@ -29,9 +29,14 @@ int RemoveTablet(CTablet* tablet);
 
 // Opens and queries the device of an upper-cased interface path without the
 // lock (it can take a second), then takes the lock and lists the tablet
-// unless one of that path was listed meanwhile. Call without the lock held.
-// The new tablet's handle, or 0 when none was added.
+// unless one of that path was listed meanwhile or the device was removed
+// meanwhile (AbandonOpensOfPath). Call without the lock held. The new
+// tablet's handle, or 0 when none was added.
 uint64_t OpenAndAddTablet(const std::u16string& path);
+// With the lock held: the device of the path went away, so every
+// OpenAndAddTablet of it under way now lists nothing. One that starts later
+// opens the device plugged in again and lists it.
+void AbandonOpensOfPath(const std::u16string& path);
 
 // Unlinks every tablet and hands them over (shutdown): from here on no
 // request or removal reaches them.

@@ -4,6 +4,7 @@
 #include <dbt.h>
 #include <objbase.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdio>
 #include <mutex>
@@ -26,6 +27,8 @@ namespace {
 
 constexpr DWORD kRequestBytes = 16 * 1024;
 constexpr DWORD kWindowWaitMs = 10000;
+
+std::atomic<bool> g_StartupDone{false};
 
 std::string Narrow(const char16_t* text) {
   std::string narrow;
@@ -113,6 +116,14 @@ std::string RunControlCommand(ScriptedDeviceBackend& backend, const std::string&
     if (!SendDeviceChange(DBT_DEVICEREMOVECOMPLETE, path)) return Error("no service window");
     return "ok";
   }
+  if (command == "held") {
+    if (!backend.OpenIsHeld(name)) return Error("no open held: " + name);
+    return "ok";
+  }
+  if (command == "release") {
+    if (!backend.ReleaseOpen(name)) return Error("not plugged with holdopen=1: " + name);
+    return "ok";
+  }
   if (command == "play") {
     constexpr char kUsage[] = "play <name> [every=<microseconds>] <hex> [<hex> ...]";
     size_t first = 2;
@@ -166,6 +177,7 @@ std::string RunControlCommand(ScriptedDeviceBackend& backend, const std::string&
     ScriptedAdmin().m_IsAdmin = name == "1";
     return "ok";
   }
+  if (command == "startup") return g_StartupDone ? "ok done" : "ok opening";
   if (command == "quit") {
     quit = true;
     return "ok";
@@ -225,5 +237,7 @@ void ServeControlPipe(ScriptedDeviceBackend* backend) {
 }  // namespace
 
 void StartControlServer(ScriptedDeviceBackend& backend) { std::thread(ServeControlPipe, &backend).detach(); }
+
+void MarkStartupDone() { g_StartupDone = true; }
 
 }  // namespace corv::scripted

@@ -7,6 +7,8 @@
 //                                              "silent=1" adds it without an arrival message
 //   arrive <name>                              send the arrival message for it again
 //   unplug <name>                              unplug it (removal message)
+//   held <name>                                "ok" while an open of it waits (holdopen=1)
+//   release <name>                             let its held open go on
 //   play <name> [every=<us>] <hex> [<hex> ...] queue input reports for it to read; with every=
 //                                              one is read every <us> microseconds (a played
 //                                              stream without a request per report)
@@ -15,7 +17,12 @@
 //   list                                       the service's tablets: "handle=... key=value ... model=<text>"
 //   launches                                   programs the service would have started
 //   admin 0|1                                  what the administrator check answers
+//   startup                                    "ok done" once start-up has opened the tablets
+//                                              present, "ok opening" before
 //   quit                                       shut the service down
+//
+// The pipe is served from before start-up opens the tablets present, so that
+// a test can unplug one whose open it holds.
 #pragma once
 
 #include <string>
@@ -28,6 +35,8 @@ inline constexpr wchar_t kControlPipeName[] = L"\\\\.\\pipe\\CorvennaScriptedCon
 
 // Serves the pipe on a thread of its own; returns at once.
 void StartControlServer(ScriptedDeviceBackend& backend);
+// Start-up has opened the tablets present ("startup" answers "ok done").
+void MarkStartupDone();
 
 // Runs one request line and returns the reply (used by the pipe server).
 std::string RunControlCommand(ScriptedDeviceBackend& backend, const std::string& line, bool& quit);

@@ -196,12 +196,20 @@ bool ScriptedDeviceBackend::EnumerateHidMembers(std::vector<HidMember>& members)
   return true;
 }
 
-std::unique_ptr<DeviceIo> ScriptedDeviceBackend::Open(const std::u16string& path, OpenMode, uint32_t& lastError) {
-  std::lock_guard<SrwMutex> lock(m_Lock);
+std::unique_ptr<DeviceIo> ScriptedDeviceBackend::Open(const std::u16string& path, OpenMode mode, uint32_t& lastError) {
+  std::unique_lock<SrwMutex> lock(m_Lock);
   std::u16string upper = UpperCaseDevicePath(path);
   for (auto& [name, device] : m_Devices) {
     if (device->Plugged && UpperCaseDevicePath(device->Path) == upper) {
-      return std::make_unique<ScriptedDeviceIo>(*this, device);
+      auto opened = std::make_unique<ScriptedDeviceIo>(*this, device);
+      // Opened: the device may be unplugged during the hold, as a real one
+      // may go between its open and the service's first request.
+      if (mode == OpenMode::Overlapped && device->Description.HoldOpen &&
+          device->Hold == ScriptedDevice::OpenHold::Armed) {
+        device->Hold = ScriptedDevice::OpenHold::Waiting;
+        while (device->Hold == ScriptedDevice::OpenHold::Waiting) m_Changed.Wait(m_Lock, INFINITE);
+      }
+      return opened;
     }
   }
   lastError = ERROR_FILE_NOT_FOUND;
@@ -255,6 +263,23 @@ bool ScriptedDeviceBackend::PathOf(const std::string& name, std::u16string& path
   auto it = m_Devices.find(name);
   if (it == m_Devices.end()) return false;
   path = it->second->Path;
+  return true;
+}
+
+bool ScriptedDeviceBackend::OpenIsHeld(const std::string& name) {
+  std::lock_guard<SrwMutex> lock(m_Lock);
+  auto it = m_Devices.find(name);
+  return it != m_Devices.end() && it->second->Hold == ScriptedDevice::OpenHold::Waiting;
+}
+
+bool ScriptedDeviceBackend::ReleaseOpen(const std::string& name) {
+  {
+    std::lock_guard<SrwMutex> lock(m_Lock);
+    auto it = m_Devices.find(name);
+    if (it == m_Devices.end() || !it->second->Description.HoldOpen) return false;
+    it->second->Hold = ScriptedDevice::OpenHold::Released;
+  }
+  m_Changed.WakeAll();
   return true;
 }
 

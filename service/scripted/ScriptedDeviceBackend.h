@@ -39,6 +39,9 @@ struct ScriptedDevice {
   uint64_t PluggedTick = 0;
   std::deque<PlayedReport> Inputs;  // played, not yet read
   uint64_t NextDue = 0;             // when the next paced report is due
+  // With HoldOpen: the first open as a tablet waits until it is released;
+  // every other open goes on at once.
+  enum class OpenHold { Armed, Waiting, Released } Hold = OpenHold::Armed;
   std::vector<WrittenReport> Written;
   uint32_t WritesToFail = 0;  // so many of the next writes fail (and are not recorded)
 };
@@ -54,6 +57,11 @@ class ScriptedDeviceBackend : public DeviceBackend {
   // Marks it unplugged: reads and writes fail from now on; its path in path.
   bool Unplug(const std::string& name, std::u16string& path);
   bool PathOf(const std::string& name, std::u16string& path);
+  // Whether an open of the device waits to be released (HoldOpen).
+  bool OpenIsHeld(const std::string& name);
+  // Lets the held open go on (or the first one, when it has not come yet);
+  // false for a device that holds no open (no HoldOpen).
+  bool ReleaseOpen(const std::string& name);
   // Queues the reports in order. With an interval they are read one every
   // intervalUs microseconds, the first at once (or one interval after the
   // last paced report still queued); without, all at once.

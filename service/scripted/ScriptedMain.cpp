@@ -46,7 +46,8 @@ bool PlugPresent(const std::string& arguments) {
   return true;
 }
 
-void OnStarted() { StartControlServer(g_Backend); }
+// The control pipe is up while start-up opens the tablets present.
+void OnOpeningTablets() { StartControlServer(g_Backend); }
 
 }  // namespace
 
@@ -68,5 +69,5 @@ int main(int argc, char** argv) {
   SetLauncher(&ScriptedLauncher());
   SetAdminCheck(&ScriptedAdmin());
   SetSettingsEnvironment(&ScriptedSettings());
-  return RunService(OnStarted);
+  return RunService(OnOpeningTablets, MarkStartupDone);
 }

@@ -173,6 +173,7 @@ std::string ToPlugArguments(const ScriptedTabletDescription& d) {
   std::string text = ids;
   if (!d.HasHidCapabilities) text += " nocaps=1";
   if (d.WinUsbFails) text += " winusbfail=1";
+  if (d.HoldOpen) text += " holdopen=1";
   for (const auto& [index, bytes] : d.IndexedStrings) {
     text += " istr" + std::to_string(index) + "=" + ToHex(bytes.data(), bytes.size());
   }
@@ -210,6 +211,8 @@ bool ApplyPlugArguments(const std::vector<std::string>& words, ScriptedTabletDes
       d.HasHidCapabilities = value != "1";
     } else if (key == "winusbfail") {
       d.WinUsbFails = value == "1";
+    } else if (key == "holdopen") {
+      d.HoldOpen = value == "1";
     } else if (key == "path") {
       ok = !value.empty() && value.size() < 260;
       d.Path = value;

@@ -2,7 +2,8 @@
 // the HID indexed strings and WinUSB string descriptors it answers (as byte
 // images; an absent one fails to read). Written as the arguments of the
 // control channel's "plug" command: "vid=6A1D pid=0003 mi=2 in=12 out=12
-// istr2=<hex> ... desc100=<hex> nocaps=1 winusbfail=1 usage=FF00 path=...".
+// istr2=<hex> ... desc100=<hex> nocaps=1 winusbfail=1 holdopen=1 usage=FF00
+// path=...".
 #pragma once
 
 #include <cstdint>
@@ -21,6 +22,11 @@ struct ScriptedTabletDescription {
   uint16_t UsagePage = 0x000D;
   bool HasHidCapabilities = true;   // false for the WinUSB tablets
   bool WinUsbFails = false;         // WinUSB initialisation fails
+  // Its first open as a tablet (overlapped), once it has succeeded, waits
+  // until the control channel releases it ("release <name>"), so that a test
+  // can unplug the device while start-up is opening it. (For a tablet present
+  // at start-up: an arrival's open would hold up the "plug" reply.)
+  bool HoldOpen = false;
   std::map<uint32_t, std::vector<uint8_t>> IndexedStrings;
   std::map<uint32_t, std::vector<uint8_t>> Descriptors;
   std::string Path;  // empty: a HID interface path made from the ids and the name

@@ -317,6 +317,62 @@ TEST(ScriptedServiceStartup, TabletsPresentAtStartupAreListedOnce) {
   EXPECT_TRUE(service.Quit());
 }
 
+// Start-up is opening tablet t1, present when the service started, and holds
+// its open (just after it succeeded) until the test releases it.
+class StartupOpenHeldTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_TRUE(m_Service.Launch({"--plug", "t1 family=hid3tilt holdopen=1"}));
+    ASSERT_TRUE(test::WaitUntil([&] { return m_Service.Held("t1"); }, 10000));
+  }
+  void TearDown() override { EXPECT_TRUE(m_Service.Quit()); }
+
+  void ReleaseAndFinishStartup() {
+    ASSERT_TRUE(m_Service.Release("t1"));
+    ASSERT_TRUE(test::WaitUntil([&] { return m_Service.StartupDone(); }, 10000));
+  }
+
+  // t1 is listed once, with its threads, and its reports are processed; its handle.
+  uint64_t ExpectT1Works() {
+    std::vector<ListedTablet> list = m_Service.List();
+    EXPECT_EQ(list.size(), 1u);
+    if (list.size() != 1) return 0;
+    EXPECT_EQ(list[0].Number("threads"), 1u);
+    const uint32_t taken = list[0].Number("reports");
+    EXPECT_TRUE(m_Service.Play("t1", {9, 0x41, 0xA1, 0, 0, 0, 0x10, 0, 0, 0, 1, 0, 0, 0}));
+    EXPECT_TRUE(test::WaitUntil(
+        [&] {
+          list = m_Service.List();
+          return list.size() == 1 && list[0].Number("reports") == taken + 1;
+        },
+        5000));
+    return list.empty() ? 0 : list[0].Handle;
+  }
+
+  ScriptedService m_Service;
+};
+
+// Unplugged meanwhile: the removal wins, nothing is listed, and the tablet
+// plugged back in is listed and works.
+TEST_F(StartupOpenHeldTest, TabletUnpluggedMeanwhileIsNotListed) {
+  ASSERT_TRUE(m_Service.Unplug("t1"));
+  ReleaseAndFinishStartup();
+  EXPECT_TRUE(m_Service.List().empty());
+  EXPECT_TRUE(m_Service.Launches().empty());  // nothing was added
+
+  ASSERT_TRUE(m_Service.Plug(ScriptedTablet::Family("t1", "hid3tilt")));
+  ExpectT1Works();
+}
+
+// The same device arriving meanwhile is listed once: whichever open comes
+// second finds it listed and lets go of its own.
+TEST_F(StartupOpenHeldTest, SameTabletArrivingMeanwhileIsListedOnce) {
+  ASSERT_TRUE(m_Service.Arrive("t1"));
+  const uint64_t handle = ExpectT1Works();
+  ReleaseAndFinishStartup();
+  EXPECT_EQ(ExpectT1Works(), handle);
+}
+
 TEST(ScriptedServicePrivateMessages, ExitOnlyWithoutAdministratorRights) {
   ScriptedService service;
   ASSERT_TRUE(service.Start({"--admin=1"}));

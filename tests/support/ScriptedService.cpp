@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "service/scripted/ScriptedControl.h"
+#include "tests/support/WaitUntil.h"
 
 namespace corv::testing {
 
@@ -54,6 +55,20 @@ std::wstring ScriptedService::ProgramFolder() {
 }
 
 bool ScriptedService::Start(const std::vector<std::string>& arguments) {
+  if (!Launch(arguments)) return false;
+  bool done = false;
+  test::WaitUntil([&] { return (done = StartupDone()) || WaitForSingleObject(m_Process, 0) != WAIT_TIMEOUT; },
+                  kStartTimeoutMs, 20);
+  return done;
+}
+
+bool ScriptedService::StartupDone() {
+  const std::string reply = Command("startup");
+  // A build whose pipe comes up only after start-up does not know the request.
+  return reply == "ok done" || reply.rfind("error unknown command", 0) == 0;
+}
+
+bool ScriptedService::Launch(const std::vector<std::string>& arguments) {
   if (m_Process != nullptr) return false;
   const std::wstring program = Program.empty() ? ProgramFolder() + L"CorvennaScripted.exe" : Program;
   std::wstring command = L"\"" + program + L"\"";

@@ -62,8 +62,15 @@ class ScriptedService {
   std::wstring Program;
 
   // Starts the service with extra arguments ("--digitizer", "--admin=0",
-  // "--plug", "<name> family=hid2") and waits until its control pipe answers.
+  // "--plug", "<name> family=hid2") and waits until its control pipe answers
+  // and start-up has opened the tablets present.
   bool Start(const std::vector<std::string>& arguments = {});
+  // The same, but returns once the control pipe answers: start-up may still
+  // be opening the tablets present (one plugged with holdopen=1 waits for
+  // Release).
+  bool Launch(const std::vector<std::string>& arguments = {});
+  // Start-up has opened the tablets present.
+  bool StartupDone();
   // Sends one request line; the reply, or "error ..." when the pipe failed.
   std::string Command(const std::string& line);
   bool Ok(const std::string& line) { return Command(line).rfind("ok", 0) == 0; }
@@ -71,6 +78,9 @@ class ScriptedService {
   bool Plug(const ScriptedTablet& tablet, std::string* path = nullptr);
   bool Arrive(const std::string& name);
   bool Unplug(const std::string& name);
+  // An open of the tablet waits (plugged with holdopen=1); Release lets it go on.
+  bool Held(const std::string& name) { return Ok("held " + name); }
+  bool Release(const std::string& name) { return Ok("release " + name); }
   bool Play(const std::string& name, const std::vector<uint8_t>& report);
   // Queues the reports to be read one every intervalUs microseconds, after
   // those still queued (one request for all of them).
