@@ -134,6 +134,7 @@ constexpr UiTextKey kKeys[] = {
     {u"soft_update", u"versiondetail"},
     {u"soft_update", u"foundnewversion"},
     {u"soft_update", u"lastestversion"},
+    {u"soft_update", u"nosigner"},
     {u"workarea", u"toptips"},
     {u"workarea", u"set_workarea"},
     {u"workarea", u"left_top_area"},

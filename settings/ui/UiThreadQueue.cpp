@@ -1,34 +1,52 @@
 #include "settings/ui/UiThreadQueue.h"
 
+#include <algorithm>
 #include <deque>
 #include <mutex>
 
 namespace corv::ui {
 
 struct UiThreadQueue::State {
+  struct Item {
+    uint32_t slot = 0;  // 0: always runs
+    std::function<void()> work;
+  };
   std::mutex lock;
   HWND window = nullptr;  // null once the queue is gone
-  std::deque<std::function<void()>> work;
+  std::deque<Item> work;
+  bool wakePosted = false;  // a run message is on its way
+
+  // Under the lock.
+  void Wake() {
+    if (!wakePosted && window && !work.empty()) wakePosted = PostMessageW(window, kRunWork, 0, 0) != FALSE;
+  }
+  static constexpr UINT kRunWork = WM_APP + 1;
 };
 
 namespace {
 
-constexpr UINT kRunWork = WM_APP + 1;
 const wchar_t kClassName[] = L"CorvUiThreadQueue";
 
-void RunPending(UiThreadQueue::State& state) {
-  std::deque<std::function<void()>> batch;
+// Runs the oldest piece of work. What remains gets a message of its own, so
+// the message loop handles input, paint and sent messages in between.
+void RunNext(UiThreadQueue::State& state) {
+  std::function<void()> next;
   {
     std::lock_guard<std::mutex> guard(state.lock);
-    batch.swap(state.work);
+    state.wakePosted = false;
+    if (state.work.empty()) return;
+    next = std::move(state.work.front().work);
+    state.work.pop_front();
+    // Before the work runs: it may run a modal loop, or end the queue.
+    state.Wake();
   }
-  for (std::function<void()>& work : batch) work();
+  next();
 }
 
 LRESULT CALLBACK QueueWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == kRunWork) {
+  if (message == UiThreadQueue::State::kRunWork) {
     if (auto* state = reinterpret_cast<UiThreadQueue::State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
-      RunPending(*state);
+      RunNext(*state);
     return 0;
   }
   return DefWindowProcW(hwnd, message, wParam, lParam);
@@ -47,13 +65,25 @@ bool RegisterQueueClass() {
 
 }  // namespace
 
-bool UiThreadQueue::Sender::Post(std::function<void()> work) const {
+bool UiThreadQueue::Sender::Post(std::function<void()> work) const { return PostLatest(0, std::move(work)); }
+
+bool UiThreadQueue::Sender::PostLatest(uint32_t slot, std::function<void()> work) const {
   if (!state_) return false;
+  std::function<void()> replaced;  // destroyed outside the lock
   std::lock_guard<std::mutex> guard(state_->lock);
   if (!state_->window) return false;
-  state_->work.push_back(std::move(work));
-  // One wake-up is enough for everything queued before it runs.
-  if (state_->work.size() == 1) PostMessageW(state_->window, kRunWork, 0, 0);
+  if (slot != 0) {
+    auto& queued = state_->work;
+    const auto waiting = std::find_if(queued.begin(), queued.end(), [slot](const State::Item& item) {
+      return item.slot == slot;
+    });
+    if (waiting != queued.end()) {
+      replaced = std::move(waiting->work);
+      queued.erase(waiting);
+    }
+  }
+  state_->work.push_back({slot, std::move(work)});
+  state_->Wake();
   return true;
 }
 
@@ -68,7 +98,7 @@ UiThreadQueue::UiThreadQueue() : state_(std::make_shared<State>()) {
 }
 
 UiThreadQueue::~UiThreadQueue() {
-  std::deque<std::function<void()>> dropped;
+  std::deque<State::Item> dropped;
   {
     std::lock_guard<std::mutex> guard(state_->lock);
     state_->window = nullptr;

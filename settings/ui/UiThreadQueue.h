@@ -1,12 +1,15 @@
 // Work that a worker thread hands to the user-interface thread. The queue is
 // made on the UI thread and runs posted work there, in order, from that
-// thread's message loop. A worker holds a Sender; once the queue is gone
-// (its owner, such as a dialog, destroyed) Post drops the work and returns
-// false, so nothing runs against a window or object that no longer exists.
+// thread's message loop, one piece per message so that the window keeps
+// answering however much is queued. A worker holds a Sender; once the queue
+// is gone (its owner, such as a dialog, destroyed) Post drops the work and
+// returns false, so nothing runs against a window or object that no longer
+// exists.
 #pragma once
 
 #include <windows.h>
 
+#include <cstdint>
 #include <functional>
 #include <memory>
 
@@ -21,6 +24,10 @@ class UiThreadQueue {
     Sender() = default;
     // Thread-safe. False when the queue is gone: the work is dropped.
     bool Post(std::function<void()> work) const;
+    // As Post, for reports where only the newest one matters (progress):
+    // work of the same nonzero slot still waiting is dropped, so a worker
+    // faster than the UI builds no backlog.
+    bool PostLatest(uint32_t slot, std::function<void()> work) const;
 
    private:
     friend class UiThreadQueue;

@@ -46,10 +46,12 @@ bool LoadUpdateSettings(const std::wstring& programFolder, UpdateSettings& setti
   return ParseUpdateSettings(std::string_view(buffer, read), settings);
 }
 
-CAboutSettingDlg::CAboutSettingDlg(PageHost& host)
+CAboutSettingDlg::CAboutSettingDlg(PageHost& host) : CAboutSettingDlg(host, ProgramFolder()) {}
+
+CAboutSettingDlg::CAboutSettingDlg(PageHost& host, const std::wstring& programFolder)
     : SettingsPage(IDD_ABOUT_PAGE, kPageBackground, host),
       diagnoseTool_(InstallFolders::ForThisSystem()) {
-  settingsLoaded_ = LoadUpdateSettings(ProgramFolder(), settings_);
+  settingsLoaded_ = LoadUpdateSettings(programFolder, settings_);
 }
 
 CAboutSettingDlg::~CAboutSettingDlg() { WaitForCheck(); }

@@ -39,6 +39,8 @@ class CAboutSettingDlg : public SettingsPage {
   static constexpr int32_t kProgramVersion = 1022;
 
   explicit CAboutSettingDlg(PageHost& host);
+  // Reads res\update.ini of programFolder in place of the program's own.
+  CAboutSettingDlg(PageHost& host, const std::wstring& programFolder);
   ~CAboutSettingDlg() override;
 
   void SetConnectionStatus(bool connected, const std::wstring& text);
@@ -66,7 +68,7 @@ class CAboutSettingDlg : public SettingsPage {
   void OpenForum();
   void WaitForCheck();
 
-  bool settingsLoaded_ = false;
+  bool settingsLoaded_ = false;  // a manifest address is known
   UpdateSettings settings_;
   SystemInstallerTrust trust_;
   CDiagnoseToolDlg diagnoseTool_;
@@ -88,7 +90,7 @@ class CAboutSettingDlg : public SettingsPage {
 };
 
 // Reads res\update.ini of the program folder; false when it is missing or
-// incomplete.
+// names no manifest address (no update check then).
 bool LoadUpdateSettings(const std::wstring& programFolder, UpdateSettings& settings);
 
 }  // namespace corv

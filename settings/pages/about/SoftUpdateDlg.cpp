@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "settings/pages/about/InternetFile.h"
@@ -13,6 +14,8 @@
 
 namespace corv {
 namespace {
+
+constexpr uint32_t kProgressSlot = 1;
 
 std::wstring FromAnsi(const std::string& text) {
   if (text.empty()) return {};
@@ -47,7 +50,9 @@ bool CSoftUpdate::OnInitDialog() {
     const std::wstring wide(line.begin(), line.end());
     SendMessageW(notes, LB_ADDSTRING, 0, reinterpret_cast<LPARAM>(wide.c_str()));
   }
-  const bool newer = offer_.latestVersion > offer_.ownVersion && !offer_.installerUrl.empty();
+  // A newer version is shown with its notes even when it cannot be
+  // installed from here: the user learns of it either way.
+  const bool newer = offer_.Newer();
   if (newer) {
     const std::wstring headline = ui::LoadUiText(L"soft_update", L"foundnewversion") + L" " +
                                   FromAnsi(FormatVersion(offer_.latestVersion));
@@ -59,7 +64,10 @@ bool CSoftUpdate::OnInitDialog() {
   } else {
     SetDlgItemTextW(hwnd_, kHeadline, ui::LoadUiText(L"soft_update", L"lastestversion").c_str());
   }
-  EnableWindow(Item(kUpdate), newer && !worker_.joinable());
+  EnableWindow(Item(kUpdate), offer_.Installable() && !worker_.joinable());
+  const bool noSigner = newer && offer_.signer.empty();
+  SetDlgItemTextW(hwnd_, kCannotInstall, noSigner ? ui::LoadUiText(L"soft_update", L"nosigner").c_str() : L"");
+  ShowWindow(Item(kCannotInstall), noSigner ? SW_SHOW : SW_HIDE);
   progress_.Show(false);
   cancel_ = false;
   return true;
@@ -91,7 +99,7 @@ LRESULT CSoftUpdate::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CSoftUpdate::StartDownload() {
-  if (worker_.joinable() || !queue_) return;  // one download at a time
+  if (worker_.joinable() || !queue_ || !offer_.Installable()) return;  // one download at a time
   EnableWindow(Item(kUpdate), FALSE);
   cancel_ = false;
   CreateDirectoryW(offer_.downloadFolder.c_str(), nullptr);
@@ -120,6 +128,16 @@ void CSoftUpdate::Download(std::wstring url, std::wstring path, ui::UiThreadQueu
     if (file.valid()) {
       char block[512];
       int64_t total = 0;
+      int64_t shown = 0;
+      // The bar hears of the download once per thousandth of the file at
+      // most, and the UI keeps only the newest position: a fast download
+      // never queues more than the window can draw.
+      const int64_t step = range > 0 ? std::max<int64_t>(range / 1000, 1) : 64 * 1024;
+      const auto showProgress = [&] {
+        shown = total;
+        const int32_t position = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
+        ui.PostLatest(kProgressSlot, [this, position] { progress_.SetPos(position); });
+      };
       bool failed = false;
       for (;;) {
         DWORD read = 0;
@@ -134,9 +152,9 @@ void CSoftUpdate::Download(std::wstring url, std::wstring path, ui::UiThreadQueu
           break;
         }
         total += read;
-        const int32_t position = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
-        ui.Post([this, position] { progress_.SetPos(position); });
+        if (total - shown >= step) showProgress();
       }
+      if (total != shown) showProgress();
       // A download that stopped short of the stated length is not the installer.
       complete = !failed && !cancel_ && (length < 0 || total == length);
       file.reset();
@@ -145,7 +163,7 @@ void CSoftUpdate::Download(std::wstring url, std::wstring path, ui::UiThreadQueu
   source.Close();
 
   bool started = false;
-  if (complete && !cancel_ && trust_.IsTrusted(path, offer_.signer)) {
+  if (complete && !cancel_ && !offer_.signer.empty() && trust_.IsTrusted(path, offer_.signer)) {
     started = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr,
                                                       SW_SHOWNORMAL)) > 32;
   }

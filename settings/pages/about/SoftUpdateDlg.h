@@ -1,8 +1,10 @@
 // The update dialog: shows the newest version and its notes, downloads the
 // installer on a worker thread with a progress bar, and starts it only when
-// its signature verifies and names the maker. Every way of closing the
-// dialog cancels the download, waits for the worker and deletes the partial
-// file; one download runs at a time.
+// its signature verifies and names the maker. A newer version without an
+// installer address, or a program that names no maker to check installers
+// against, is shown with the download off (the latter says why). Every way
+// of closing the dialog cancels the download, waits for the worker and
+// deletes the partial file; one download runs at a time.
 #pragma once
 
 #include <windows.h>
@@ -25,8 +27,11 @@ struct UpdateOffer {
   int32_t latestVersion = 0;
   std::string installerUrl;   // from the manifest
   std::string notes;          // from the manifest
-  std::wstring signer;        // the maker's name an installer must be signed by
+  std::wstring signer;        // the maker's name an installer must be signed by; empty: none is started
   std::wstring downloadFolder;  // where the installer is written
+
+  bool Newer() const { return latestVersion > ownVersion; }
+  bool Installable() const { return Newer() && !installerUrl.empty() && !signer.empty(); }
 };
 
 class CSoftUpdate : public ui::Dialog {
@@ -37,6 +42,7 @@ class CSoftUpdate : public ui::Dialog {
   static constexpr int kProgress = 1276;
   static constexpr int kUpdate = 1205;
   static constexpr int kCancel = 1206;
+  static constexpr int kCannotInstall = 1207;  // why a newer version cannot be installed
 
   explicit CSoftUpdate(InstallerTrust& trust);
   ~CSoftUpdate() override;

@@ -16,6 +16,7 @@
 
 #include "tests/settings/e2e/LantrelProcess.h"
 #include "tests/settings/e2e/WindowShot.h"
+#include "tests/support/AnswerWatch.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/xml/TempFolder.h"
 
@@ -57,7 +58,9 @@ constexpr int kPressureValue = 1141;
 
 constexpr const wchar_t* kOverrideKey = L"Software\\Wine\\AppDefaults\\Lantrel.exe\\DllOverrides";
 constexpr const wchar_t* kInstallerName = L"OstvaleDriver_Win1.0.3.1.exe";
-constexpr int kInstallerSize = 512 * 1024;
+// Large, so that a download at full speed would queue far more progress than
+// the window can draw, and a slow one can be watched.
+constexpr int kInstallerSize = 16 * 1024 * 1024;
 
 std::wstring Bin() { return ScriptedService::ProgramFolder(); }
 // build/win64, where the screenshots go.
@@ -314,7 +317,7 @@ TEST_F(AboutPageEndToEnd, UpdateIsOfferedDownloadedAndCancelledAndRepairBringsTh
   // the dialog and deletes the file.
   HWND bar = GetDlgItem(update, kProgress);
   Click(update, kUpdate);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(bar) && SendMessageW(bar, PBM_GETPOS, 0, 0) > 32 * 1024; },
+  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(bar) && SendMessageW(bar, PBM_GETPOS, 0, 0) > 256 * 1024; },
                         15000));
   const LRESULT total = SendMessageW(bar, PBM_GETRANGE, FALSE, 0);
   EXPECT_EQ(total, kInstallerSize);
@@ -326,14 +329,21 @@ TEST_F(AboutPageEndToEnd, UpdateIsOfferedDownloadedAndCancelledAndRepairBringsTh
   EXPECT_TRUE(WaitUntil([&] { return !IsWindow(update); }, 10000));
   EXPECT_TRUE(WaitUntil([&] { return !test::FileExists(installerPath); }, 5000)) << "partial file left";
 
-  // The whole installer this time: it is unsigned, so it is deleted and never
-  // started.
+  // The whole installer this time, as fast as the loopback serves it: the
+  // settings window answers all along. It is unsigned, so it is deleted and
+  // never started.
   server.SetFast();
   update = OpenUpdateDialog(about);
   ASSERT_NE(update, nullptr);
   bar = GetDlgItem(update, kProgress);
-  Click(update, kUpdate);
-  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(bar, PBM_GETPOS, 0, 0) == kInstallerSize; }, 15000));
+  {
+    test::AnswerWatch watch(main);
+    Click(update, kUpdate);
+    ASSERT_TRUE(WaitUntil([&] { return SendMessageW(bar, PBM_GETPOS, 0, 0) == kInstallerSize; }, 60000));
+    watch.Stop();
+    EXPECT_GT(watch.answered.load(), 0);
+    EXPECT_EQ(watch.unanswered.load(), 0) << "the settings window stopped answering during the download";
+  }
   EXPECT_TRUE(WaitUntil([&] { return !test::FileExists(installerPath); }, 10000)) << "unsigned installer kept";
   EXPECT_FALSE(ProcessRuns(kInstallerName));
   EXPECT_FALSE(test::FileExists(marker)) << "the unsigned installer ran";

@@ -7,6 +7,7 @@
 #include <commctrl.h>
 
 #include <atomic>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -27,6 +28,7 @@
 #include "settings/ui/UiThreadQueue.h"
 #include "settings/ui/skin/CustomComboBox.h"
 #include "settings/ui/skin/CustomListBox.h"
+#include "tests/support/AnswerWatch.h"
 
 using namespace corv;
 using namespace corv::ui;
@@ -382,6 +384,48 @@ TEST(UiThreadQueueTest, WorkRunsOnTheUiThreadUntilTheQueueIsGone) {
   afterwards.join();
   test::Pump(100);
   EXPECT_EQ(late.load(), 0);
+}
+
+// A worker that queues more than the UI thread can run at once (a download's
+// progress) must not take the window away from the user: the window answers
+// a message from another thread between one piece of work and the next.
+TEST(UiThreadQueueTest, TheWindowAnswersWhileABacklogRuns) {
+  UiThreadQueue queue;
+  HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
+  ASSERT_NE(window, nullptr);
+  constexpr int kItems = 300;  // 10 ms each: 3 s of work in all
+  std::atomic<int> ran{0};
+  UiThreadQueue::Sender sender = queue.MakeSender();
+  for (int i = 0; i < kItems; ++i) sender.Post([&ran] {
+    Sleep(10);  // the work itself, not a wait
+    ++ran;
+  });
+  test::AnswerWatch watch(window);
+  EXPECT_TRUE(test::PumpUntil(20000, [&] { return ran == kItems; }));
+  watch.Stop();
+  EXPECT_GT(watch.answered.load(), 10) << "asked while the work ran";
+  EXPECT_EQ(watch.unanswered.load(), 0);
+  EXPECT_LT(watch.longestMs.load(), 1000u) << "the window waited for the whole backlog";
+  DestroyWindow(window);
+}
+
+TEST(UiThreadQueueTest, OnlyTheLatestWorkOfASlotRunsAfterWhatWasPostedBeforeIt) {
+  UiThreadQueue queue;
+  UiThreadQueue::Sender sender = queue.MakeSender();
+  std::vector<std::string> ran;
+  const auto record = [&ran](const char* name) { return [&ran, name] { ran.emplace_back(name); }; };
+  EXPECT_TRUE(sender.Post(record("first")));
+  EXPECT_TRUE(sender.PostLatest(7, record("progress 1")));
+  EXPECT_TRUE(sender.Post(record("middle")));
+  EXPECT_TRUE(sender.PostLatest(7, record("progress 2")));
+  EXPECT_TRUE(sender.PostLatest(8, record("other slot")));
+  EXPECT_TRUE(sender.PostLatest(7, record("progress 3")));
+  ASSERT_TRUE(test::PumpUntil(2000, [&] { return ran.size() == 4; }));
+  EXPECT_EQ(ran, (std::vector<std::string>{"first", "middle", "other slot", "progress 3"}));
+  // Once run, the slot takes new work again.
+  EXPECT_TRUE(sender.PostLatest(7, record("progress 4")));
+  ASSERT_TRUE(test::PumpUntil(2000, [&] { return ran.size() == 5; }));
+  EXPECT_EQ(ran.back(), "progress 4");
 }
 
 TEST(OwnedIconTest, TheShellIconOfAProgramIsOursToDestroy) {

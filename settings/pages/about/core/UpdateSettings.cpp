@@ -4,7 +4,7 @@ namespace corv {
 
 bool ParseUpdateSettings(std::string_view text, UpdateSettings& out) {
   UpdateSettings result;
-  bool manifest = false, forum = false, signer = false;
+  bool manifest = false;
   for (size_t pos = 0; pos < text.size();) {
     size_t end = text.find('\n', pos);
     if (end == std::string_view::npos) end = text.size();
@@ -21,13 +21,11 @@ bool ParseUpdateSettings(std::string_view text, UpdateSettings& out) {
       manifest = !value.empty();
     } else if (key == "forum_url") {
       result.forumUrl = std::string(value);
-      forum = !value.empty();
     } else if (key == "signer") {
       result.signer = std::string(value);
-      signer = !result.signer.empty();
     }
   }
-  if (!manifest || !forum || !signer) return false;
+  if (!manifest) return false;
   out = std::move(result);
   return true;
 }

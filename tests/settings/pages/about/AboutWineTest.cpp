@@ -8,6 +8,7 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstring>
 #include <string>
 #include <thread>
@@ -22,6 +23,7 @@
 #include "settings/ui/UiText.h"
 #include "settings/ui/skin/PngResource.h"
 #include "tests/settings/core/FakeSettingsLink.h"
+#include "tests/support/AnswerWatch.h"
 #include "tests/xml/TempFolder.h"
 
 namespace corv {
@@ -329,26 +331,57 @@ std::wstring ListLine(HWND list, int index) {
   return text;
 }
 
-TEST(UpdateDialog, ShowsTheNewVersionAndItsNotesFirst) {
-  UpdateFixture f;
-  f.dialog.SetOffer(f.Offer(L"http://127.0.0.1:1/setup.exe"));
-  ASSERT_TRUE(f.dialog.CreateModeless(nullptr));
-  wchar_t headline[128] = {};
-  GetDlgItemTextW(f.dialog.Handle(), CSoftUpdate::kHeadline, headline, 128);
-  EXPECT_NE(std::wstring(headline).find(L"V1.0.3.1"), std::wstring::npos);
-  HWND list = f.dialog.Item(CSoftUpdate::kNotes);
-  EXPECT_EQ(ListLine(list, 0), L"1. First");
-  EXPECT_EQ(ListLine(list, 1), L"2. Second");
-  EXPECT_TRUE(IsWindowEnabled(f.dialog.Item(CSoftUpdate::kUpdate)));
-  EXPECT_FALSE(IsWindowVisible(f.dialog.Item(CSoftUpdate::kProgress)));
-  DestroyWindow(f.dialog.Handle());
-
-  UpdateOffer same = f.Offer(L"http://127.0.0.1:1/setup.exe");
-  same.latestVersion = 1022;
-  f.dialog.SetOffer(same);
-  ASSERT_TRUE(f.dialog.CreateModeless(nullptr));
-  EXPECT_FALSE(IsWindowEnabled(f.dialog.Item(CSoftUpdate::kUpdate)));
-  DestroyWindow(f.dialog.Handle());
+// A newer version is always shown with its notes first; the download is
+// offered only when there is an installer to fetch and a maker to check it
+// against, and a missing maker is explained.
+TEST(UpdateDialog, ShowsANewerVersionAndOffersItOnlyWhenItCanBeInstalled) {
+  const struct {
+    const char* name;
+    int32_t latest;
+    bool url;
+    bool signer;
+    bool offered;
+    const wchar_t* shot;
+  } cases[] = {
+      {"installable", 1031, true, true, true, nullptr},
+      {"no installer address", 1031, false, true, false, L"update-no-installer"},
+      {"no maker to check against", 1031, true, false, false, L"update-no-signer"},
+      {"up to date", 1022, true, true, false, nullptr},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    UpdateFixture f;
+    UpdateOffer offer = f.Offer(L"http://127.0.0.1:1/setup.exe");
+    offer.latestVersion = c.latest;
+    if (!c.url) offer.installerUrl.clear();
+    if (!c.signer) offer.signer.clear();
+    f.dialog.SetOffer(offer);
+    ASSERT_TRUE(f.dialog.CreateModeless(nullptr));
+    ShowWindow(f.dialog.Handle(), SW_SHOW);
+    wchar_t headline[128] = {};
+    GetDlgItemTextW(f.dialog.Handle(), CSoftUpdate::kHeadline, headline, 128);
+    HWND list = f.dialog.Item(CSoftUpdate::kNotes);
+    if (c.latest > offer.ownVersion) {
+      EXPECT_EQ(std::wstring(headline), ui::LoadUiText(L"soft_update", L"foundnewversion") + L" V1.0.3.1");
+      EXPECT_EQ(ListLine(list, 0), L"1. First");
+      EXPECT_EQ(ListLine(list, 1), L"2. Second");
+    } else {
+      EXPECT_EQ(std::wstring(headline), ui::LoadUiText(L"soft_update", L"lastestversion"));
+      EXPECT_NE(ListLine(list, 0), L"1. First");
+    }
+    EXPECT_EQ(IsWindowEnabled(f.dialog.Item(CSoftUpdate::kUpdate)) != FALSE, c.offered);
+    EXPECT_FALSE(IsWindowVisible(f.dialog.Item(CSoftUpdate::kProgress)));
+    HWND why = f.dialog.Item(CSoftUpdate::kCannotInstall);
+    EXPECT_EQ(IsWindowVisible(why) != FALSE, !c.signer);
+    if (!c.signer) {
+      wchar_t text[128] = {};
+      GetWindowTextW(why, text, 128);
+      EXPECT_EQ(std::wstring(text), ui::LoadUiText(L"soft_update", L"nosigner"));
+      EXPECT_FALSE(std::wstring(text).empty());
+    }
+    if (c.shot) SaveWindowShot(f.dialog.Handle(), c.shot);
+    DestroyWindow(f.dialog.Handle());
+  }
 }
 
 TEST(UpdateDialog, CancelMidDownloadDeletesThePartialFileAndStartsNothing) {
@@ -390,11 +423,72 @@ TEST(UpdateDialog, AnUntrustedInstallerIsCheckedAgainstTheMakerAndNeverStarted) 
   EXPECT_FALSE(FileExists(f.dialog.InstallerPath())) << "an untrusted download is not kept";
 }
 
+// A large installer from a server as fast as the loopback: the dialog
+// answers throughout, and its bar shows the end of the download as soon as
+// it ends instead of working through every older position first.
+TEST(UpdateDialog, AnswersThroughoutALargeDownloadAndItsBarKeepsUp) {
+  constexpr int32_t kSize = 40 * 1024 * 1024;
+  LocalHttpServer server(std::string(kSize, 'x'));
+  UpdateFixture f;
+  f.dialog.SetOffer(f.Offer(server.Url(L"/setup.exe")));
+  ASSERT_TRUE(f.dialog.CreateModeless(nullptr));
+  ShowWindow(f.dialog.Handle(), SW_SHOW);
+  HWND progress = f.dialog.Item(CSoftUpdate::kProgress);
+  test::AnswerWatch watch(f.dialog.Handle());
+  const ULONGLONG start = GetTickCount64();
+  SendMessageW(f.dialog.Handle(), WM_COMMAND, CSoftUpdate::kUpdate, 0);
+  ASSERT_TRUE(test::PumpUntil(180000, [&] { return f.trust.calls > 0; })) << "the download did not end";
+  const ULONGLONG downloaded = GetTickCount64();
+  EXPECT_TRUE(test::PumpUntil(2000, [&] { return SendMessageW(progress, PBM_GETPOS, 0, 0) == kSize; }))
+      << "the bar lags behind the download";
+  watch.Stop();
+  EXPECT_GT(watch.answered.load(), 0);
+  EXPECT_EQ(watch.unanswered.load(), 0) << "the window stopped answering";
+  std::printf("downloaded %d bytes in %llu ms; %d answers, the slowest after %llu ms\n", kSize,
+              downloaded - start, watch.answered.load(), watch.longestMs.load());
+  DestroyWindow(f.dialog.Handle());
+}
+
 TEST(UpdateDialog, TheSystemTrustRejectsAnUnsignedFile) {
   test::TempFolder folder;
   WriteFileBytes(folder.File(L"setup.exe"), "MZ unsigned");
   SystemInstallerTrust trust;
   EXPECT_FALSE(trust.IsTrusted(folder.File(L"setup.exe"), L"Maker"));
+}
+
+// The update check needs only the manifest address of res\update.ini: a
+// missing forum address or maker's name takes away the forum link or the
+// installing, not the check.
+TEST(AboutPage, TheUpdateCheckRunsWithTheManifestAddressAlone) {
+  LocalHttpServer server(
+      "windows.LastDriverVersion=1031\nwindows.LastDriverUrl=http://127.0.0.1:1/setup.exe\n"
+      "windows.LastDriverDescriptor=1. First\n@endwindows\n");
+  const std::wstring url = server.Url(L"/DriverVersion.txt");
+  const std::string manifest = "manifest_url=" + std::string(url.begin(), url.end()) + "\r\n";
+  const struct {
+    const char* name;
+    std::string settings;
+  } cases[] = {
+      {"manifest address alone", manifest},
+      {"no forum address", manifest + "signer=Maker\r\n"},
+      {"no maker's name", manifest + "forum_url=https://forum.invalid/forumss/\r\n"},
+  };
+  TestHost host;
+  HWND parent = CreateWindowExW(0, L"STATIC", L"", WS_POPUP | WS_VISIBLE, 0, 0, 600, 534, nullptr, nullptr,
+                                nullptr, nullptr);
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    test::TempFolder program;
+    CreateDirectoryW(program.File(L"res").c_str(), nullptr);
+    ASSERT_TRUE(WriteFileBytes(program.File(L"res\\update.ini"), c.settings));
+    CAboutSettingDlg about(host, program.Path());
+    ASSERT_TRUE(about.CreateModeless(parent));
+    SendMessageW(about.Handle(), WM_TIMER, CAboutSettingDlg::kCheckTimer, 0);  // the two-hourly check
+    EXPECT_TRUE(test::PumpUntil(10000, [&] { return about.LatestVersion() == 1031; })) << "no check";
+    EXPECT_FALSE(IsWindowVisible(about.Item(CAboutSettingDlg::kForum)));
+    DestroyWindow(about.Handle());
+  }
+  DestroyWindow(parent);
 }
 
 }  // namespace

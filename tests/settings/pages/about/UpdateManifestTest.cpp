@@ -83,7 +83,7 @@ TEST(UpdateManifest, SplitsLanguageTextAtEscapedLineBreaks) {
   EXPECT_EQ(SplitEscapedLines(u"\\r\\n"), (std::vector<std::u16string>{u""}));
 }
 
-TEST(UpdateSettings, NeedsAllThreeValues) {
+TEST(UpdateSettings, ReadsTheShippedValues) {
   UpdateSettings settings;
   ASSERT_TRUE(ParseUpdateSettings(
       "; shipped\r\nmanifest_url=https://m.example.invalid/wp-content/uploads/DriverVersion.txt\r\n"
@@ -92,10 +92,38 @@ TEST(UpdateSettings, NeedsAllThreeValues) {
   EXPECT_EQ(settings.manifestUrl, "https://m.example.invalid/wp-content/uploads/DriverVersion.txt");
   EXPECT_EQ(settings.forumUrl, "https://f.example.invalid/forumss/");
   EXPECT_EQ(settings.signer, "Maker Ltd.");
-  UpdateSettings untouched;
-  EXPECT_FALSE(ParseUpdateSettings("manifest_url=https://m/\nforum_url=https://f/\n", untouched));
-  EXPECT_FALSE(ParseUpdateSettings("manifest_url=https://m/\nforum_url=https://f/\nsigner=\n", untouched));
-  EXPECT_TRUE(untouched.manifestUrl.empty());
+}
+
+// The manifest address alone makes the update check; a missing forum address
+// or signer only takes away what needs it.
+TEST(UpdateSettings, TheManifestAddressAloneMakesTheCheck) {
+  const struct {
+    const char* text;
+    bool check;
+    const char* forum;
+    const char* signer;
+  } cases[] = {
+      {"manifest_url=https://m/\n", true, "", ""},
+      {"manifest_url=https://m/\nsigner=Maker\n", true, "", "Maker"},
+      {"manifest_url=https://m/\nforum_url=https://f/\n", true, "https://f/", ""},
+      {"manifest_url=https://m/\nforum_url=\nsigner=\n", true, "", ""},
+      {"forum_url=https://f/\nsigner=Maker\n", false, "", ""},
+      {"manifest_url=\nforum_url=https://f/\nsigner=Maker\n", false, "", ""},
+      {"", false, "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    UpdateSettings settings;
+    settings.forumUrl = "untouched";
+    ASSERT_EQ(ParseUpdateSettings(c.text, settings), c.check);
+    if (!c.check) {
+      EXPECT_EQ(settings.forumUrl, "untouched");
+      continue;
+    }
+    EXPECT_EQ(settings.manifestUrl, "https://m/");
+    EXPECT_EQ(settings.forumUrl, c.forum);
+    EXPECT_EQ(settings.signer, c.signer);
+  }
 }
 
 }  // namespace
