@@ -23,6 +23,16 @@ bool UsesMousePath(int32_t code, int32_t windowsInk) {
   }
 }
 
+// The outputs of the last mapped report stay as they were; only the pen's
+// pressure goes.
+void KeepLastPosition(PenState& p) {
+  p.PenX = static_cast<uint32_t>(p.LastPenX);
+  p.PenY = static_cast<uint32_t>(p.LastPenY);
+  p.PenPressure = 0;
+  p.Ink.Pressure = 0;
+  p.Wintab.Pressure = 0;
+}
+
 }  // namespace
 
 void RunPenTail(PenContext& tablet, const PenEnvironment& env, ReportSink& sink) {
@@ -43,7 +53,11 @@ void RunPenTail(PenContext& tablet, const PenEnvironment& env, ReportSink& sink)
   MapResult mapped = MapPenPoint(tablet, env);
   if (mapped != MapResult::Mapped) {
     if (const char* message = MapResultMessage(mapped)) sink.Trace(message);
-    return;
+    // A tablet may report leaving range with zero or stale coordinates,
+    // outside the work area or the tablet. A pen that was in range still
+    // leaves it, where it last was, or its stroke would stay open.
+    if (p.PenStatus != d.OutOfRangeStatus || p.LastPenStatus == 0) return;
+    KeepLastPosition(p);
   }
 
   // (A WinUSB tablet without the virtual digitizer has WindowsInk 0: the

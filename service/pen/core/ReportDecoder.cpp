@@ -74,9 +74,11 @@ class Decoder {
     sink_.CapturePointTaken();
   }
 
-  // Stores a decoded position, unless it lies beyond the tablet.
+  // Stores a decoded position, unless it lies beyond the tablet. A report of
+  // leaving range goes on whatever its position: the pen tail ends the
+  // stroke where the pen last was.
   void PenPosition(uint32_t x, uint32_t y) {
-    if (x > d_.MaxX || y > d_.MaxY) return;
+    if ((x > d_.MaxX || y > d_.MaxY) && p_.PenStatus != d_.OutOfRangeStatus) return;
     p_.PenX = x;
     p_.PenY = y;
     RunPenTail(t_, env_, sink_);

@@ -287,6 +287,53 @@ TEST_F(ReportDecoderTest, DroppedMappingLeavesThePreviousReport) {
   EXPECT_EQ(sink_.Traces[0], "WorkareaActiveRect not in rect\n");
 }
 
+// A tablet may report leaving range with zero or stale coordinates: outside
+// the work area, or beyond the tablet. The stroke still ends, where the pen
+// last was, for the pointer and for Wintab clients.
+TEST_F(ReportDecoderTest, LeavingRangeWherePointsCannotBeMappedStillEndsTheStroke) {
+  struct Case {
+    const char* Name;
+    Report Leave;
+  };
+  const Case cases[] = {
+      {"at 0,0 outside the work area", {2, 0xC0, 0, 0, 0, 0}},
+      {"beyond the tablet", {2, 0xC0, 0xFF, 0xFF, 0xFF, 0xFF}},
+      {"report 9 beyond the tablet", {9, 0x41, 0xC0, 0xFF, 0xFF, 0xFF, 0xFF}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    test::TestTablet tablet;
+    tablet.Settings.WorkLeft = 1000;
+    tablet.Settings.WorkTop = 1000;
+    test::RecordingSink sink;
+    auto feed = [&](Report bytes) {
+      uint8_t record[kReportRecordSize] = {};
+      std::copy(bytes.begin(), bytes.end(), record);
+      DecodeReport(tablet.Context, env_, sink, record);
+    };
+    feed({2, 0xA1, 0xD0, 0x07, 0xDC, 0x05, 0x00, 0x10});  // tip down at 2000, 1500
+    feed({2, 0xA1, 0x88, 0x13, 0xB8, 0x0B, 0x00, 0x10});  // 5000, 3000
+    ASSERT_EQ(sink.WintabPackets.size(), 2u);
+    const WintabPacketInput last = sink.WintabPackets.back();
+
+    feed(c.Leave);
+    ASSERT_EQ(sink.Mouse.size(), 3u);
+    EXPECT_EQ(sink.Mouse[2].Flags, kMouseLeftUp | kMouseAbsolute);  // released where the pointer is
+    ASSERT_EQ(sink.WintabPackets.size(), 3u);
+    const WintabPacketInput& leave = sink.WintabPackets[2];
+    EXPECT_EQ(leave.Status, 0xC0);
+    EXPECT_EQ(leave.Pressure, 0);
+    EXPECT_EQ(leave.X, last.X);
+    EXPECT_EQ(leave.Y, last.Y);
+    EXPECT_EQ(tablet.Pen.LastPenStatus, 0);
+
+    // Out of range already: another such report has nothing to end.
+    feed(c.Leave);
+    EXPECT_EQ(sink.Mouse.size(), 3u);
+    EXPECT_EQ(sink.WintabPackets.size(), 3u);
+  }
+}
+
 TEST(ReverseKeyBitsTest, MirrorsOneHotBytesOnly) {
   for (int i = 0; i < 8; ++i) EXPECT_EQ(ReverseKeyBits(static_cast<uint8_t>(1 << i)), 1 << (7 - i));
   for (uint8_t v : {0x00, 0x03, 0xFF, 0x81}) EXPECT_EQ(ReverseKeyBits(v), v);
