@@ -184,7 +184,8 @@ void CTablet::Run() {
   // Discard what is left: the read thread may still be pushing.
   m_Reports.Clear();
   // The tablet is going away or the service is ending: nothing it pressed
-  // may stay down for the rest of the desktop.
+  // may stay down for the rest of the desktop, and Wintab clients see its pen
+  // leave range.
   ReleaseHeldInput(m_KeyDispatcher, m_PointerHold, m_KeyHost->Input(), *m_Sink);
 }
 
