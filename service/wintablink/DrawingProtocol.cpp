@@ -134,9 +134,10 @@ void CDrawingProtocol::AcceptDrawingClients() {
       if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) break;
       continue;
     }
-    ScopedHandle pipe(CreateNamedPipeW(Wide(kDrawingPipeName), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
-                                       PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, PIPE_UNLIMITED_INSTANCES,
-                                       kNotifyBufferBytes, 0, 0, security.Attributes()));
+    // Only processes of this machine load Wintab32.
+    constexpr DWORD kMode = PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS;
+    ScopedHandle pipe(CreateNamedPipeW(Wide(kDrawingPipeName), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED, kMode,
+                                       PIPE_UNLIMITED_INSTANCES, kNotifyBufferBytes, 0, 0, security.Attributes()));
     if (!pipe) break;  // no further client is accepted
     OVERLAPPED overlapped = {};
     overlapped.hEvent = connected.get();
