@@ -15,6 +15,7 @@
 #include "service/pen/core/PenMapping.h"
 #include "service/pen/core/ReportDecoder.h"
 #include "service/display/core/ScreenMap.h"
+#include "service/wintablink/DrawingProtocol.h"
 #include "service/wintablink/core/WintabPacketValues.h"
 
 namespace corv {
@@ -184,8 +185,11 @@ void CTablet::Run() {
   // Discard what is left: the read thread may still be pushing.
   m_Reports.Clear();
   // The tablet is going away or the service is ending: nothing it pressed
-  // may stay down for the rest of the desktop.
+  // may stay down for the rest of the desktop, and Wintab clients see its pen
+  // leave range.
   ReleaseHeldInput(m_KeyDispatcher, m_PointerHold, m_KeyHost->Input(), *m_Sink);
+  // That was its last packet.
+  DrawingProtocol().ForgetTablet(m_Handle);
 }
 
 void CTablet::ProcessReport(const TabletSnapshot& state, const uint8_t (&record)[ReportQueue::kRecordBytes]) {

@@ -31,6 +31,9 @@ CDrawingProtocol::CDrawingProtocol() {
   m_StopEvent.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   m_SlotFreed.reset(CreateEventW(nullptr, FALSE, FALSE, nullptr));
   for (ClientPipe& client : m_ClientPipes) client.WriteDone.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  // Room for more tablets than are plugged in at once, so that writing a
+  // packet does not allocate.
+  m_Tablets.reserve(16);
 }
 
 CDrawingProtocol::~CDrawingProtocol() {
@@ -131,9 +134,10 @@ void CDrawingProtocol::AcceptDrawingClients() {
       if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) break;
       continue;
     }
-    ScopedHandle pipe(CreateNamedPipeW(Wide(kDrawingPipeName), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED,
-                                       PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT, PIPE_UNLIMITED_INSTANCES,
-                                       kNotifyBufferBytes, 0, 0, security.Attributes()));
+    // Only processes of this machine load Wintab32.
+    constexpr DWORD kMode = PIPE_TYPE_MESSAGE | PIPE_READMODE_MESSAGE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS;
+    ScopedHandle pipe(CreateNamedPipeW(Wide(kDrawingPipeName), PIPE_ACCESS_DUPLEX | FILE_FLAG_OVERLAPPED, kMode,
+                                       PIPE_UNLIMITED_INSTANCES, kNotifyBufferBytes, 0, 0, security.Attributes()));
     if (!pipe) break;  // no further client is accepted
     OVERLAPPED overlapped = {};
     overlapped.hEvent = connected.get();
@@ -160,15 +164,23 @@ void CDrawingProtocol::AcceptDrawingClients() {
 }
 
 CDrawingProtocol::TabletStatus& CDrawingProtocol::StatusOf(uint64_t tabletId) {
+  TabletStatus* unused = nullptr;
   for (TabletStatus& t : m_Tablets) {
     if (t.Used && t.TabletId == tabletId) return t;
+    if (!t.Used && unused == nullptr) unused = &t;
   }
-  // A new tablet takes the next entry; with more tablets than entries the
-  // oldest entry is reused (it then starts again from "nothing notified").
-  TabletStatus& t = m_Tablets[m_NextTabletEntry];
-  m_NextTabletEntry = (m_NextTabletEntry + 1) % static_cast<int>(sizeof m_Tablets / sizeof m_Tablets[0]);
-  t = TabletStatus{tabletId, true, 0};
-  return t;
+  // A new tablet starts from "nothing notified" in an entry no live tablet
+  // holds, so no tablet's stroke ever sees another's proximity state.
+  if (unused == nullptr) unused = &m_Tablets.emplace_back();
+  *unused = TabletStatus{tabletId, true, 0};
+  return *unused;
+}
+
+void CDrawingProtocol::ForgetTablet(uint64_t tabletId) {
+  std::lock_guard<std::mutex> lock(m_WriteLock);
+  for (TabletStatus& t : m_Tablets) {
+    if (t.Used && t.TabletId == tabletId) t = TabletStatus{};
+  }
 }
 
 void CDrawingProtocol::WritePacket(uint64_t tabletId, const WintabPacketInput& input) {

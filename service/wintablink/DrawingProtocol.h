@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <mutex>
+#include <vector>
 
 #include "service/wintablink/core/WintabPacketValues.h"
 #include "shared/core/DrawProtocol.h"
@@ -40,6 +41,9 @@ class CDrawingProtocol {
   // Publishes one packet of a tablet and notifies every client. The status
   // is already in Wintab form. Without a section nothing happens.
   void WritePacket(uint64_t tabletId, const WintabPacketInput& input);
+  // The tablet has gone and writes no further packet (its last one, the
+  // leave packet, is out): a tablet plugged in later may take its entry.
+  void ForgetTablet(uint64_t tabletId);
 
   DrawProtocolMap* View() const { return m_View; }
   int ClientCount();
@@ -77,8 +81,9 @@ class CDrawingProtocol {
   ClientPipe m_ClientPipes[kClientSlots];
   uint64_t m_Skipped = 0;
   int m_NextClientSlot = 0;
-  TabletStatus m_Tablets[16];
-  int m_NextTabletEntry = 0;
+  // One entry per tablet that has written packets and not gone; a live
+  // tablet's entry is never handed to another.
+  std::vector<TabletStatus> m_Tablets;
 
   ScopedHandle m_AcceptThread;
   ScopedHandle m_StopEvent;

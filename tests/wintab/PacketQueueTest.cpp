@@ -1,12 +1,16 @@
 // Context slots and the per-context queue over the shared ring: claiming and
 // releasing slots, read positions, get, peek, flush, packet by serial, data
-// ranges, and read positions the ring cannot serve.
+// ranges, read positions the ring cannot serve, and a reader far behind while
+// the service writes the ring.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
 #include <set>
+#include <thread>
 #include <vector>
 
+#include "service/wintablink/core/WintabPacketValues.h"
 #include "tests/wintab/SectionImage.h"
 #include "wintab/core/ContextSlots.h"
 #include "wintab/core/PacketQueue.h"
@@ -241,15 +245,18 @@ TEST_F(PacketQueueTest, ContextWithoutPacketData) {
 
 TEST_F(PacketQueueTest, ReadPositionsTheRingCannotServe) {
   EXPECT_EQ(UsableReadSerial(5, 5), 5u);
-  EXPECT_EQ(UsableReadSerial(0, 1000), 0u);
-  EXPECT_EQ(UsableReadSerial(0, 1001), 1u);
+  // The slot of the write serial may be being written, and a packet is
+  // built with its predecessor: 998 packets are held whole.
+  EXPECT_EQ(UsableReadSerial(2, 1000), 2u);
+  EXPECT_EQ(UsableReadSerial(0, 1000), 2u);
+  EXPECT_EQ(UsableReadSerial(0, 1001), 3u);
   EXPECT_EQ(UsableReadSerial(9, 5), 5u);
   EXPECT_EQ(UsableReadSerial(0xFFFFFFF0u, 0x10), 0xFFFFFFF0u);  // across the wrap
   EXPECT_EQ(UsableReadSerial(0x10, 0xFFFFFFF0u), 0xFFFFFFF0u);  // ahead by a wrap: resynchronised
 
-  Put(2500);  // the context lags 2500 packets: only the last 1000 are served
-  ASSERT_EQ(Queue().PacketsGet(2000, buffer.data(), 0, false), 1000);
-  EXPECT_EQ(Serials(buffer, 1), (std::vector<uint32_t>{1500}));
+  Put(2500);  // the context lags 2500 packets: only the last 998 are served
+  ASSERT_EQ(Queue().PacketsGet(2000, buffer.data(), 0, false), 998);
+  EXPECT_EQ(Serials(buffer, 1), (std::vector<uint32_t>{1502}));
   map->ReadSerial[1] = 99999;  // ahead of the writer
   EXPECT_EQ(Queue().PacketsGet(10, buffer.data(), 0, false), 0);
   EXPECT_EQ(map->ReadSerial[1], 2500u);
@@ -262,6 +269,99 @@ TEST_F(PacketQueueTest, SerialsWrapAround) {
   EXPECT_EQ(map->WriteSerial, 2u);
   ASSERT_EQ(Queue().PacketsGet(10, buffer.data(), 0, false), 4);
   EXPECT_EQ(Serials(buffer, 4), (std::vector<uint32_t>{0xFFFFFFFE, 0xFFFFFFFF, 0, 1}));
+}
+
+// A reader far behind while the service writes the ring without a lock.
+// Every field of a packet follows from its serial, and its pressure is asked
+// for relative to the packet before, so a packet mixed from two ring entries,
+// or built with a predecessor that is not its own, shows.
+class LaggingReaderTest : public ::testing::Test {
+ protected:
+  static constexpr uint32_t kData = PK_SERIAL_NUMBER | PK_X | PK_Y | PK_NORMAL_PRESSURE;
+  struct Fields {
+    uint32_t Serial, X, Y, PressureChange;
+  };
+
+  void SetUp() override {
+    const LOGCONTEXTA c = Context(kData, PK_NORMAL_PRESSURE);
+    ASSERT_EQ(ClaimContextSlot(*map, false, &c, 1, 1, owners), 1);
+  }
+  static WintabPacketInput PacketOf(uint32_t serial) {
+    return WintabPacketInput{WintabInRangeStatus, static_cast<uint16_t>(serial % 50000),
+                             static_cast<uint16_t>(serial % 30000), static_cast<uint16_t>(serial % 8192), 0, 0};
+  }
+  void Write(uint32_t count) {
+    for (uint32_t i = 0; i < count; ++i) WriteDrawPacket(*map, PacketOf(map->WriteSerial));
+  }
+  static ::testing::AssertionResult Whole(const Fields& p) {
+    const uint32_t s = p.Serial;
+    const uint32_t change = s % 8192 - (s - 1) % 8192;
+    if (p.X == s % 50000 && p.Y == 30000 - s % 30000 && p.PressureChange == change) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "packet " << s << " mixed: x " << p.X << ", y " << p.Y
+                                         << ", pressure change " << p.PressureChange;
+  }
+  PacketQueue Queue() { return PacketQueue(*map, 1, 0, 8); }
+  void Behind(uint32_t packets) { map->ReadSerial[1] = LoadWriteSerial(*map) - packets; }
+
+  std::unique_ptr<DrawProtocolMap> map = test::NewSectionImage();
+  GoneOwners owners;
+  Fields got[16] = {};
+};
+
+TEST_F(LaggingReaderTest, NeverTakesTheSlotBeingWritten) {
+  Write(3000);
+  // The service has begun packet 3000 in the slot of packet 2000: only its
+  // x is written so far.
+  map->PacketRing[RingSlotOf(3000)].PacketX = 3000;
+
+  Behind(3000);
+  ASSERT_EQ(Queue().PacketsGet(4, reinterpret_cast<uint8_t*>(got), 0, true), 4);
+  EXPECT_EQ(got[0].Serial, 2002u);  // 2001 is built with the half-written slot
+  for (int i = 0; i < 4; ++i) EXPECT_TRUE(Whole(got[i]));
+
+  // By serial: a packet the ring no longer holds whole is not returned.
+  EXPECT_FALSE(Queue().Packet(2000, reinterpret_cast<uint8_t*>(got)));
+  EXPECT_FALSE(Queue().Packet(2001, reinterpret_cast<uint8_t*>(got)));
+  ASSERT_TRUE(Queue().Packet(2002, reinterpret_cast<uint8_t*>(got)));
+  EXPECT_TRUE(Whole(got[0]));
+  int copied = 0;
+  Behind(3000);
+  EXPECT_EQ(Queue().DataGet(2000, 2003, 4, reinterpret_cast<uint8_t*>(got), &copied, false), 4);
+  EXPECT_EQ(copied, 0);  // the range starts with packets gone
+}
+
+TEST_F(LaggingReaderTest, RacingTheWriterTakesOnlyWholePackets) {
+  Write(5000);
+  std::atomic<bool> stop{false};
+  std::thread writer([&] {
+    while (!stop.load(std::memory_order_relaxed)) Write(1);
+  });
+  uint32_t taken = 0;
+  uint32_t torn = 0;
+  for (int round = 0; round < 20000 && torn < 10; ++round) {
+    // Catching up from far behind starts at the oldest packets, the ones
+    // the writer is about to overwrite.
+    Behind(5000);
+    const int n = Queue().PacketsGet(4, reinterpret_cast<uint8_t*>(got), 0, false);
+    for (int i = 0; i < n; ++i) {
+      ++taken;
+      torn += Whole(got[i]) ? 0 : 1;
+      // In order; packets overwritten while they were copied are skipped.
+      if (i > 0) EXPECT_GT(got[i].Serial, got[i - 1].Serial);
+    }
+    const uint32_t oldest = LoadWriteSerial(*map) - kWholePackets;
+    Behind(5000);
+    if (Queue().Packet(oldest, reinterpret_cast<uint8_t*>(got))) {
+      ++taken;
+      torn += Whole(got[0]) ? 0 : 1;
+    }
+  }
+  stop = true;
+  writer.join();
+  EXPECT_EQ(torn, 0u) << "of " << taken << " packets taken";
+  EXPECT_GT(taken, 0u);
 }
 
 }  // namespace

@@ -39,15 +39,24 @@ constexpr uint32_t kMaxPressure = 8191;
 // A curve that is not the identity.
 constexpr float kCurve[4] = {0.0f, 0.5f, 0.25f, 1.0f};
 
-const char* kConfig =
-    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config><QZ_6A1D_0003>"
-    "<WindowsInk>0</WindowsInk><ScreenId>0</ScreenId><TabletMonitorNumber>0</TabletMonitorNumber>"
-    "<WorkOrientation>0</WorkOrientation><TabletWorkMode>1</TabletWorkMode><MouseRate>4</MouseRate>"
-    "<AntiAliasing>0</AntiAliasing><PenInfo><PressureLeft>0</PressureLeft><PressureMiddleX>0.5</PressureMiddleX>"
-    "<PressureMiddleY>0.25</PressureMiddleY><PressureRight>1</PressureRight></PenInfo>"
-    "<ScreenMap><left>0</left><top>0</top><right>1920</right><bottom>1080</bottom></ScreenMap>"
-    "<WorkArea><left>0</left><top>0</top><right>32767</right><bottom>20000</bottom></WorkArea>"
-    "</QZ_6A1D_0003></Config>\n";
+// A model's settings: the whole tablet on the whole screen, absolute, mouse
+// path, the pressure curve's middle point at (0.5, curveMiddleY).
+std::string DeviceElement(const std::string& model, const std::string& curveMiddleY, uint32_t maxX, uint32_t maxY) {
+  return "<" + model + "><WindowsInk>0</WindowsInk><ScreenId>0</ScreenId>"
+         "<TabletMonitorNumber>0</TabletMonitorNumber><WorkOrientation>0</WorkOrientation>"
+         "<TabletWorkMode>1</TabletWorkMode><MouseRate>4</MouseRate><AntiAliasing>0</AntiAliasing>"
+         "<PenInfo><PressureLeft>0</PressureLeft><PressureMiddleX>0.5</PressureMiddleX><PressureMiddleY>" +
+         curveMiddleY + "</PressureMiddleY><PressureRight>1</PressureRight></PenInfo>"
+         "<ScreenMap><left>0</left><top>0</top><right>1920</right><bottom>1080</bottom></ScreenMap>"
+         "<WorkArea><left>0</left><top>0</top><right>" + std::to_string(maxX) + "</right><bottom>" +
+         std::to_string(maxY) + "</bottom></WorkArea></" + model + ">";
+}
+
+// The hid2 family's model with the curve above, and the hid3tilt family's.
+std::string Config() {
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config>" + DeviceElement("QZ_6A1D_0003", "0.25", kMaxX, kMaxY) +
+         DeviceElement("QZ_6A1D_0008", "0.5", 100000, 60000) + "</Config>\n";
+}
 
 // The packet this process's contexts ask for.
 constexpr uint32_t kPacketData = PK_BUTTONS | PK_X | PK_Y | PK_NORMAL_PRESSURE | PK_ORIENTATION;
@@ -195,7 +204,7 @@ class WintabEndToEnd : public ::testing::Test {
     s_AppData = new test::TempFolder();
     SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", s_AppData->Path().c_str());
     CreateDirectoryW(s_AppData->File(L"Ostvale").c_str(), nullptr);
-    test::WriteFileBytes(s_AppData->File(L"Ostvale\\config_user.xml"), kConfig);
+    test::WriteFileBytes(s_AppData->File(L"Ostvale\\config_user.xml"), Config());
     test::PreferOurLibraryInChildren();
     if (!StartService()) return;
     const std::wstring copy = ScriptedService::ProgramFolder() + L"wintab32_end_to_end.dll";
@@ -648,6 +657,83 @@ TEST_F(WintabEndToEnd, TheServiceRestartedUnderALoadedProgram) {
   EXPECT_GE(p.X, ExpectedPacket(0xA0, 6010, 5000, 0).X);
   EXPECT_LE(p.X, ExpectedPacket(0xA0, x, 5000, 0).X);
   EXPECT_TRUE(wt.Close(h));
+}
+
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + " | ";
+  return text;
+}
+
+// The hid3tilt family's pen report: id 9, kind 0x41, status, 3-byte x and y,
+// pressure, tilt x and y.
+std::string TiltReportHex(uint8_t status, uint32_t x, uint32_t y, uint16_t pressure, int8_t tiltX, int8_t tiltY) {
+  char hex[40];
+  std::snprintf(hex, sizeof hex, "0941%02X%02X%02X%02X%02X%02X%02X%02X%02X%02X%02X00", status, x & 0xFF,
+                (x >> 8) & 0xFF, x >> 16, y & 0xFF, (y >> 8) & 0xFF, y >> 16, pressure & 0xFF, pressure >> 8,
+                static_cast<uint8_t>(tiltX), static_cast<uint8_t>(tiltY));
+  return hex;
+}
+
+// A stroke cut short by unplugging the tablet or by quitting the service ends
+// in a drawing program as the pen leaving range would end it: a last packet
+// with nothing pressed where the pen was, and one proximity leave.
+TEST_F(WintabEndToEnd, AStrokeCutShortByUnplugOrQuitEndsInTheProgram) {
+  RecordingWindow window;
+  HCTX h = OpenContext(window.Handle(), 0);  // reads the write serial, also once the service has gone
+  ASSERT_NE(h, nullptr);
+  // The suite's tablet out of range: only the cut stroke is left to end.
+  const uint32_t start = WriteSerial(h);
+  ASSERT_TRUE(Play(0xC0, 5000, 5000));
+  ASSERT_TRUE(WaitUntil([&] { return WriteSerial(h) == start + 1; }, 5000));
+
+  for (const bool quit : {false, true}) {
+    SCOPED_TRACE(quit ? "quit" : "unplug");
+    const std::wstring cut = quit ? L"Quit" : L"Unplug";
+    NamedEvent ready(L"CorvE2eCutReady" + cut), done(L"CorvE2eCutDone" + cut);
+    ClientProcess client(L"draw " + ready.Name + L" " + done.Name);
+    ASSERT_EQ(WaitForSingleObject(ready.Handle, 20000), WAIT_OBJECT_0) << client.Wait(0);
+    const std::string context = client.Line("OPEN ");
+    ASSERT_TRUE(s_Service->Plug(ScriptedTablet::Family("tilt", "hid3tilt")));
+    const uint32_t first = WriteSerial(h);
+    ASSERT_TRUE(s_Service->Ok("play tilt " + TiltReportHex(0xA0, 50000, 30000, 0, 10, -20) + " " +
+                              TiltReportHex(0xA1, 50000, 30000, 6000, 10, -20) + " " +
+                              TiltReportHex(0xA1, 52000, 31000, 9000, 12, -18)));
+    auto packets = [&] {
+      std::vector<std::vector<uint32_t>> lines;  // serial ok status cursor buttons x y pressure azimuth altitude
+      for (const std::string& line : client.Lines()) {
+        if (line.rfind("PKT ", 0) == 0) lines.push_back(Numbers(line.substr(4)));
+      }
+      return lines;
+    };
+    ASSERT_TRUE(WaitUntil([&] { return packets().size() == 3; }, 10000)) << Joined(client.Lines());
+    ASSERT_EQ(packets()[2][4], 1u);  // the tip is down
+    ASSERT_NE(packets()[2][7], 0u);
+
+    ASSERT_TRUE(quit ? s_Service->Quit() : s_Service->Unplug("tilt"));
+    const std::string leave = "PROX " + context + " 65536";
+    auto count = [&](const std::string& text) {
+      const std::vector<std::string> lines = client.Lines();
+      return std::count(lines.begin(), lines.end(), text);
+    };
+    EXPECT_TRUE(WaitUntil([&] { return count(leave) > 0; }, 10000));
+    EXPECT_EQ(WriteSerial(h), first + 4);  // one packet more than the stroke's, once
+    SetEvent(done.Handle);
+    ASSERT_EQ(client.Wait(20000), 0);
+
+    const std::vector<std::vector<uint32_t>> got = packets();
+    ASSERT_EQ(got.size(), 4u);
+    const std::vector<uint32_t>& last = got[3];
+    EXPECT_EQ(last[0], first + 3);
+    EXPECT_EQ(last[1], 1u);  // fetched
+    EXPECT_EQ(last[4], 0u);  // no buttons
+    EXPECT_EQ(last[7], 0u);  // no pressure
+    for (size_t field : {5, 6, 8, 9}) EXPECT_EQ(last[field], got[2][field]) << field;  // where the pen was
+    EXPECT_EQ(count(leave), 1);
+    EXPECT_EQ(count("PROX " + context + " 65537"), 1);
+    if (quit) ASSERT_TRUE(StartService());
+  }
+  wt.Close(h);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstring>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -358,6 +359,50 @@ TEST_F(WintabLinkTest, PacketMessagesAndQueue) {
   EXPECT_EQ(copied, 1);
   EXPECT_TRUE(wt.WTClose(h));
   EXPECT_TRUE(wt.WTClose(q));
+}
+
+// One tablet plugged out and in twenty times (a new tablet handle each time,
+// each leaving range as it goes) while another one draws: the drawing pen
+// gets no proximity entry or cursor change mid-stroke.
+TEST_F(WintabLinkTest, TabletsComingAndGoingNeverReenterADrawingPen) {
+  RecordingWindow window;
+  LOGCONTEXTA c = DrawingContext(wt);
+  HCTX h = wt.WTOpenA(window.Handle(), &c, TRUE);
+  ASSERT_NE(h, nullptr);
+  const uint64_t drawing = 50;
+  std::set<WPARAM> entries;  // serials of the packets that bring a pen into range
+  entries.insert(WriteSerial());
+  Play(0xA0, 1000, 1000, 0, 0, 0, drawing);
+  Play(0xA1, 1000, 1000, 500, 0, 0, drawing);
+  for (uint64_t plug = 0; plug < 20; ++plug) {
+    const uint64_t replugged = 100 + plug;
+    entries.insert(WriteSerial());
+    Play(0xA0, 20000, 9000, 0, 0, 0, replugged);
+    Play(0xC0, 20000, 9000, 0, 0, 0, replugged);
+    link.Writer.ForgetTablet(replugged);
+    Play(0xA1, static_cast<uint16_t>(1001 + plug), 1000, 500, 0, 0, drawing);
+  }
+  const uint32_t last = WriteSerial();
+  Play(0xC0, 1020, 1000, 0, 0, 0, drawing);
+  // The reader posts in serial order: once the last packet is here, all is.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        window.Pump(10);
+        for (const Posted& m : window.Messages) {
+          if (m.Message == WT_PACKET && m.WParam == last) return true;
+        }
+        return false;
+      },
+      5000));
+  std::set<WPARAM> cursorChanges;
+  size_t enters = 0;
+  for (const Posted& m : window.Messages) {
+    if (m.Message == WT_CSRCHANGE) cursorChanges.insert(m.WParam);
+    if (m.Message == WT_PROXIMITY && m.LParam == 0x10001) ++enters;
+  }
+  EXPECT_EQ(cursorChanges, entries);
+  EXPECT_EQ(enters, entries.size());
+  EXPECT_TRUE(wt.WTClose(h));
 }
 
 TEST_F(WintabLinkTest, OnlyTheFirstTenContextsOfAProcessGetMessages) {

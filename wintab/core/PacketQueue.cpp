@@ -15,7 +15,7 @@ int32_t Ahead(uint32_t later, uint32_t earlier) { return static_cast<int32_t>(la
 uint32_t UsableReadSerial(uint32_t readSerial, uint32_t writeSerial) {
   const int32_t queued = Ahead(writeSerial, readSerial);
   if (queued < 0) return writeSerial;
-  if (queued > static_cast<int32_t>(kPacketRingSize)) return writeSerial - kPacketRingSize;
+  if (queued > static_cast<int32_t>(kWholePackets)) return writeSerial - kWholePackets;
   return readSerial;
 }
 
@@ -31,7 +31,7 @@ bool PacketQueue::IsEnabled() const { return IsEnabledContext(m_Map, m_Handle); 
 
 size_t PacketQueue::PacketBytes() const { return PacketSize(PacketFormatOf(m_Map, m_Handle).Data, m_ContextBytes); }
 
-void PacketQueue::BuildAt(uint32_t serial, uint8_t* out) const {
+bool PacketQueue::BuildWhole(uint32_t serial, uint8_t* out) const {
   PacketSource source;
   source.Handle = m_Handle;
   source.Serial = serial;
@@ -39,6 +39,11 @@ void PacketQueue::BuildAt(uint32_t serial, uint8_t* out) const {
   source.TickCount = m_TickCount;
   source.ContextBytes = m_ContextBytes;
   BuildPacket(m_Map, PacketFormatOf(m_Map, m_Handle), source, out);
+  // The service publishes a write serial before it writes that serial's
+  // slot: once the copies above are done, the write serial read now covers
+  // every slot they may have met half-written.
+  __atomic_thread_fence(__ATOMIC_ACQUIRE);
+  return Ahead(LoadWriteSerial(m_Map), serial) <= static_cast<int32_t>(kWholePackets);
 }
 
 int PacketQueue::PacketsGet(int maxPkts, uint8_t* buffer, int32_t queueSize, bool peek) {
@@ -49,7 +54,12 @@ int PacketQueue::PacketsGet(int maxPkts, uint8_t* buffer, int32_t queueSize, boo
   if (buffer != nullptr) {
     const size_t size = PacketBytes();
     while (count < maxPkts && Ahead(write, read) > 0) {
-      BuildAt(read, buffer + static_cast<size_t>(count) * size);
+      if (!BuildWhole(read, buffer + static_cast<size_t>(count) * size)) {
+        // The ring moved past the packet while it was copied: go on from the
+        // oldest packet it now holds whole, always further on.
+        read = UsableReadSerial(read, LoadWriteSerial(m_Map));
+        continue;
+      }
       ++read;
       ++count;
       if (count == queueSize) break;
@@ -75,7 +85,7 @@ bool PacketQueue::Packet(uint32_t serial, uint8_t* buffer) {
   const uint32_t write = LoadWriteSerial(m_Map);
   const uint32_t read = UsableReadSerial(m_Map.ReadSerial[m_Handle], write);
   if (Ahead(serial, read) < 0 || Ahead(write, serial) <= 0) return false;
-  BuildAt(serial, buffer);
+  if (!BuildWhole(serial, buffer)) return false;
   m_Map.ReadSerial[m_Handle] = serial + 1;
   return true;
 }

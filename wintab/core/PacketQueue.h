@@ -11,9 +11,15 @@
 
 namespace corv::wintab {
 
+// Packets the ring holds whole behind the write serial W: the service may be
+// writing the slot of W (the packet W - 1000) at any moment, and a packet is
+// built with the one before it.
+inline constexpr uint32_t kWholePackets = kPacketRingSize - 2;
+
 // The read position a context can use: a position ahead of the write serial
 // (a section restarted under it, or garbage) restarts at the write serial;
-// one more than a ring behind restarts at the oldest packet the ring holds.
+// one further behind than the ring holds whole restarts at the oldest packet
+// it holds whole.
 uint32_t UsableReadSerial(uint32_t readSerial, uint32_t writeSerial);
 
 class PacketQueue {
@@ -33,7 +39,8 @@ class PacketQueue {
   // A peek leaves the read position as it was. Returns the packet count.
   int PacketsGet(int maxPkts, uint8_t* buffer, int32_t queueSize, bool peek);
 
-  // Builds the packet of a queued serial and removes it and all older ones.
+  // Builds the packet of a queued serial and removes it and all older ones;
+  // false for a serial the ring no longer holds whole.
   bool Packet(uint32_t serial, uint8_t* buffer);
 
   // Copies the packets of the serials begin to end (at most maxPkts) through
@@ -44,7 +51,10 @@ class PacketQueue {
   size_t PacketBytes() const;
 
  private:
-  void BuildAt(uint32_t serial, uint8_t* out) const;
+  // Builds the packet of serial at out. The service writes the ring without
+  // a lock: false when it reached the packet's slot or its predecessor's
+  // while they were copied (the copy may mix two packets).
+  bool BuildWhole(uint32_t serial, uint8_t* out) const;
 
   DrawProtocolMap& m_Map;
   int m_Handle;

@@ -1,6 +1,7 @@
 // Letting go of everything a tablet still holds down when it goes away, its
 // threads stop or the service shuts down: the buttons and keys of its key
-// functions and the buttons and pen of its pointer output, each once.
+// functions, the buttons and pen of its pointer output and its pen as Wintab
+// clients see it, each once.
 #pragma once
 
 #include "service/keys/core/InputSink.h"

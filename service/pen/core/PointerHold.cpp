@@ -19,6 +19,11 @@ void PointerHold::Sink::WriteDigitizer(const DigitizerReport& report) {
   m_Target.WriteDigitizer(report);
 }
 
+void PointerHold::Sink::SendWintabPacket(const WintabPacketInput& packet) {
+  m_Hold.NoteWintab(packet);
+  m_Target.SendWintabPacket(packet);
+}
+
 void PointerHold::NoteMouse(uint32_t flags) {
   for (uint32_t down : kButtonDownFlags) {
     if (flags & down) m_Buttons |= down;
@@ -47,6 +52,11 @@ void PointerHold::NoteDigitizer(const DigitizerReport& report) {
   }
 }
 
+void PointerHold::NoteWintab(const WintabPacketInput& packet) {
+  m_WintabInRange = (packet.Status & 0xF0) != WintabOutOfRangeStatus;
+  m_LastWintab = packet;
+}
+
 void PointerHold::Release(ReportSink& sink, uint32_t buttons) {
   buttons |= m_Buttons;
   for (uint32_t down : kButtonDownFlags) {
@@ -68,6 +78,14 @@ void PointerHold::Release(ReportSink& sink, uint32_t buttons) {
     away.Y = m_PenY;
     BuildDigitizerPenReport(away, report);
     sink.WriteDigitizer(report);
+  }
+  if (m_WintabInRange) {
+    // The packet a pen leaving range gives, so that every client ends the
+    // stroke and gets its proximity leave.
+    WintabPacketInput away = m_LastWintab;
+    away.Status = WintabOutOfRangeStatus;
+    away.Pressure = 0;
+    sink.SendWintabPacket(away);
   }
   *this = PointerHold();
 }

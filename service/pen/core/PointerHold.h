@@ -1,7 +1,7 @@
 // What a tablet's pen output has left pressed or in range: mouse buttons sent
-// with SendInput, the virtual digitizer's mouse buttons and its pen. Noted as
-// the outputs go out, so that a tablet that goes away lets go of exactly
-// these and of nothing else.
+// with SendInput, the virtual digitizer's mouse buttons and its pen, and the
+// pen as Wintab clients last saw it. Noted as the outputs go out, so that a
+// tablet that goes away lets go of exactly these and of nothing else.
 #pragma once
 
 #include <cstdint>
@@ -24,7 +24,7 @@ class PointerHold {
     bool SendModeCommand(uint8_t mode) override { return m_Target.SendModeCommand(mode); }
     void SendMouseInput(uint32_t flags, int32_t dx, int32_t dy) override;
     void WriteDigitizer(const DigitizerReport& report) override;
-    void SendWintabPacket(const WintabPacketInput& packet) override { m_Target.SendWintabPacket(packet); }
+    void SendWintabPacket(const WintabPacketInput& packet) override;
     bool ButtonsSwapped() override { return m_Target.ButtonsSwapped(); }
     bool SflWindowPresent() override { return m_Target.SflWindowPresent(); }
     bool CursorPos(int32_t& x, int32_t& y) override { return m_Target.CursorPos(x, y); }
@@ -38,16 +38,21 @@ class PointerHold {
   // The down flags (kMouseLeftDown, kMouseRightDown, kMouseMiddleDown) of the
   // SendInput buttons held.
   uint32_t Buttons() const { return m_Buttons; }
-  bool AnyDown() const { return m_Buttons != 0 || m_DigitizerButton || m_RelativeButton || m_PenInRange; }
+  bool AnyDown() const {
+    return m_Buttons != 0 || m_DigitizerButton || m_RelativeButton || m_PenInRange || m_WintabInRange;
+  }
 
   // Lets go of everything held: each SendInput button in `buttons` or held
   // here goes up once where the pointer is, then the digitizer's absolute and
-  // relative button, then its pen leaves range where it was. Forgets it all.
+  // relative button, then its pen leaves range where it was, then the pen
+  // Wintab clients last saw in range leaves it there with nothing pressed.
+  // Forgets it all.
   void Release(ReportSink& sink, uint32_t buttons = 0);
 
  private:
   void NoteMouse(uint32_t flags);
   void NoteDigitizer(const DigitizerReport& report);
+  void NoteWintab(const WintabPacketInput& packet);
 
   uint32_t m_Buttons = 0;
   bool m_DigitizerButton = false;  // absolute mouse report with the button down
@@ -55,6 +60,8 @@ class PointerHold {
   bool m_RelativeButton = false;
   bool m_PenInRange = false;
   uint16_t m_PenX = 0, m_PenY = 0;
+  bool m_WintabInRange = false;  // the last Wintab packet was not out of range
+  WintabPacketInput m_LastWintab;
 };
 
 // The SendInput down flag of a key function's button, as the system's button

@@ -74,6 +74,11 @@ uint32_t WriteDrawPacket(DrawProtocolMap& map, const WintabPacketInput& input) {
   const uint32_t serial = map.WriteSerial;
   const WintabOrientation orientation = OrientationFromTilt(input.TiltX, input.TiltY);
   const uint32_t y = input.Y <= kDrawExtentY ? input.Y : kDrawExtentY;
+  // The slot still holds the packet serial - 1000, which a client far behind
+  // may be copying: it learns from the write serial, read after its copy,
+  // that the slot is being overwritten, so that serial must be visible before
+  // any byte of the new packet.
+  __atomic_thread_fence(__ATOMIC_RELEASE);
   DrawPacket& packet = map.PacketRing[RingSlotOf(serial)];
   packet.PacketStatus = input.Status;
   packet.PacketX = input.X;

@@ -43,8 +43,9 @@ struct WintabPacketInput {
   int32_t TiltY = 0;
 };
 
-// Writes the packet into the ring slot of the current write serial, then
-// publishes the next write serial. Returns the packet's serial.
+// Writes the packet into the ring slot of the current write serial (after
+// that serial is visible), then publishes the next write serial. Returns the
+// packet's serial.
 uint32_t WriteDrawPacket(DrawProtocolMap& map, const WintabPacketInput& input);
 
 }  // namespace corv

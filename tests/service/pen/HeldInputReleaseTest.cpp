@@ -27,7 +27,7 @@ using test::MakeTables;
 // Every output of the tablet, keys and pointer alike, as one line of text:
 // "D16"/"U16" keys, "B0+" key-function buttons, "M0002" SendInput flags,
 // "P<status> x y" digitizer pen, "A<button> x y" digitizer mouse,
-// "R<button> dx dy" digitizer relative.
+// "R<button> dx dy" digitizer relative, "T<status> x y pressure" Wintab.
 class Output : public ReportSink, public InputSink {
  public:
   void Key(uint16_t virtualKey, uint16_t mode) override {
@@ -66,7 +66,12 @@ class Output : public ReportSink, public InputSink {
     }
     Add(text);
   }
-  void SendWintabPacket(const WintabPacketInput&) override {}
+  void SendWintabPacket(const WintabPacketInput& p) override {
+    char text[40];
+    snprintf(text, sizeof text, "T%02X %u %u %u", p.Status, p.X, p.Y, p.Pressure);
+    Add(text);
+    LastWintab = p;
+  }
   bool ButtonsSwapped() override { return Swapped; }
   bool SflWindowPresent() override { return false; }
   bool CursorPos(int32_t& x, int32_t& y) override {
@@ -84,6 +89,7 @@ class Output : public ReportSink, public InputSink {
   std::function<void(const KeyEvent&)> Keys;
   bool Swapped = false;
   int32_t Application = APP_OTHER;
+  WintabPacketInput LastWintab;
 
  private:
   void Add(const std::string& event) {
@@ -154,6 +160,7 @@ struct Case {
   std::string Released;  // what the release sends
   bool Swapped = false;
   int32_t Application = APP_OTHER;
+  WintabPacketInput LastWintab;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.Name; }
@@ -224,15 +231,16 @@ TEST_P(HeldInputReleaseTest, LetsGoOfWhatIsHeldOnce) {
 // the 10000 x 6000 tablet.
 const Case kCases[] = {
     {"NothingPlayed", Path::MouseTwoMonitors, {}, ""},
-    {"StrokeOnTheMousePath", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA1)}, "M0004"},
-    {"StrokeEndedBeforeRemoval", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA1), Pen(0xA0)}, ""},
+    {"StrokeOnTheMousePath", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA1)}, "M0004 TC0 24995 14995 0"},
+    // A pen still in range leaves it for Wintab clients.
+    {"StrokeEndedBeforeRemoval", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA1), Pen(0xA0)}, "TC0 24995 14995 0"},
     {"PenLeftRangeWithTipDown", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA1), Pen(0xC0)}, ""},
-    {"SwappedButtonsStroke", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA1)}, "M0010", true},
-    {"LowerBarrelRightClickHeld", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA2)}, "M0010"},
-    {"TipAndLowerBarrelHeld", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA3)}, "M0004 M0010"},
+    {"SwappedButtonsStroke", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA1)}, "M0010 TC0 24995 14995 0", true},
+    {"LowerBarrelRightClickHeld", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA2)}, "M0010 TC0 24995 14995 0"},
+    {"TipAndLowerBarrelHeld", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA3)}, "M0004 M0010 TC0 24995 14995 0"},
     // The upper barrel's left click and the tip press the same button.
-    {"TipAndUpperBarrelPressOneButton", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA5)}, "M0004"},
-    {"UpperBarrelSwapped", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA4)}, "M0010", true},
+    {"TipAndUpperBarrelPressOneButton", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA5)}, "M0004 TC0 24995 14995 0"},
+    {"UpperBarrelSwapped", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA4)}, "M0010 TC0 24995 14995 0", true},
     {"ChordHeld", Path::MouseTwoMonitors, {KeyDown(0)}, "U90 U16"},
     {"ChordReleased", Path::MouseTwoMonitors, {KeyDown(0), KeyUp()}, ""},
     // Two chords held at once share the Z key: it goes up once.
@@ -240,16 +248,17 @@ const Case kCases[] = {
     {"ExtendedChordHeld", Path::MouseTwoMonitors, {KeyDown(3)}, "U37 U18"},
     {"MiddleClickHeld", Path::MouseTwoMonitors, {KeyDown(2)}, "M0040"},
     {"KritaMiddleClickSubstitute", Path::MouseTwoMonitors, {KeyDown(2)}, "M0004 U32", false, APP_KRITA},
-    {"ChordAndStroke", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA1), KeyDown(0)}, "M0004 U90 U16"},
+    {"ChordAndStroke", Path::MouseTwoMonitors, {Pen(0xA0), Pen(0xA1), KeyDown(0)}, "M0004 TC0 24995 14995 0 U90 U16"},
     {"DialPressedTheButton", Path::MouseTwoMonitors, {Detent(1)}, "M0004"},
     {"DialLetItGo", Path::MouseTwoMonitors, {Detent(1), Detent(0)}, ""},
-    {"DigitizerMouseButton", Path::DigitizerMouse, {Pen(0xA0), Pen(0xA1)}, "A0 16380 16378"},
-    {"DigitizerMouseLifted", Path::DigitizerMouse, {Pen(0xA0), Pen(0xA1), Pen(0xA0)}, ""},
-    {"DigitizerRelativeButton", Path::DigitizerRelative, {Pen(0xA0), Pen(0xA1)}, "R0 0 0"},
-    {"InkPenInContact", Path::Ink, {Pen(0xA0), Pen(0xA1)}, "PC0 16380 16378"},
-    {"InkPenHovering", Path::Ink, {Pen(0xA0)}, "PC0 16380 16378"},
+    {"DigitizerMouseButton", Path::DigitizerMouse, {Pen(0xA0), Pen(0xA1)}, "A0 16380 16378 TC0 24995 14995 0"},
+    {"DigitizerMouseLifted", Path::DigitizerMouse, {Pen(0xA0), Pen(0xA1), Pen(0xA0)}, "TC0 24995 14995 0"},
+    // Relative output places Wintab packets at the cursor (0, 0 here).
+    {"DigitizerRelativeButton", Path::DigitizerRelative, {Pen(0xA0), Pen(0xA1)}, "R0 0 0 TC0 0 0 0"},
+    {"InkPenInContact", Path::Ink, {Pen(0xA0), Pen(0xA1)}, "PC0 16380 16378 TC0 24995 14995 0"},
+    {"InkPenHovering", Path::Ink, {Pen(0xA0)}, "PC0 16380 16378 TC0 24995 14995 0"},
     {"InkPenLeftRange", Path::Ink, {Pen(0xA0), Pen(0xA1), Pen(0xC0)}, ""},
-    {"InkContactAndChord", Path::Ink, {Pen(0xA1), KeyDown(0)}, "PC0 16380 16378 U90 U16"},
+    {"InkContactAndChord", Path::Ink, {Pen(0xA1), KeyDown(0)}, "PC0 16380 16378 TC0 24995 14995 0 U90 U16"},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, HeldInputReleaseTest, ::testing::ValuesIn(kCases),
@@ -269,6 +278,30 @@ TEST(PointerHold, OnlyNotesWhatGoesOut) {
   out.Take();
   hold.Release(out, kMouseMiddleDown);
   EXPECT_EQ(out.Take(), "M0010 M0040");
+  hold.Release(out);
+  EXPECT_EQ(out.Take(), "");
+}
+
+// Wintab clients see the pen leave range where its last packet put it, with
+// its orientation and nothing pressed; a pen whose last packet left range
+// (with a button still held too) has nothing to end.
+TEST(PointerHold, WintabPenLeavesWhereItLastWas) {
+  Output out;
+  PointerHold hold;
+  PointerHold::Sink sink(hold, out);
+  sink.SendWintabPacket({0xA0, 100, 200, 0, 5, -5});
+  sink.SendWintabPacket({0xA3, 300, 400, 4000, 20, -10});
+  EXPECT_TRUE(hold.AnyDown());
+  out.Take();
+  hold.Release(out);
+  EXPECT_EQ(out.Take(), "TC0 300 400 0");
+  EXPECT_EQ(out.LastWintab.TiltX, 20);
+  EXPECT_EQ(out.LastWintab.TiltY, -10);
+  EXPECT_FALSE(hold.AnyDown());
+
+  sink.SendWintabPacket({0xA1, 300, 400, 4000, 0, 0});
+  sink.SendWintabPacket({0xC1, 310, 400, 0, 0, 0});
+  out.Take();
   hold.Release(out);
   EXPECT_EQ(out.Take(), "");
 }
