@@ -23,8 +23,15 @@ class AnswerWatch {
   AnswerWatch(const AnswerWatch&) = delete;
   AnswerWatch& operator=(const AnswerWatch&) = delete;
 
+  // The window may be the calling thread's: a question still on its way is
+  // answered while this waits, instead of timing out as unanswered.
   void Stop() {
     SetEvent(stop_.get());
+    const HANDLE ended = ended_.get();
+    while (MsgWaitForMultipleObjects(1, &ended, FALSE, INFINITE, QS_SENDMESSAGE) == WAIT_OBJECT_0 + 1) {
+      MSG msg;
+      PeekMessageW(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    }
     if (thread_.joinable()) thread_.join();
   }
 
@@ -43,10 +50,12 @@ class AnswerWatch {
         ++unanswered;
       longestMs = std::max(longestMs.load(), GetTickCount64() - start);
     } while (WaitForSingleObject(stop_.get(), 50) == WAIT_TIMEOUT);
+    SetEvent(ended_.get());
   }
 
   HWND window_;
   ScopedHandle stop_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  ScopedHandle ended_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
   std::thread thread_{[this] { Ask(); }};  // last: starts once the rest is made
 };
 
