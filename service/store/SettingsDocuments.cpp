@@ -69,11 +69,23 @@ TabletSettingsLoad SettingsDocuments::LoadTabletSettings(uint16_t vendorId, uint
                                                          StoredTabletSettings& stored) {
   if (!m_User) return TabletSettingsLoad::NothingStored;
   try {
-    return ReadTabletSettings(*m_User, vendorId, productId, stored) ? TabletSettingsLoad::Loaded
-                                                                     : TabletSettingsLoad::NothingStored;
+    if (ReadTabletSettings(*m_User, vendorId, productId, stored)) return TabletSettingsLoad::Loaded;
   } catch (const ComError& error) {
     PrintComError("tablet settings not loaded", error);
     return TabletSettingsLoad::Failed;
+  }
+  // A model the user's file does not know yet (a file older than the
+  // tablet) starts from its factory settings: from nothing, its work area
+  // would be empty and every pen report dropped.
+  if (!m_Default) return TabletSettingsLoad::NothingStored;
+  try {
+    StoredTabletSettings factory = stored;
+    if (!ReadTabletSettings(*m_Default, vendorId, productId, factory)) return TabletSettingsLoad::NothingStored;
+    stored = std::move(factory);
+    return TabletSettingsLoad::Loaded;
+  } catch (const ComError& error) {
+    PrintComError("factory settings not loaded", error);
+    return TabletSettingsLoad::NothingStored;
   }
 }
 

@@ -21,7 +21,7 @@ namespace corv {
 
 enum class TabletSettingsLoad {
   Loaded,            // the model's stored settings were read
-  NothingStored,     // the user document holds nothing for the model
+  NothingStored,     // neither the user document nor the factory one holds the model
   Failed,            // an error while reading: nothing was taken
 };
 

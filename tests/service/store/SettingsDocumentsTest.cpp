@@ -52,6 +52,34 @@ TEST_F(SettingsStoreTest, AnExistingUserFileIsNotReplaced) {
   EXPECT_EQ(documents.LoadTabletSettings(0x6A1D, 0x0002, stored), TabletSettingsLoad::NothingStored);
 }
 
+// A user file older than the tablet: the model starts from its factory
+// settings (a work area, profile 0's keys), which its first save stores.
+TEST_F(SettingsStoreTest, AModelTheUserFileLacksStartsFromItsFactorySettings) {
+  WriteUserFile("<Config><QZ_6A1D_0001><MouseRate>9</MouseRate></QZ_6A1D_0001></Config>");
+  SettingsDocuments documents(m_Environment);
+  documents.LoadUserConfig();
+  documents.LoadDefaultConfig();
+  StoredTabletSettings stored = Defaults();
+  ASSERT_EQ(documents.LoadTabletSettings(0x6A1D, 0x0008, stored), TabletSettingsLoad::Loaded);
+  EXPECT_EQ(stored.Settings.WorkRight, 100000u);
+  EXPECT_EQ(stored.Settings.WorkBottom, 60000u);
+  EXPECT_EQ(stored.Settings.MouseRate, 4);
+  ASSERT_TRUE(stored.Profiles.has_value());
+  ASSERT_EQ(stored.Profiles->size(), 1u);
+  EXPECT_FALSE((*stored.Profiles)[0].Lists[static_cast<size_t>(KeyCategory::Hotkey)].empty());
+
+  EXPECT_TRUE(documents.SaveTabletSettings(0x6A1D, 0x0008, stored.Settings, 0, *stored.Profiles));
+  EXPECT_NE(ReadFileBytes(UserFile()).find("<QZ_6A1D_0008>"), std::string::npos);
+  // The user's own settings of a model it knows still win.
+  StoredTabletSettings known = Defaults();
+  ASSERT_EQ(documents.LoadTabletSettings(0x6A1D, 0x0001, known), TabletSettingsLoad::Loaded);
+  EXPECT_EQ(known.Settings.MouseRate, 9);
+  // A model neither file knows keeps what it has.
+  StoredTabletSettings unknown = Defaults();
+  EXPECT_EQ(documents.LoadTabletSettings(0x6A1D, 0x7777, unknown), TabletSettingsLoad::NothingStored);
+  EXPECT_EQ(unknown.Settings.PressureLeft, 0.125f);
+}
+
 TEST_F(SettingsStoreTest, VersionFiveKeepsTheUserFileInTheShippedFolder) {
   m_Environment.Major = 5;
   SettingsDocuments documents(m_Environment);
