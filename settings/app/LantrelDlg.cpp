@@ -8,12 +8,23 @@
 #include "settings/ui/PopupMenu.h"
 #include "settings/ui/skin/PictureCache.h"
 #include "settings/ui/Screen.h"
+#include "settings/ui/StartupTrace.h"
 #include "settings/ui/UiText.h"
 #include "shared/core/ServiceMessages.h"
 
 namespace corv {
 
 namespace {
+
+// The start-up trace's name for a page made.
+const char* PageMadeMark(int pageId) {
+  switch (pageId) {
+    case IDD_PEN_PAGE: return "pen page made";
+    case IDD_MAP_PAGE: return "mapping page made";
+    case IDD_FUNCTION_PAGE: return "function page made";
+    default: return "about page made";
+  }
+}
 
 // More tablets than anyone connects; a count beyond it is not believed.
 constexpr uint32_t kMaxTablets = 32;
@@ -90,6 +101,7 @@ CLantrelDlg::~CLantrelDlg() {
 }
 
 bool CLantrelDlg::OnInitDialog() {
+  ui::TraceStartup("main window created");
   const LONG_PTR exStyle = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
   SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, (exStyle & ~WS_EX_APPWINDOW) | WS_EX_STATICEDGE);
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
@@ -97,10 +109,12 @@ bool CLantrelDlg::OnInitDialog() {
   ui::ChooseLanguageFile(ui::AppFolder());
   // Waits for the service's pipe, starting the service when it is not there.
   linkClient_.OpenSettingsPipe();
+  ui::TraceStartup("settings pipe");
   monitors_.EnumerateMonitors(monitorSource_);
   LoadMainLayout();
   CreatePages();
   AddTrayIcon();
+  ui::TraceStartup("tray icon");
   RECT r{};
   GetWindowRect(hwnd_, &r);
   SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
@@ -111,6 +125,7 @@ bool CLantrelDlg::OnInitDialog() {
     MoveWindow(hwnd_, 0, 0, 0, 0, TRUE);
     PostMessageW(hwnd_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   }
+  ui::TraceStartup("main window shown");
   return true;
 }
 
@@ -197,6 +212,7 @@ void CLantrelDlg::LoadMainLayout() {
   } catch (const ComError&) {
   }
   layout_ = std::make_unique<XmlPanelLayout>(*layoutFile_);
+  ui::TraceStartup("main window laid out");
 }
 
 void CLantrelDlg::CreatePages() {
@@ -209,6 +225,7 @@ void CLantrelDlg::CreatePages() {
     if (!page->CreateModeless(hwnd_)) continue;
     SetWindowPos(page->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     pages_.Add(static_cast<int>(page->TemplateId()), page->Handle());
+    ui::TraceStartup(PageMadeMark(static_cast<int>(page->TemplateId())));
   }
   ShowPage(IDD_PEN_PAGE);
 
@@ -250,6 +267,7 @@ void CLantrelDlg::LoadDevices() {
     devices_.Add(BuildMirror(handle));
   }
   if (devices_.Count() > 0) devices_.Select(0);
+  ui::TraceStartup("tablets read");
   FillChooser();
   UpdateDeviceView();
   ReleaseRetiredMirrors();
