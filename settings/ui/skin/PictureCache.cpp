@@ -27,7 +27,7 @@ std::shared_ptr<const BitmapImage> CachedPicture(UINT resourceId) {
   if (auto it = cache.pictures.find(resourceId); it != cache.pictures.end()) return it->second;
   auto image = std::make_shared<BitmapImage>();
   std::shared_ptr<const BitmapImage> result;
-  if (LoadPngImage(*image, resourceId) == kPngLoaded) result = std::move(image);
+  if (DecodePngImage(*image, resourceId) == kPngLoaded) result = std::move(image);
   cache.pictures.emplace(resourceId, result);
   return result;
 }
