@@ -216,27 +216,73 @@ void CLantrelDlg::LoadMainLayout() {
 }
 
 void CLantrelDlg::CreatePages() {
-  const ScreenSize screen = ui::PrimaryScreenSize();
-  const int x = ScaleDesignX(156, screen);
-  const int y = ScaleDesignY(38, screen);
   // A repaired Wintab32 is a new library: the pen page loads it again.
   aboutPage_.onWintabReplaced = [this] { penPage_.ReloadWintab(); };
-  for (SettingsPage* page : std::initializer_list<SettingsPage*>{&penPage_, &mapPage_, &functionPage_, &aboutPage_}) {
-    if (!page->CreateModeless(hwnd_)) continue;
-    SetWindowPos(page->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    pages_.Add(static_cast<int>(page->TemplateId()), page->Handle());
-    ui::TraceStartup(PageMadeMark(static_cast<int>(page->TemplateId())));
-  }
+  // Only the page shown is made now; the other pages and the fine-mode
+  // overlay are made once the window has painted, or when they are first
+  // needed, whichever comes first.
   ShowPage(IDD_PEN_PAGE);
+  SetTimer(hwnd_, kMakeWindowsTimer, USER_TIMER_MINIMUM, nullptr);
 
+  // Made now, so that the service finds it from the start; its first text
+  // draws it.
   msgDisplay_.CreateBar();
   msgDisplay_.SetTextFont(L"Arial", 25);
   msgDisplay_.SetFillColor(0xFFFFFF00);
   msgDisplay_.SetLanguageFile(ui::LanguageFile());
-  msgDisplay_.Render();
   msgDisplay_.Hide();
+}
 
-  fineMode_.CreateModeless(nullptr);
+SettingsPage* CLantrelDlg::PageById(int pageId) {
+  switch (pageId) {
+    case IDD_PEN_PAGE: return &penPage_;
+    case IDD_MAP_PAGE: return &mapPage_;
+    case IDD_FUNCTION_PAGE: return &functionPage_;
+    case IDD_ABOUT_PAGE: return &aboutPage_;
+    default: return nullptr;
+  }
+}
+
+bool CLantrelDlg::MakePage(int pageId) {
+  if (pages_.PageOf(pageId)) return true;
+  SettingsPage* page = PageById(pageId);
+  if (!page) return false;
+  // Made as at start-up, without a tablet, and then given the current one:
+  // the page goes through the same steps whenever it is made.
+  DeviceMirror* device = page->Device();
+  page->SetDevice(nullptr);
+  if (!page->CreateModeless(hwnd_)) return false;
+  const ScreenSize screen = ui::PrimaryScreenSize();
+  SetWindowPos(page->Handle(), nullptr, ScaleDesignX(156, screen), ScaleDesignY(38, screen), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  pages_.Add(pageId, page->Handle());
+  if (pageId == IDD_ABOUT_PAGE) {
+    ShowConnectionStatus();
+  } else if (device) {
+    page->SetDevice(device);
+  }
+  ui::TraceStartup(PageMadeMark(pageId));
+  return true;
+}
+
+void CLantrelDlg::MakeFineModeOverlay() {
+  if (!fineMode_.Handle()) fineMode_.CreateModeless(nullptr);
+}
+
+void CLantrelDlg::MakeNextWindow() {
+  // One a tick, each tried once here; one needed before its tick is made
+  // then.
+  constexpr int kMadeLater[] = {IDD_FINE_MODE, IDD_MAP_PAGE, IDD_FUNCTION_PAGE, IDD_ABOUT_PAGE};
+  if (madeLater_ >= std::size(kMadeLater)) {
+    KillTimer(hwnd_, kMakeWindowsTimer);
+    return;
+  }
+  const int window = kMadeLater[madeLater_++];
+  if (window == IDD_FINE_MODE) {
+    MakeFineModeOverlay();
+  } else {
+    MakePage(window);
+  }
 }
 
 void CLantrelDlg::AddTrayIcon() {
@@ -294,8 +340,7 @@ void CLantrelDlg::FillChooser() {
 
 void CLantrelDlg::UpdateDeviceView() {
   DeviceMirror* current = devices_.Current();
-  aboutPage_.SetConnectionStatus(current != nullptr,
-                                 ui::LoadUiText(L"main_window", current ? L"connected" : L"disconnected"));
+  ShowConnectionStatus();
   if (current) {
     ShowWindow(Item(IDC_DEVICE_PICTURE), SW_SHOW);
     ShowWindow(penButton_.Handle(), SW_SHOW);
@@ -329,6 +374,11 @@ void CLantrelDlg::UpdateDeviceView() {
   devicePicture_ = 0;
 }
 
+void CLantrelDlg::ShowConnectionStatus() {
+  const bool connected = devices_.Current() != nullptr;
+  aboutPage_.SetConnectionStatus(connected, ui::LoadUiText(L"main_window", connected ? L"connected" : L"disconnected"));
+}
+
 ui::CCustomButton* CLantrelDlg::ButtonOfPage(int pageId) {
   switch (pageId) {
     case IDD_PEN_PAGE: return &penButton_;
@@ -341,7 +391,7 @@ ui::CCustomButton* CLantrelDlg::ButtonOfPage(int pageId) {
 
 void CLantrelDlg::ShowPage(int pageId) {
   const int shown = pages_.Current();
-  if (pageId == shown || !pages_.PageOf(pageId)) return;
+  if (pageId == shown || !MakePage(pageId)) return;
   KillTimer(hwnd_, kPreviewTimer);
   if (ui::CCustomButton* button = ButtonOfPage(shown)) button->SetHighlighted(false);
   // The mapping page shows a fresh preview from its first paint.
@@ -413,6 +463,7 @@ void CLantrelDlg::ShowMainWindow() {
 }
 
 void CLantrelDlg::ShowFineModeOverlay(LPARAM state) {
+  MakeFineModeOverlay();
   if (!fineMode_.Handle()) return;
   if (state == 0) {
     fineMode_.HideOverlay();
@@ -601,6 +652,10 @@ LRESULT CLantrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ReleaseRetiredMirrors();
         return 0;
       }
+      if (wParam == kMakeWindowsTimer) {
+        MakeNextWindow();
+        return 0;
+      }
       break;
     case WM_COMMAND:
       // Escape reaches here only when the dialog manager sends it; the
@@ -610,6 +665,7 @@ LRESULT CLantrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       KillTimer(hwnd_, kPreviewTimer);
       KillTimer(hwnd_, kReleaseTimer);
+      KillTimer(hwnd_, kMakeWindowsTimer);
       RemoveTrayIcon();
       break;
     default:
