@@ -16,6 +16,21 @@ namespace corv {
 
 namespace {
 
+// The page buttons, from the top: page, button, normal and highlighted
+// pictures, language key, design y.
+struct PageButton {
+  int page;
+  int button;
+  uint32_t normal;
+  uint32_t highlighted;
+  const wchar_t* textKey;
+  int y;
+};
+constexpr PageButton kPageButtons[] = {{IDD_PEN_PAGE, IDC_PEN_BUTTON, 173, 172, L"pen_label", 194},
+                                       {IDD_MAP_PAGE, IDC_MAP_BUTTON, 175, 174, L"map_label", 244},
+                                       {IDD_FUNCTION_PAGE, IDC_FUNCTION_BUTTON, 171, 170, L"function_label", 294},
+                                       {IDD_ABOUT_PAGE, IDC_ABOUT_BUTTON, 167, 166, L"about_label", 344}};
+
 // The start-up trace's name for a page made.
 const char* PageMadeMark(int pageId) {
   switch (pageId) {
@@ -85,6 +100,7 @@ BOOL CALLBACK VisitOwnWindow(HWND hwnd, LPARAM context) {
 
 CLantrelDlg::CLantrelDlg(bool startHidden)
     : Dialog(IDD_LANTREL_DIALOG), startHidden_(startHidden) {
+  MakeFirstPicturesAhead();
   icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
   // The layout file is read through COM.
   comStarted_ = SUCCEEDED(CoInitialize(nullptr));
@@ -100,6 +116,21 @@ CLantrelDlg::~CLantrelDlg() {
   if (comStarted_) CoUninitialize();
 }
 
+void CLantrelDlg::MakeFirstPicturesAhead() {
+  // What the window's first paint shows, in the order it asks for it: the
+  // background at the size of the client area (the window less its thin
+  // edge), the buttons, the highlight of the pen page's button.
+  const ScreenSize screen = ui::PrimaryScreenSize();
+  RECT edge{};
+  AdjustWindowRectEx(&edge, WS_POPUP | WS_CLIPCHILDREN, FALSE, WS_EX_STATICEDGE);
+  ui::MakeAhead({{IDP_MAIN_BACKGROUND, ScaleDesignX(756, screen) - (edge.right - edge.left),
+                  ScaleDesignY(570, screen) - (edge.bottom - edge.top)},
+                 {IDP_MINIMISE},
+                 {IDP_CLOSE}});
+  for (const PageButton& b : kPageButtons) ui::MakeAhead({{b.normal}});
+  ui::MakeAhead({{kPageButtons[0].highlighted}});
+}
+
 bool CLantrelDlg::OnInitDialog() {
   ui::TraceStartup("main window created");
   const LONG_PTR exStyle = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
@@ -112,6 +143,9 @@ bool CLantrelDlg::OnInitDialog() {
   ui::TraceStartup("settings pipe");
   monitors_.EnumerateMonitors(monitorSource_);
   LoadMainLayout();
+  // The tablets' settings are read before the pages are made, so that the
+  // pictures the tablet shows are being made meanwhile.
+  ReadDevices();
   CreatePages();
   AddTrayIcon();
   ui::TraceStartup("tray icon");
@@ -120,7 +154,7 @@ bool CLantrelDlg::OnInitDialog() {
   SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  LoadDevices();
+  ShowDevices();
   if (startHidden_) {
     MoveWindow(hwnd_, 0, 0, 0, 0, TRUE);
     PostMessageW(hwnd_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
@@ -190,10 +224,8 @@ void CLantrelDlg::LoadMainLayout() {
     UpdateDeviceView();
   };
   place(IDC_DEVICE_PICTURE, 18, 82, 110, 60);
-  SkinButton(penButton_, IDC_PEN_BUTTON, 173, 172, L"pen_label", 0, 194, 148, 26);
-  SkinButton(mapButton_, IDC_MAP_BUTTON, 175, 174, L"map_label", 0, 244, 148, 26);
-  SkinButton(functionButton_, IDC_FUNCTION_BUTTON, 171, 170, L"function_label", 0, 294, 148, 26);
-  SkinButton(aboutButton_, IDC_ABOUT_BUTTON, 167, 166, L"about_label", 0, 344, 148, 26);
+  for (const PageButton& b : kPageButtons)
+    SkinButton(*ButtonOfPage(b.page), b.button, b.normal, b.highlighted, b.textKey, 0, b.y, 148, 26);
   minimiseButton_.onClick = [this] { CloseWindow(hwnd_); };
   closeButton_.onClick = [this] {
     if (DeviceMirror* current = devices_.Current()) linkClient_.SendSaveUserSetting(current->TabletHandle);
@@ -303,7 +335,7 @@ void CLantrelDlg::RemoveTrayIcon() {
   trayIconAdded_ = false;
 }
 
-void CLantrelDlg::LoadDevices() {
+void CLantrelDlg::ReadDevices() {
   for (std::unique_ptr<DeviceMirror>& mirror : devices_.TakeAll()) retiredDevices_.push_back(std::move(mirror));
   chooser_.RemoveAllLines();
   const uint32_t count = std::min(linkClient_.SendGetTabletCount(), kMaxTablets);
@@ -313,7 +345,12 @@ void CLantrelDlg::LoadDevices() {
     devices_.Add(BuildMirror(handle));
   }
   if (devices_.Count() > 0) devices_.Select(0);
+  penPage_.MakePicturesAhead(devices_.Current());
+  if (const DeviceMirror* current = devices_.Current()) MakeDevicePictureAhead(*current);
   ui::TraceStartup("tablets read");
+}
+
+void CLantrelDlg::ShowDevices() {
   FillChooser();
   UpdateDeviceView();
   ReleaseRetiredMirrors();
@@ -414,10 +451,18 @@ void CLantrelDlg::RefreshDesktopPreview() {
   if (mapPage_.Handle()) mapPage_.CaptureDesktop();
 }
 
+void CLantrelDlg::MakeDevicePictureAhead(const DeviceMirror& device) {
+  const uint32_t picture = DevicePictureResource(device.Info.VendorId, device.Info.ProductId);
+  RECT client{};
+  GetClientRect(Item(IDC_DEVICE_PICTURE), &client);
+  if (picture != 0 && client.right > 0 && client.bottom > 0) ui::MakeAhead({{picture, client.right, client.bottom}});
+}
+
 void CLantrelDlg::ShowDevicePicture() {
   devicePicture_ = 0;
   if (DeviceMirror* current = devices_.Current()) {
     devicePicture_ = DevicePictureResource(current->Info.VendorId, current->Info.ProductId);
+    MakeDevicePictureAhead(*current);
   }
   InvalidateRect(Item(IDC_DEVICE_PICTURE), nullptr, FALSE);
 }

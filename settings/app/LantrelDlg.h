@@ -69,6 +69,7 @@ class CLantrelDlg : public ui::Dialog, public MappingHost {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void MakeFirstPicturesAhead();
   void LoadMainLayout();
   void BuildMainBackground();
   void SkinButton(ui::CCustomButton& button, int id, uint32_t normal, uint32_t highlighted,
@@ -83,9 +84,12 @@ class CLantrelDlg : public ui::Dialog, public MappingHost {
   void ShowConnectionStatus();
   void AddTrayIcon();
   void RemoveTrayIcon();
-  void LoadDevices();
+  // The tablets' mirrors, read from the service; then shown.
+  void ReadDevices();
+  void ShowDevices();
   std::unique_ptr<DeviceMirror> BuildMirror(uint64_t tabletHandle);
   void FillChooser();
+  void MakeDevicePictureAhead(const DeviceMirror& device);
   void ShowDevicePicture();
   void DrawDevicePicture(HWND control, HDC dc);
   void RefreshDesktopPreview();
