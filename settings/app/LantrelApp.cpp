@@ -9,6 +9,7 @@
 #include "settings/ui/FontFace.h"
 #include "settings/ui/GdiplusSession.h"
 #include "settings/ui/Screen.h"
+#include "settings/ui/skin/PictureCache.h"
 #include "shared/core/ServiceMessages.h"
 #include "shared/win/WideText.h"
 
@@ -54,6 +55,7 @@ bool CLantrelApp::InitInstance(const wchar_t* commandLine) {
 }
 
 int CLantrelApp::ExitInstance() {
+  ui::StopMakingAhead();
   gdiplus_.reset();
   if (singleInstanceMutex_) CloseHandle(singleInstanceMutex_);
   singleInstanceMutex_ = nullptr;

@@ -8,12 +8,38 @@
 #include "settings/ui/PopupMenu.h"
 #include "settings/ui/skin/PictureCache.h"
 #include "settings/ui/Screen.h"
+#include "settings/ui/StartupTrace.h"
 #include "settings/ui/UiText.h"
 #include "shared/core/ServiceMessages.h"
 
 namespace corv {
 
 namespace {
+
+// The page buttons, from the top: page, button, normal and highlighted
+// pictures, language key, design y.
+struct PageButton {
+  int page;
+  int button;
+  uint32_t normal;
+  uint32_t highlighted;
+  const wchar_t* textKey;
+  int y;
+};
+constexpr PageButton kPageButtons[] = {{IDD_PEN_PAGE, IDC_PEN_BUTTON, 173, 172, L"pen_label", 194},
+                                       {IDD_MAP_PAGE, IDC_MAP_BUTTON, 175, 174, L"map_label", 244},
+                                       {IDD_FUNCTION_PAGE, IDC_FUNCTION_BUTTON, 171, 170, L"function_label", 294},
+                                       {IDD_ABOUT_PAGE, IDC_ABOUT_BUTTON, 167, 166, L"about_label", 344}};
+
+// The start-up trace's name for a page made.
+const char* PageMadeMark(int pageId) {
+  switch (pageId) {
+    case IDD_PEN_PAGE: return "pen page made";
+    case IDD_MAP_PAGE: return "mapping page made";
+    case IDD_FUNCTION_PAGE: return "function page made";
+    default: return "about page made";
+  }
+}
 
 // More tablets than anyone connects; a count beyond it is not believed.
 constexpr uint32_t kMaxTablets = 32;
@@ -74,6 +100,7 @@ BOOL CALLBACK VisitOwnWindow(HWND hwnd, LPARAM context) {
 
 CLantrelDlg::CLantrelDlg(bool startHidden)
     : Dialog(IDD_LANTREL_DIALOG), startHidden_(startHidden) {
+  MakeFirstPicturesAhead();
   icon_ = LoadIconW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(IDR_MAINFRAME));
   // The layout file is read through COM.
   comStarted_ = SUCCEEDED(CoInitialize(nullptr));
@@ -89,7 +116,23 @@ CLantrelDlg::~CLantrelDlg() {
   if (comStarted_) CoUninitialize();
 }
 
+void CLantrelDlg::MakeFirstPicturesAhead() {
+  // What the window's first paint shows, in the order it asks for it: the
+  // background at the size of the client area (the window less its thin
+  // edge), the buttons, the highlight of the pen page's button.
+  const ScreenSize screen = ui::PrimaryScreenSize();
+  RECT edge{};
+  AdjustWindowRectEx(&edge, WS_POPUP | WS_CLIPCHILDREN, FALSE, WS_EX_STATICEDGE);
+  ui::MakeAhead({{IDP_MAIN_BACKGROUND, ScaleDesignX(756, screen) - (edge.right - edge.left),
+                  ScaleDesignY(570, screen) - (edge.bottom - edge.top)},
+                 {IDP_MINIMISE},
+                 {IDP_CLOSE}});
+  for (const PageButton& b : kPageButtons) ui::MakeAhead({{b.normal}});
+  ui::MakeAhead({{kPageButtons[0].highlighted}});
+}
+
 bool CLantrelDlg::OnInitDialog() {
+  ui::TraceStartup("main window created");
   const LONG_PTR exStyle = GetWindowLongPtrW(hwnd_, GWL_EXSTYLE);
   SetWindowLongPtrW(hwnd_, GWL_EXSTYLE, (exStyle & ~WS_EX_APPWINDOW) | WS_EX_STATICEDGE);
   SendMessageW(hwnd_, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(icon_));
@@ -97,20 +140,26 @@ bool CLantrelDlg::OnInitDialog() {
   ui::ChooseLanguageFile(ui::AppFolder());
   // Waits for the service's pipe, starting the service when it is not there.
   linkClient_.OpenSettingsPipe();
+  ui::TraceStartup("settings pipe");
   monitors_.EnumerateMonitors(monitorSource_);
   LoadMainLayout();
+  // The tablets' settings are read before the pages are made, so that the
+  // pictures the tablet shows are being made meanwhile.
+  ReadDevices();
   CreatePages();
   AddTrayIcon();
+  ui::TraceStartup("tray icon");
   RECT r{};
   GetWindowRect(hwnd_, &r);
   SetWindowPos(hwnd_, nullptr, (GetSystemMetrics(SM_CXSCREEN) - (r.right - r.left)) / 2,
                (GetSystemMetrics(SM_CYSCREEN) - (r.bottom - r.top)) / 2, 0, 0,
                SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-  LoadDevices();
+  ShowDevices();
   if (startHidden_) {
     MoveWindow(hwnd_, 0, 0, 0, 0, TRUE);
     PostMessageW(hwnd_, WM_SYSCOMMAND, SC_MINIMIZE, 0);
   }
+  ui::TraceStartup("main window shown");
   return true;
 }
 
@@ -175,10 +224,8 @@ void CLantrelDlg::LoadMainLayout() {
     UpdateDeviceView();
   };
   place(IDC_DEVICE_PICTURE, 18, 82, 110, 60);
-  SkinButton(penButton_, IDC_PEN_BUTTON, 173, 172, L"pen_label", 0, 194, 148, 26);
-  SkinButton(mapButton_, IDC_MAP_BUTTON, 175, 174, L"map_label", 0, 244, 148, 26);
-  SkinButton(functionButton_, IDC_FUNCTION_BUTTON, 171, 170, L"function_label", 0, 294, 148, 26);
-  SkinButton(aboutButton_, IDC_ABOUT_BUTTON, 167, 166, L"about_label", 0, 344, 148, 26);
+  for (const PageButton& b : kPageButtons)
+    SkinButton(*ButtonOfPage(b.page), b.button, b.normal, b.highlighted, b.textKey, 0, b.y, 148, 26);
   minimiseButton_.onClick = [this] { CloseWindow(hwnd_); };
   closeButton_.onClick = [this] {
     if (DeviceMirror* current = devices_.Current()) linkClient_.SendSaveUserSetting(current->TabletHandle);
@@ -197,29 +244,77 @@ void CLantrelDlg::LoadMainLayout() {
   } catch (const ComError&) {
   }
   layout_ = std::make_unique<XmlPanelLayout>(*layoutFile_);
+  ui::TraceStartup("main window laid out");
 }
 
 void CLantrelDlg::CreatePages() {
-  const ScreenSize screen = ui::PrimaryScreenSize();
-  const int x = ScaleDesignX(156, screen);
-  const int y = ScaleDesignY(38, screen);
   // A repaired Wintab32 is a new library: the pen page loads it again.
   aboutPage_.onWintabReplaced = [this] { penPage_.ReloadWintab(); };
-  for (SettingsPage* page : std::initializer_list<SettingsPage*>{&penPage_, &mapPage_, &functionPage_, &aboutPage_}) {
-    if (!page->CreateModeless(hwnd_)) continue;
-    SetWindowPos(page->Handle(), nullptr, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    pages_.Add(static_cast<int>(page->TemplateId()), page->Handle());
-  }
+  // Only the page shown is made now; the other pages and the fine-mode
+  // overlay are made once the window has painted, or when they are first
+  // needed, whichever comes first.
   ShowPage(IDD_PEN_PAGE);
+  SetTimer(hwnd_, kMakeWindowsTimer, USER_TIMER_MINIMUM, nullptr);
 
+  // Made now, so that the service finds it from the start; its first text
+  // draws it.
   msgDisplay_.CreateBar();
   msgDisplay_.SetTextFont(L"Arial", 25);
   msgDisplay_.SetFillColor(0xFFFFFF00);
   msgDisplay_.SetLanguageFile(ui::LanguageFile());
-  msgDisplay_.Render();
   msgDisplay_.Hide();
+}
 
-  fineMode_.CreateModeless(nullptr);
+SettingsPage* CLantrelDlg::PageById(int pageId) {
+  switch (pageId) {
+    case IDD_PEN_PAGE: return &penPage_;
+    case IDD_MAP_PAGE: return &mapPage_;
+    case IDD_FUNCTION_PAGE: return &functionPage_;
+    case IDD_ABOUT_PAGE: return &aboutPage_;
+    default: return nullptr;
+  }
+}
+
+bool CLantrelDlg::MakePage(int pageId) {
+  if (pages_.PageOf(pageId)) return true;
+  SettingsPage* page = PageById(pageId);
+  if (!page) return false;
+  // Made as at start-up, without a tablet, and then given the current one:
+  // the page goes through the same steps whenever it is made.
+  DeviceMirror* device = page->Device();
+  page->SetDevice(nullptr);
+  if (!page->CreateModeless(hwnd_)) return false;
+  const ScreenSize screen = ui::PrimaryScreenSize();
+  SetWindowPos(page->Handle(), nullptr, ScaleDesignX(156, screen), ScaleDesignY(38, screen), 0, 0,
+               SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+  pages_.Add(pageId, page->Handle());
+  if (pageId == IDD_ABOUT_PAGE) {
+    ShowConnectionStatus();
+  } else if (device) {
+    page->SetDevice(device);
+  }
+  ui::TraceStartup(PageMadeMark(pageId));
+  return true;
+}
+
+void CLantrelDlg::MakeFineModeOverlay() {
+  if (!fineMode_.Handle()) fineMode_.CreateModeless(nullptr);
+}
+
+void CLantrelDlg::MakeNextWindow() {
+  // One a tick, each tried once here; one needed before its tick is made
+  // then.
+  constexpr int kMadeLater[] = {IDD_FINE_MODE, IDD_MAP_PAGE, IDD_FUNCTION_PAGE, IDD_ABOUT_PAGE};
+  if (madeLater_ >= std::size(kMadeLater)) {
+    KillTimer(hwnd_, kMakeWindowsTimer);
+    return;
+  }
+  const int window = kMadeLater[madeLater_++];
+  if (window == IDD_FINE_MODE) {
+    MakeFineModeOverlay();
+  } else {
+    MakePage(window);
+  }
 }
 
 void CLantrelDlg::AddTrayIcon() {
@@ -240,7 +335,7 @@ void CLantrelDlg::RemoveTrayIcon() {
   trayIconAdded_ = false;
 }
 
-void CLantrelDlg::LoadDevices() {
+void CLantrelDlg::ReadDevices() {
   for (std::unique_ptr<DeviceMirror>& mirror : devices_.TakeAll()) retiredDevices_.push_back(std::move(mirror));
   chooser_.RemoveAllLines();
   const uint32_t count = std::min(linkClient_.SendGetTabletCount(), kMaxTablets);
@@ -250,6 +345,12 @@ void CLantrelDlg::LoadDevices() {
     devices_.Add(BuildMirror(handle));
   }
   if (devices_.Count() > 0) devices_.Select(0);
+  penPage_.MakePicturesAhead(devices_.Current());
+  if (const DeviceMirror* current = devices_.Current()) MakeDevicePictureAhead(*current);
+  ui::TraceStartup("tablets read");
+}
+
+void CLantrelDlg::ShowDevices() {
   FillChooser();
   UpdateDeviceView();
   ReleaseRetiredMirrors();
@@ -276,8 +377,7 @@ void CLantrelDlg::FillChooser() {
 
 void CLantrelDlg::UpdateDeviceView() {
   DeviceMirror* current = devices_.Current();
-  aboutPage_.SetConnectionStatus(current != nullptr,
-                                 ui::LoadUiText(L"main_window", current ? L"connected" : L"disconnected"));
+  ShowConnectionStatus();
   if (current) {
     ShowWindow(Item(IDC_DEVICE_PICTURE), SW_SHOW);
     ShowWindow(penButton_.Handle(), SW_SHOW);
@@ -311,6 +411,11 @@ void CLantrelDlg::UpdateDeviceView() {
   devicePicture_ = 0;
 }
 
+void CLantrelDlg::ShowConnectionStatus() {
+  const bool connected = devices_.Current() != nullptr;
+  aboutPage_.SetConnectionStatus(connected, ui::LoadUiText(L"main_window", connected ? L"connected" : L"disconnected"));
+}
+
 ui::CCustomButton* CLantrelDlg::ButtonOfPage(int pageId) {
   switch (pageId) {
     case IDD_PEN_PAGE: return &penButton_;
@@ -323,7 +428,7 @@ ui::CCustomButton* CLantrelDlg::ButtonOfPage(int pageId) {
 
 void CLantrelDlg::ShowPage(int pageId) {
   const int shown = pages_.Current();
-  if (pageId == shown || !pages_.PageOf(pageId)) return;
+  if (pageId == shown || !MakePage(pageId)) return;
   KillTimer(hwnd_, kPreviewTimer);
   if (ui::CCustomButton* button = ButtonOfPage(shown)) button->SetHighlighted(false);
   // The mapping page shows a fresh preview from its first paint.
@@ -346,10 +451,18 @@ void CLantrelDlg::RefreshDesktopPreview() {
   if (mapPage_.Handle()) mapPage_.CaptureDesktop();
 }
 
+void CLantrelDlg::MakeDevicePictureAhead(const DeviceMirror& device) {
+  const uint32_t picture = DevicePictureResource(device.Info.VendorId, device.Info.ProductId);
+  RECT client{};
+  GetClientRect(Item(IDC_DEVICE_PICTURE), &client);
+  if (picture != 0 && client.right > 0 && client.bottom > 0) ui::MakeAhead({{picture, client.right, client.bottom}});
+}
+
 void CLantrelDlg::ShowDevicePicture() {
   devicePicture_ = 0;
   if (DeviceMirror* current = devices_.Current()) {
     devicePicture_ = DevicePictureResource(current->Info.VendorId, current->Info.ProductId);
+    MakeDevicePictureAhead(*current);
   }
   InvalidateRect(Item(IDC_DEVICE_PICTURE), nullptr, FALSE);
 }
@@ -395,6 +508,7 @@ void CLantrelDlg::ShowMainWindow() {
 }
 
 void CLantrelDlg::ShowFineModeOverlay(LPARAM state) {
+  MakeFineModeOverlay();
   if (!fineMode_.Handle()) return;
   if (state == 0) {
     fineMode_.HideOverlay();
@@ -583,6 +697,10 @@ LRESULT CLantrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         ReleaseRetiredMirrors();
         return 0;
       }
+      if (wParam == kMakeWindowsTimer) {
+        MakeNextWindow();
+        return 0;
+      }
       break;
     case WM_COMMAND:
       // Escape reaches here only when the dialog manager sends it; the
@@ -592,6 +710,7 @@ LRESULT CLantrelDlg::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_DESTROY:
       KillTimer(hwnd_, kPreviewTimer);
       KillTimer(hwnd_, kReleaseTimer);
+      KillTimer(hwnd_, kMakeWindowsTimer);
       RemoveTrayIcon();
       break;
     default:

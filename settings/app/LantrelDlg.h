@@ -42,6 +42,9 @@ class CLantrelDlg : public ui::Dialog, public MappingHost {
   static constexpr UINT kPreviewTimer = 1570;
   // Frees removed mirrors once no dialog or menu of ours runs its own loop.
   static constexpr UINT kReleaseTimer = 1571;
+  // Makes the windows not made yet, one a tick, once the window has nothing
+  // left to paint.
+  static constexpr UINT kMakeWindowsTimer = 1572;
 
   explicit CLantrelDlg(bool startHidden);
   ~CLantrelDlg() override;
@@ -66,16 +69,27 @@ class CLantrelDlg : public ui::Dialog, public MappingHost {
   LRESULT OnMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
  private:
+  void MakeFirstPicturesAhead();
   void LoadMainLayout();
   void BuildMainBackground();
   void SkinButton(ui::CCustomButton& button, int id, uint32_t normal, uint32_t highlighted,
                   const wchar_t* textKey, int x, int y, int width, int height);
   void CreatePages();
+  SettingsPage* PageById(int pageId);
+  // Makes the page when it is not made yet and gives it what it missed
+  // meanwhile; false when it cannot be made.
+  bool MakePage(int pageId);
+  void MakeFineModeOverlay();
+  void MakeNextWindow();
+  void ShowConnectionStatus();
   void AddTrayIcon();
   void RemoveTrayIcon();
-  void LoadDevices();
+  // The tablets' mirrors, read from the service; then shown.
+  void ReadDevices();
+  void ShowDevices();
   std::unique_ptr<DeviceMirror> BuildMirror(uint64_t tabletHandle);
   void FillChooser();
+  void MakeDevicePictureAhead(const DeviceMirror& device);
   void ShowDevicePicture();
   void DrawDevicePicture(HWND control, HDC dc);
   void RefreshDesktopPreview();
@@ -127,6 +141,7 @@ class CLantrelDlg : public ui::Dialog, public MappingHost {
   std::vector<std::unique_ptr<DeviceMirror>> retiredDevices_;
   uint32_t devicePicture_ = 0;  // PNG id of the current tablet's picture; 0 = none
   bool comStarted_ = false;
+  size_t madeLater_ = 0;  // windows that the make-windows timer went through
 };
 
 }  // namespace corv

@@ -63,16 +63,26 @@ bool CMsgDisplay::CreateBar() {
 
 void CMsgDisplay::SetTextFont(const wchar_t* face, float sizePixels) {
   font_.reset();
-  fontFamily_ = FamilyFor(face);
+  fontFamily_.reset();
+  requestedFace_ = face ? face : L"";
   emSize_ = sizePixels;
   fontStyle_ = Gdiplus::FontStyleBold;
+  textFace_.clear();
+  fontDue_ = true;
+}
+
+void CMsgDisplay::ResolveFont() {
+  if (!fontDue_) return;
+  fontDue_ = false;
+  fontFamily_ = FamilyFor(requestedFace_.c_str());
   textFace_ = FamilyName();
   if (fontFamily_) {
     font_ = std::make_unique<Gdiplus::Font>(fontFamily_.get(), emSize_, fontStyle_, Gdiplus::UnitPixel);
   }
 }
 
-std::wstring CMsgDisplay::FamilyName() const {
+std::wstring CMsgDisplay::FamilyName() {
+  ResolveFont();
   wchar_t name[LF_FACESIZE] = {};
   if (fontFamily_) fontFamily_->GetFamilyName(name);
   return name;
@@ -88,6 +98,7 @@ void CMsgDisplay::UseFamily(const std::wstring& name) {
 
 void CMsgDisplay::ShowText(const std::wstring& text) {
   text_ = text;
+  ResolveFont();
   // The face of SetTextFont whenever it has the letters; else one that has.
   if (!textFace_.empty()) UseFamily(ui::FaceShowing(textFace_.c_str(), text_));
   // The window text lets other programs (and tests) read what the bar shows.
@@ -97,6 +108,7 @@ void CMsgDisplay::ShowText(const std::wstring& text) {
 
 void CMsgDisplay::Render() {
   if (!hwnd_ || !memoryDc_) return;
+  if (!text_.empty()) ResolveFont();
   RECT client{};
   GetClientRect(hwnd_, &client);
   width_ = client.right - client.left;

@@ -33,10 +33,12 @@ class CMsgDisplay : public ui::Window {
   bool CreateBar();
   // Bold, in pixels; an unknown face falls back to the system's GUI face. A
   // text whose letters that face lacks (Chinese on a Latin face) is drawn in
-  // an installed face that has them.
+  // an installed face that has them. The family is looked for when the first
+  // text needs it: the look-up reads the system's fonts, which the start of
+  // the program does not wait for.
   void SetTextFont(const wchar_t* face, float sizePixels);
   // The family the current text is drawn in.
-  std::wstring FamilyName() const;
+  std::wstring FamilyName();
   void SetFillColor(Gdiplus::ARGB color) { fillColor_ = color; }
   // The language file whose "MENU" section translates the service's texts;
   // without one a text shows as it came.
@@ -55,6 +57,8 @@ class CMsgDisplay : public ui::Window {
 
  private:
   void OnCopyData(const COPYDATASTRUCT* data);
+  // Finds the family of SetTextFont once it is needed.
+  void ResolveFont();
   void UseFamily(const std::wstring& name);
   std::wstring Translate(const std::wstring& text) const;
 
@@ -63,7 +67,9 @@ class CMsgDisplay : public ui::Window {
   std::wstring languageFile_;
   int width_ = 0;
   int height_ = 0;
-  std::wstring textFace_;  // the family SetTextFont chose
+  std::wstring requestedFace_;  // as SetTextFont was given it
+  bool fontDue_ = false;        // SetTextFont's family not looked for yet
+  std::wstring textFace_;       // the family SetTextFont chose
   std::unique_ptr<Gdiplus::FontFamily> fontFamily_;
   std::unique_ptr<Gdiplus::Font> font_;
   float emSize_ = 25.0f;

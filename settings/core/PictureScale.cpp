@@ -69,13 +69,28 @@ bool ScalePicture(const uint8_t* source, int32_t sourceWidth, int32_t sourceHeig
   const Taps across = MakeTaps(sourceWidth, targetWidth);
   const Taps down = MakeTaps(sourceHeight, targetHeight);
 
-  // Rows first: each source row stretched to the target width, kept with 8
-  // bits below the colour step (at most 255 << 8, so 16 bits hold it).
+  // Rows first: a source row stretched to the target width, kept with 8 bits
+  // below the colour step (at most 255 << 8, so 16 bits hold it). Only the
+  // rows that the target row being made needs are kept: the rows a target
+  // row takes move down the picture with it, so a ring as long as the widest
+  // reach of one target row holds them all, and a picture costs no more
+  // memory than a few of its rows.
   const size_t rowValues = static_cast<size_t>(targetWidth) * 4;
-  std::vector<uint16_t> rows(rowValues * static_cast<size_t>(sourceHeight));
-  for (int32_t y = 0; y < sourceHeight; ++y) {
+  size_t ringRows = 1;
+  for (int32_t y = 0; y < targetHeight; ++y) {
+    const int32_t first = down.first[static_cast<size_t>(y)];
+    const int32_t count = down.count[static_cast<size_t>(y)];
+    const auto [lowest, highest] = std::minmax_element(down.index.begin() + first, down.index.begin() + first + count);
+    ringRows = std::max(ringRows, static_cast<size_t>(*highest - *lowest + 1));
+  }
+  std::vector<uint16_t> ring(rowValues * ringRows);
+  std::vector<int32_t> ringSource(ringRows, -1);  // the source row each ring row holds
+  const auto stretchedRow = [&](int32_t y) -> const uint16_t* {
+    const size_t slot = static_cast<size_t>(y) % ringRows;
+    uint16_t* out = ring.data() + slot * rowValues;
+    if (ringSource[slot] == y) return out;
+    ringSource[slot] = y;
     const uint8_t* in = source + static_cast<size_t>(y) * sourceWidth * 4;
-    uint16_t* out = rows.data() + static_cast<size_t>(y) * rowValues;
     for (int32_t x = 0; x < targetWidth; ++x) {
       int32_t b = 0, g = 0, r = 0, a = 0;
       const int32_t first = across.first[static_cast<size_t>(x)];
@@ -96,7 +111,8 @@ bool ScalePicture(const uint8_t* source, int32_t sourceWidth, int32_t sourceHeig
       o[2] = static_cast<uint16_t>((r + kRound) >> kShift);
       o[3] = static_cast<uint16_t>((a + kRound) >> kShift);
     }
-  }
+    return out;
+  };
   // Then columns: each target row a weighted sum of whole stretched rows
   // (at most (255 << 8) x kOne, inside 31 bits).
   std::vector<int32_t> sum(rowValues);
@@ -105,7 +121,7 @@ bool ScalePicture(const uint8_t* source, int32_t sourceWidth, int32_t sourceHeig
     const int32_t first = down.first[static_cast<size_t>(y)];
     const int32_t count = down.count[static_cast<size_t>(y)];
     for (int32_t k = first; k < first + count; ++k) {
-      const uint16_t* row = rows.data() + static_cast<size_t>(down.index[static_cast<size_t>(k)]) * rowValues;
+      const uint16_t* row = stretchedRow(down.index[static_cast<size_t>(k)]);
       const int32_t w = down.weight[static_cast<size_t>(k)];
       int32_t* total = sum.data();
       for (size_t i = 0; i < rowValues; ++i) total[i] += w * row[i];

@@ -26,6 +26,18 @@ bool BitmapImage::Create(int32_t width, int32_t height) {
   return true;
 }
 
+bool BitmapImage::CopyFrom(const BitmapImage& other) {
+  if (&other == this) return !IsNull();
+  if (other.IsNull() || !Create(other.width_, other.height_)) {
+    Destroy();
+    return false;
+  }
+  GdiFlush();
+  CopyMemory(bits_, other.bits_, static_cast<size_t>(width_) * height_ * 4);
+  premultiplied_ = other.premultiplied_;
+  return true;
+}
+
 void BitmapImage::Destroy() {
   if (bitmap_) DeleteObject(bitmap_);
   bitmap_ = nullptr;

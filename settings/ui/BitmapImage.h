@@ -18,6 +18,9 @@ class BitmapImage {
 
   // A zeroed (transparent black) image; false when the system refuses it.
   bool Create(int32_t width, int32_t height);
+  // A copy of other's pixels (premultiplied as other is); false, leaving
+  // this image empty, when other is empty or the system refuses the copy.
+  bool CopyFrom(const BitmapImage& other);
   void Destroy();
 
   bool IsNull() const { return bitmap_ == nullptr; }

@@ -10,6 +10,7 @@
 #include "settings/pages/SystemFolders.h"
 #include "settings/ui/GdiObject.h"
 #include "settings/ui/UiText.h"
+#include "settings/ui/skin/PictureCache.h"
 #include "settings/ui/skin/PngResource.h"
 #include "shared/core/WireText.h"
 #include "shared/win/WideText.h"
@@ -22,6 +23,9 @@ namespace {
 constexpr UINT kPenPageTemplate = 135;
 constexpr UINT kFunctionMenu = 186;
 constexpr uint32_t kBoxPicture = 182;
+constexpr uint32_t kLowerArrow = 162;
+constexpr uint32_t kUpperArrow = 164;
+constexpr uint32_t kComboBackground = 190;
 constexpr uint32_t kDefaultBackground = 192;
 constexpr uint32_t kDvcNormalPressure = 15;
 
@@ -106,13 +110,13 @@ bool CPenSettingDlg::OnInitDialog() {
     ui::CCustomComboBox& comboBox;
     int id;
     uint32_t icon;
-  } buttons[] = {{lowerButton_, kLowerButton, 162}, {upperButton_, kUpperButton, 164}};
+  } buttons[] = {{lowerButton_, kLowerButton, kLowerArrow}, {upperButton_, kUpperButton, kUpperArrow}};
   for (const auto& button : buttons) {
     button.comboBox.Attach(hwnd_, button.id);
     button.comboBox.onClick = [&comboBox = button.comboBox] { comboBox.ShowMenu(); };
     button.comboBox.LoadMenuItems(kFunctionMenu, 32779, kPenPageTemplate);
     ui::LoadPngImage(button.comboBox.iconImage, button.icon);
-    ui::LoadPngImage(button.comboBox.backgroundImage, 190);
+    ui::LoadPngImage(button.comboBox.backgroundImage, kComboBackground);
   }
   LoadWintab();
   OpenPenContext();
@@ -139,6 +143,11 @@ bool CPenSettingDlg::ShowsPen() const {
   return Device() && PenPageBackground(Device()->Info.VendorId, Device()->Info.ProductId) != 0;
 }
 
+void CPenSettingDlg::MakePicturesAhead(const DeviceMirror* device) const {
+  ui::MakeAhead({{kLowerArrow}, {kComboBackground}, {kUpperArrow}});
+  if (device) MakeBackgroundAhead(PenPageBackground(device->Info.VendorId, device->Info.ProductId));
+}
+
 // No tablet, or one of a vendor the page does not show: nothing of another
 // tablet stays on screen.
 void CPenSettingDlg::ShowNothing() {
@@ -160,10 +169,7 @@ void CPenSettingDlg::ShowDevice(DeviceMirror& device) {
     return;
   }
   const uint32_t background = PenPageBackground(device.Info.VendorId, device.Info.ProductId);
-  if (background != backgroundId_) {
-    backgroundId_ = background;
-    BuildBackground();
-  }
+  if (background != backgroundId_) ChangeBackground(background);
   ShowKeyFunction(1);
   ShowKeyFunction(2);
   const wire::PenInfoRecord& pen = device.PenInfo;

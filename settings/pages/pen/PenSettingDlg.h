@@ -65,6 +65,10 @@ class CPenSettingDlg : public SettingsPage, public ui::ComboCommandTarget {
   // the library.
   void ReloadWintab();
 
+  // The pictures the page shows for this tablet (or none), made ahead of
+  // its first paint.
+  void MakePicturesAhead(const DeviceMirror* device) const;
+
   uint32_t LastPressure() const { return lastPressure_; }
   const CurveValues& Curve() const { return curve_; }
 

@@ -79,6 +79,21 @@ bool CCustomDialogEx::BuildBackground() {
   return built;
 }
 
+void CCustomDialogEx::ChangeBackground(uint32_t backgroundId) {
+  backgroundId_ = backgroundId;
+  patternBrush_.Reset();
+  backgroundDue_ = true;
+  MakeBackgroundAhead(backgroundId_);
+  if (hwnd_) InvalidateRect(hwnd_, nullptr, TRUE);
+}
+
+void CCustomDialogEx::MakeBackgroundAhead(uint32_t backgroundId) const {
+  if (backgroundId == 0) return;
+  const ScreenSize screen = PrimaryScreenSize();
+  MakeAhead({{backgroundId, ScaleDesignX(static_cast<int32_t>(designWidth_), screen),
+              ScaleDesignY(static_cast<int32_t>(designHeight_), screen)}});
+}
+
 bool CCustomDialogEx::RenderBackground() {
   backgroundDue_ = false;
   patternBrush_.Reset();

@@ -24,6 +24,12 @@ class CCustomDialogEx : public Dialog {
   // Renders the background picture at the page's scaled size into the
   // pattern brush; false when there is no picture to show.
   bool BuildBackground();
+  // Another background picture: made meanwhile on the picture thread
+  // (PictureCache.h) and taken at the page's next paint.
+  void ChangeBackground(uint32_t backgroundId);
+  // Has that thread make a background picture at the page's size, ahead of
+  // the page showing it.
+  void MakeBackgroundAhead(uint32_t backgroundId) const;
 
   // The background brush, built first when it is due: a page that is never
   // shown never renders its picture.

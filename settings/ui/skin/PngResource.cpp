@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "settings/ui/skin/PictureCache.h"
+
 namespace corv::ui {
 
 namespace {
@@ -76,6 +78,14 @@ int LoadPngResource(UINT resourceId, std::unique_ptr<Gdiplus::Bitmap>& image) {
 }
 
 int LoadPngImage(BitmapImage& image, UINT resourceId) {
+  // Copying a picture costs a small part of decoding it again.
+  if (const std::shared_ptr<const BitmapImage> decoded = CachedPicture(resourceId))
+    return image.CopyFrom(*decoded) ? kPngLoaded : kPngMissing;
+  // Not a picture: decoded once more to tell why.
+  return DecodePngImage(image, resourceId);
+}
+
+int DecodePngImage(BitmapImage& image, UINT resourceId) {
   image.Destroy();
   IStream* stream = OpenResourceStream(resourceId);
   if (!stream) return kPngMissing;

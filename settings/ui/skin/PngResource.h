@@ -29,9 +29,12 @@ enum PngLoadResult : int {
 // released before returning). On failure image is left empty.
 int LoadPngResource(UINT resourceId, std::unique_ptr<Gdiplus::Bitmap>& image);
 
-// Decodes a PNG resource into a 32-bit image with premultiplied colours; any
-// picture the image held before is released first.
+// A PNG resource as a 32-bit image with premultiplied colours; any picture
+// the image held before is released first. The resource is decoded once for
+// the program (PictureCache.h) and copied into the image.
 int LoadPngImage(BitmapImage& image, UINT resourceId);
+// Decodes a PNG resource into the image, as LoadPngImage does, every time.
+int DecodePngImage(BitmapImage& image, UINT resourceId);
 
 // Draws a picture stretched over (x, y, width, height) of dc with GDI+.
 bool DrawPictureStretched(HDC dc, Gdiplus::Image& picture, int32_t x, int32_t y, int32_t width,

@@ -577,6 +577,51 @@ TEST_F(LantrelWithModeSwitchKey, MappingPageChoicesAreSentAndSaved) {
   SaveScreenshot(ScriptedService::ProgramFolder() + L"lantrel_mapping_page.bmp");
 }
 
+// Lantrel started with the tablet already plugged in, as after a log-on: the
+// pages it shows later are made after its first paint, from the tablet it
+// read at its start.
+class LantrelStartedWithTablet : public LantrelWithModeSwitchKey {
+ protected:
+  void SetUp() override {
+    BeforeServiceStarts();
+    ASSERT_TRUE(service.Start());
+    ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+    ASSERT_TRUE(lantrel.Start());
+    ASSERT_TRUE(WaitUntil([] { return MainWindow() != nullptr; }, 20000));
+    main = MainWindow();
+    ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
+  }
+};
+
+TEST_F(LantrelStartedWithTablet, PagesShownLaterShowTheTabletReadAtStartAndSendItsChanges) {
+  constexpr int kFunctionButton = 1027, kAboutButton = 1025, kStrip = 1054, kTabs = 1114;
+  // The mapping page: pen mode and the right hand, as the user file holds;
+  // a choice there reaches the service.
+  const HWND mapping = OpenMappingPage(main);
+  ASSERT_NE(mapping, nullptr);
+  EXPECT_TRUE(IsWindowVisible(GetDlgItem(mapping, 1069)));
+  EXPECT_EQ(SendMessageW(GetDlgItem(mapping, 1069), BM_GETCHECK, 0, 0), BST_CHECKED);
+  EXPECT_EQ(SendMessageW(GetDlgItem(mapping, 1042), BM_GETCHECK, 0, 0), BST_CHECKED);
+  SavedFile userFile(appData.File(L"Ostvale\\config_user.xml"));
+  PostMessageW(GetDlgItem(mapping, 1070), BM_CLICK, 0, 0);
+  EXPECT_TRUE(WaitUntil([&] { return SavedValue(userFile.Now(), "TabletWorkMode") == "0"; }, 5000));
+
+  // The function page: the one profile, and one tab for the express keys,
+  // the only keys of the model.
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(kFunctionButton, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(main, kFunctionButton)));
+  HWND keys = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (keys = ChildWith(main, kStrip)) != nullptr && IsWindowVisible(keys); }, 5000));
+  EXPECT_EQ(SendMessageW(GetDlgItem(keys, kStrip), LVM_GETITEMCOUNT, 0, 0), 1);
+  EXPECT_EQ(SendMessageW(GetDlgItem(keys, kTabs), TCM_GETITEMCOUNT, 0, 0), 1);
+
+  // The about page: connected.
+  PostMessageW(main, WM_COMMAND, MAKEWPARAM(kAboutButton, BN_CLICKED),
+               reinterpret_cast<LPARAM>(GetDlgItem(main, kAboutButton)));
+  EXPECT_TRUE(WaitUntil([&] { return StatusText(main) == LanguageText(L"main_window", L"connected"); }, 5000))
+      << StatusText(main);
+}
+
 BOOL CALLBACK FindWorkAreaDialog(HWND hwnd, LPARAM result) {
   if (IsWindowVisible(hwnd) && GetDlgItem(hwnd, 1158) && GetDlgItem(hwnd, 1135)) {
     *reinterpret_cast<HWND*>(result) = hwnd;
@@ -1191,11 +1236,11 @@ TEST_F(LantrelWithModeSwitchKey, ProfileAddedForAProgramSetsItsExpressKeyAndIsRe
   ASSERT_NE(witness.Window(), nullptr);
   ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
   ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1; }, 10000));
-  HWND page = ChildWith(main, kStrip);
-  ASSERT_NE(page, nullptr);
+  // The page is made when it is first shown, if not before.
   PostMessageW(main, WM_COMMAND, MAKEWPARAM(kFunctionButton, BN_CLICKED),
                reinterpret_cast<LPARAM>(GetDlgItem(main, kFunctionButton)));
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(page) != FALSE; }, 5000));
+  HWND page = nullptr;
+  ASSERT_TRUE(WaitUntil([&] { return (page = ChildWith(main, kStrip)) != nullptr && IsWindowVisible(page); }, 5000));
 
   // Add: the chooser lists the running witness; picked and confirmed, it
   // becomes the second profile, saved with its path.

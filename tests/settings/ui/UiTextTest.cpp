@@ -63,6 +63,36 @@ TEST_F(UiTextTest, LookupGivesTheTextOrEmpty) {
   EXPECT_EQ(LoadUiText(L"main_window", L"ok"), L"");
 }
 
+// Texts are read a section at a time and kept; each still reads as the
+// system's own lookup of that key reads it, and choosing the file again reads
+// it again.
+TEST_F(UiTextTest, KeptSectionsReadAsTheSystemLookupDoes) {
+  const std::wstring folder = TempFolder(L"corv-uitext-sections");
+  const std::wstring path = WriteLanguageFolder(
+      folder,
+      L"; a comment\r\n[main_window]\r\n  padded  =  Gut  \r\nquoted=\"Gut\"\r\nhalf=\"Gut\r\n"
+      L"single='Gut'\r\nempty=\r\nEquals=a=b\r\ntwice=first\r\ntwice=second\r\nnovalue\r\n"
+      L"[MENU]\r\nexit=Beenden\r\n[main_window]\r\nlater=spaeter\r\n");
+  ChooseLanguageFile(folder, 1031);
+  const struct {
+    const wchar_t* section;
+    const wchar_t* key;
+  } keys[] = {{L"main_window", L"padded"}, {L"main_window", L"quoted"}, {L"main_window", L"half"},
+              {L"main_window", L"single"}, {L"main_window", L"empty"},  {L"main_window", L"equals"},
+              {L"MAIN_WINDOW", L"twice"},  {L"main_window", L"novalue"}, {L"main_window", L"later"},
+              {L"menu", L"EXIT"},          {L"MENU", L"missing"}};
+  for (const auto& k : keys) {
+    wchar_t expected[kUiTextUnits] = {};
+    GetPrivateProfileStringW(k.section, k.key, L"", expected, kUiTextUnits, path.c_str());
+    EXPECT_EQ(LoadUiText(k.section, k.key), expected) << k.section << "/" << k.key;
+  }
+  EXPECT_EQ(LoadUiText(L"main_window", L"padded"), L"Gut");
+
+  WriteLanguageFolder(folder, L"[main_window]\r\npadded=Neu\r\n");
+  ChooseLanguageFile(folder, 1031);
+  EXPECT_EQ(LoadUiText(L"main_window", L"padded"), L"Neu");
+}
+
 TEST_F(UiTextTest, EveryLanguageFileHoldsEveryKeyTheProgramReads) {
   const wchar_t* files[] = {L"English", L"Chinesesimplified", L"ChineseTranditional", L"Japanese",
                             L"German", L"French", L"Korean", L"Russian", L"Spanish", L"Italian"};
