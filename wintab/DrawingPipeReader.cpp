@@ -57,6 +57,7 @@ void DrawingPipeReader::ReadNotifications() {
       // Alertable, so that unloading can end the thread from here.
       while (WaitForSingleObjectEx(m_ReadDone.get(), INFINITE, TRUE) == WAIT_IO_COMPLETION) {
       }
+      if (m_Unloading.load(std::memory_order_acquire)) AwaitUnload();
       done = GetOverlappedResult(m_Pipe.get(), &m_Overlapped, &read, FALSE);
     }
     if (!done && GetLastError() == ERROR_MORE_DATA) {
@@ -118,9 +119,14 @@ bool DrawingPipeReader::StopForUnload(DWORD timeoutMs) {
   return true;
 }
 
+void DrawingPipeReader::AwaitUnload() {
+  for (;;) SleepEx(INFINITE, TRUE);
+}
+
 bool DrawingPipeReader::EndThread(DWORD timeoutMs) {
   // The thread runs both APCs at its next alertable wait, one after the
   // other, without returning to this library in between.
+  m_Unloading.store(true, std::memory_order_release);
   const PAPCFUNC setEvent = KernelApc("SetEvent");
   const PAPCFUNC exitThread = KernelApc("ExitThread");
   if (setEvent == nullptr || exitThread == nullptr ||

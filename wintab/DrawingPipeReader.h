@@ -6,6 +6,8 @@
 
 #include <windows.h>
 
+#include <atomic>
+
 #include "shared/core/DrawProtocol.h"
 #include "shared/win/ScopedHandle.h"
 
@@ -40,6 +42,11 @@ class DrawingPipeReader {
   void Dispatch(const DrawNotification& notification);
   // Makes the thread leave the library (through two APCs) and waits for it.
   bool EndThread(DWORD timeoutMs);
+  // Once the library is being unloaded: waits where nothing but those APCs
+  // can end the wait. An alertable wait on a signalled event returns without
+  // running them (under Wine), so with its pipe full the thread would
+  // otherwise go on reading.
+  [[noreturn]] static void AwaitUnload();
 
   WintabLibrary& m_Library;
   ScopedHandle m_Pipe;  // empty while the service is gone
@@ -47,6 +54,7 @@ class DrawingPipeReader {
   DWORD m_ThreadId = 0;
   ScopedHandle m_ReadDone;  // event of the overlapped read
   ScopedHandle m_LeftLibrary;
+  std::atomic<bool> m_Unloading{false};
   OVERLAPPED m_Overlapped = {};
   DrawNotification m_Record = {};
 };

@@ -113,9 +113,14 @@ void WintabLibrary::Detach(bool processEnding) {
   CloseOwnContexts(processEnding);
   if (processEnding) return;  // the system releases the rest; other threads are gone already
   if (!m_Reader.StopForUnload(kUnloadWaitMs)) {
-    // It may still touch the view and the handles: leave them open.
+    // It may still touch the view and the handles, and it still runs this
+    // library's code: leave them open, and the library in memory for the
+    // rest of the process.
     m_Section.release();
     m_Mutex.release();
+    HMODULE self = nullptr;
+    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
+                       reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(&Library)), &self);
     return;
   }
   if (m_View != nullptr) UnmapViewOfFile(m_View);

@@ -4,12 +4,16 @@
 #include <gtest/gtest.h>
 #include <windows.h>
 
+#include <atomic>
 #include <chrono>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "service/wintablink/DrawingProtocol.h"
@@ -612,6 +616,59 @@ TEST_F(WintabLinkTest, UnloadingWhileTheReaderIsBlocked) {
   }
   EXPECT_EQ(lines[3], "UNLOADED");
   EXPECT_EQ(OpenContexts(), before);  // every unload closed its context
+  Play(0xA0, 1, 1, 0);
+}
+
+// Runs a client that unloads the library at a go event, once it is ready and
+// `meanwhile` has begun; its output lines go to lines. The exit code, or -1
+// when it hung (a crash hangs in Wine's debugger).
+int RunUnloadingClient(const std::wstring& mode, const std::function<void()>& meanwhile,
+                       std::vector<std::string>& lines) {
+  PreferOurLibraryInChildren();
+  const NamedEvent ready(L"CorvUnloadReady");
+  const NamedEvent go(L"CorvUnloadGo");
+  ClientProcess client(mode + L" " + ready.Name + L" " + go.Name);
+  if (WaitForSingleObject(ready.Handle, 20000) != WAIT_OBJECT_0) return -1;
+  meanwhile();
+  SetEvent(go.Handle);
+  const int exitCode = client.Wait(30000);
+  lines = client.Lines();
+  return exitCode;
+}
+
+// Under a stream of pen data the reader may never find its pipe empty: the
+// library must still take its reader thread with it when it is unloaded,
+// at once and for good, and load again afterwards.
+TEST_F(WintabLinkTest, UnloadingWhileNotificationsPourIn) {
+  std::atomic<bool> flooding{true};
+  std::thread flood;
+  std::vector<std::string> lines;
+  const int exitCode = RunUnloadingClient(L"unload-flooded", [&] {
+    flood = std::thread([&] {
+      for (uint16_t i = 0; flooding; ++i) Play(0xA1, i, 100, 500);
+    });
+  }, lines);
+  flooding = false;
+  if (flood.joinable()) flood.join();
+  ASSERT_EQ(exitCode, 0) << "the client hung or crashed while unloading";
+  ASSERT_EQ(lines.size(), 2u);
+  unsigned long long unloadMs = 0;
+  ASSERT_EQ(std::sscanf(lines[0].c_str(), "UNLOAD %llu", &unloadMs), 1) << lines[0];
+  EXPECT_LT(unloadMs, 1000u) << "the reader did not leave while the pipe stayed full";
+  EXPECT_NE(lines[1], "OPEN 0");
+  Play(0xC0, 1, 1, 0);
+}
+
+// A reader that cannot be stopped in time (the system has not run it for
+// the whole wait) keeps the library's code in memory: it goes on later
+// without taking its program down.
+TEST_F(WintabLinkTest, UnloadingWhileTheReaderCannotRun) {
+  std::vector<std::string> lines;
+  // A notification waits for the held reader: when it runs again its wait
+  // ends on the read, not on the unload.
+  EXPECT_EQ(RunUnloadingClient(L"unload-stuck", [&] { Play(0xA0, 1, 1, 0); }, lines), 0)
+      << "the client hung or crashed once its reader ran again";
+  EXPECT_EQ(lines, std::vector<std::string>{"ALIVE"});
   Play(0xA0, 1, 1, 0);
 }
 

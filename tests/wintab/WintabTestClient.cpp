@@ -4,6 +4,10 @@
 //       messages, report proximity, cursor changes and packets until done
 //   leave-open <ready event> <done event>   open a context and exit without closing it
 //   unload                              unload while the reader is blocked, load again
+//   unload-flooded <ready> <go>         open a context; at go (notifications pour
+//       in) unload and report how long it took, live on a moment, load again
+//   unload-stuck <held> <go>            hold the reader; at go (a notification
+//       waits for it) unload, then let the reader run again
 //   follow <ready> <start> <done> <stall ms>   drain the queue on every WT_PACKET;
 //       at start freeze the whole process for the stall (0: never), as a
 //       program saving a file or collecting garbage does; at done report
@@ -365,12 +369,82 @@ int Unload() {
   return 0;
 }
 
+// The library is unloaded while notifications keep its pipe full, so that its
+// reader never waits on an empty pipe: it must still be gone when
+// FreeLibrary returns, and never run again.
+int UnloadFlooded(const wchar_t* readyName, const wchar_t* goName) {
+  const ScopedHandle ready(OpenEventW(EVENT_MODIFY_STATE, FALSE, readyName));
+  const ScopedHandle go(OpenEventW(SYNCHRONIZE, FALSE, goName));
+  if (!ready || !go) return 3;
+  if (!g_Wintab.Load()) return 4;
+  HWND window = CreateClientWindow();
+  // Ten contexts: the reader posts ten messages a notification and falls
+  // behind the flood.
+  for (int i = 0; i < 10; ++i) {
+    if (OpenDrawingContext(window) == nullptr) return 5;
+  }
+  SetEvent(ready.get());
+  if (WaitForSingleObject(go.get(), 20000) != WAIT_OBJECT_0) return 6;
+  Sleep(200);  // the reader is busy with the flood
+  const ULONGLONG start = GetTickCount64();
+  if (!FreeLibrary(g_Wintab.Module)) return 7;
+  Print("UNLOAD %llu\n", GetTickCount64() - start);
+  DestroyWindow(window);
+  // A reader left running in the unloaded library would crash the process now.
+  const ULONGLONG until = GetTickCount64() + 500;
+  while (GetTickCount64() < until) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(10);
+  }
+  if (!g_Wintab.Load()) return 8;
+  window = CreateClientWindow();
+  Print("OPEN %d\n", static_cast<int>(reinterpret_cast<intptr_t>(OpenDrawingContext(window))));
+  return 0;
+}
+
+// The reader is held (as a thread the system does not schedule for seconds
+// would be) while the library unloads: the unload gives up waiting for it,
+// and the reader must not run into unloaded code when it goes on.
+int UnloadStuck(const wchar_t* heldName, const wchar_t* goName) {
+  const ScopedHandle heldEvent(OpenEventW(EVENT_MODIFY_STATE, FALSE, heldName));
+  const ScopedHandle go(OpenEventW(SYNCHRONIZE, FALSE, goName));
+  if (!heldEvent || !go) return 3;
+  const std::vector<DWORD> before = ThreadIds();
+  if (!g_Wintab.Load()) return 4;
+  const HWND window = CreateClientWindow();
+  if (OpenDrawingContext(window) == nullptr) return 5;
+  if (!WaitForNewThreadInAlertableWait(before, 10000)) return 8;
+  std::vector<ScopedHandle> held;
+  for (DWORD id : ThreadIds()) {
+    if (std::find(before.begin(), before.end(), id) != before.end()) continue;
+    ScopedHandle thread(OpenThread(THREAD_SUSPEND_RESUME, FALSE, id));
+    if (thread && SuspendThread(thread.get()) != static_cast<DWORD>(-1)) held.push_back(std::move(thread));
+  }
+  if (held.empty()) return 9;
+  SetEvent(heldEvent.get());
+  if (WaitForSingleObject(go.get(), 20000) != WAIT_OBJECT_0) return 6;
+  if (!FreeLibrary(g_Wintab.Module)) return 7;
+  DestroyWindow(window);
+  for (const ScopedHandle& thread : held) ResumeThread(thread.get());
+  const ULONGLONG until = GetTickCount64() + 500;
+  while (GetTickCount64() < until) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    Sleep(10);
+  }
+  Print("ALIVE\n");
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
   if (argc >= 4 && std::wcscmp(argv[1], L"draw") == 0) return Draw(argv[2], argv[3], true);
   if (argc >= 4 && std::wcscmp(argv[1], L"leave-open") == 0) return Draw(argv[2], argv[3], false);
   if (argc >= 2 && std::wcscmp(argv[1], L"unload") == 0) return Unload();
+  if (argc >= 4 && std::wcscmp(argv[1], L"unload-flooded") == 0) return UnloadFlooded(argv[2], argv[3]);
+  if (argc >= 4 && std::wcscmp(argv[1], L"unload-stuck") == 0) return UnloadStuck(argv[2], argv[3]);
   if (argc >= 6 && std::wcscmp(argv[1], L"follow") == 0) {
     return FollowProgram(argv[2], argv[3], argv[4], static_cast<DWORD>(_wtoi(argv[5])));
   }
