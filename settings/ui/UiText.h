@@ -1,7 +1,9 @@
 // Texts of the user interface come from the language file chosen once from
-// the user's UI language. Each lookup reads into a buffer of 100 units, so a
-// text holds at most 99 characters; a missing file, section or key gives the
-// empty text.
+// the user's UI language. A section is read whole at its first lookup and
+// kept until a file is chosen again, so lookups are user-interface thread
+// only. A text holds at most 99 characters (kUiTextUnits less its end), as a
+// lookup into a buffer of 100 units would give it; a missing file, section or
+// key gives the empty text.
 #pragma once
 
 #include <windows.h>
