@@ -6,6 +6,7 @@
 #include <commctrl.h>
 
 #include "settings/ui/GdiplusSession.h"
+#include "settings/ui/skin/PictureCache.h"
 
 namespace {
 
@@ -16,7 +17,12 @@ class ProgramEnvironment : public testing::Environment {
     InitCommonControlsEx(&controls);
     gdiplus_ = new corv::ui::GdiplusSession;
   }
-  void TearDown() override { delete gdiplus_; }
+  // The picture thread ends first: a picture it is still making would
+  // otherwise be decoded after GDI+ has gone.
+  void TearDown() override {
+    corv::ui::StopMakingAhead();
+    delete gdiplus_;
+  }
 
  private:
   corv::ui::GdiplusSession* gdiplus_ = nullptr;

@@ -1,9 +1,27 @@
 // Shared set-up of the settings UI tests: GDI+ started once, English texts.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <windows.h>
 
+#include "settings/ui/GdiplusSession.h"
+
 namespace corv::test {
+
+// What every Wine test executable of the settings application's windows
+// registers for its whole run: the common controls, GDI+ and the English
+// language file.
+class WineUiEnvironment : public ::testing::Environment {
+ public:
+  void SetUp() override;
+  // Ends the picture thread before GDI+: a picture it is still making would
+  // otherwise be decoded after GDI+ has gone.
+  void TearDown() override;
+
+ private:
+  ui::GdiplusSession* gdiplus_ = nullptr;
+};
 
 // Pumps messages for up to milliseconds, or until done() is true.
 template <typename Done>
