@@ -53,6 +53,13 @@ const BitmapImage& CCustomButton::Backdrop() const {
 
 void CCustomButton::SetHighlighted(bool highlighted) {
   highlighted_ = highlighted;
+  // The owner's clearing ends a press's highlight too: the leave notice that
+  // would end it is lost when a modal dialog takes the mouse, or never comes
+  // while the pointer rests on the button.
+  if (!highlighted) {
+    pointerHighlight_ = false;
+    trackingLeave_ = false;  // a lost notice: the next press asks again
+  }
   Redraw();
 }
 

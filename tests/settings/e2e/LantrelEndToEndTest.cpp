@@ -932,6 +932,113 @@ void SavePagesAndKeyStrokeDialog(HWND main, const std::wstring& language) {
   EXPECT_TRUE(WaitUntil([&] { return DialogWith(1129) == nullptr; }, 10000));
 }
 
+// What a control of the window shows once the window is settled.
+std::vector<uint32_t> ControlPixels(HWND window, int id) {
+  const WindowShot shot = SettledShot(window);
+  const RECT r = shot.PlaceOf(GetDlgItem(window, id));
+  std::vector<uint32_t> pixels;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) pixels.push_back(shot.At(x, y));
+  return pixels;
+}
+
+// The pointer moved there as a hand moves it, over what lies between.
+void GlideTo(POINT to) {
+  POINT from{};
+  GetCursorPos(&from);
+  constexpr int kSteps = 12;
+  for (int i = 1; i <= kSteps; ++i) {
+    INPUT input{};
+    input.type = INPUT_MOUSE;
+    const int x = from.x + (to.x - from.x) * i / kSteps, y = from.y + (to.y - from.y) * i / kSteps;
+    input.mi.dx = x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+    input.mi.dy = y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE;
+    SendInput(1, &input, sizeof input);
+    Sleep(15);
+  }
+}
+
+void ClickControl(HWND window, int id) {
+  RECT r{};
+  GetWindowRect(GetDlgItem(window, id), &r);
+  GlideTo({(r.left + r.right) / 2, (r.top + r.bottom) / 2});
+  ClickAt((r.left + r.right) / 2, (r.top + r.bottom) / 2);
+}
+
+// The shown page is the one that has the control.
+bool PageWithShown(HWND main, int id) {
+  const HWND page = ShownPage(main);
+  return page && GetDlgItem(page, id) != nullptr;
+}
+
+// Two ways a page button used to stay highlighted beside the button of the
+// page shown: a click whose pointer stays on the button while another page
+// comes, and a click before a modal dialog took the mouse.
+TEST_F(LantrelWithScriptedService, OnlyTheButtonOfThePageShownIsHighlighted) {
+  constexpr int kMapButton = 1048, kFunctionButton = 1027, kAboutButton = 1025;
+  constexpr int kDiagnose = 1036, kLowerPenButton = 1058, kAreaChoice = 1072;
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
+  ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t2", "6a2e")));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 2; }, 10000));
+  ASSERT_TRUE(WaitUntil([&] { return PageWithShown(main, kLowerPenButton) && Painted(main); }, 10000));
+  SetForegroundWindow(main);
+  RECT window{};
+  GetWindowRect(main, &window);
+  const POINT away{window.right + 20, window.bottom + 20};  // off the window
+  MouseTo(away);
+  const std::vector<uint32_t> penHighlighted = ControlPixels(main, kPenButton);
+  const std::vector<uint32_t> mapNormal = ControlPixels(main, kMapButton);
+  const std::vector<uint32_t> functionNormal = ControlPixels(main, kFunctionButton);
+  const std::vector<uint32_t> aboutNormal = ControlPixels(main, kAboutButton);
+
+  // About clicked, the pointer left resting on it; the second tablet leaves
+  // and the pen page comes back.
+  ClickControl(main, kAboutButton);
+  ASSERT_TRUE(WaitUntil([&] { return PageWithShown(main, kDiagnose); }, 10000));
+  ASSERT_TRUE(service.Unplug("t2"));
+  ASSERT_TRUE(WaitUntil([&] { return ChooserItems(main).size() == 1 && PageWithShown(main, kLowerPenButton); }, 10000));
+  EXPECT_EQ(ControlPixels(main, kAboutButton), aboutNormal) << "About stays highlighted beside Pen";
+  EXPECT_EQ(ControlPixels(main, kPenButton), penHighlighted);
+
+  // Mapping, the tablet area's "part of it" dialog cancelled, Keys, About.
+  ClickControl(main, kMapButton);
+  ASSERT_TRUE(WaitUntil([&] { return PageWithShown(main, kAreaChoice); }, 10000));
+  ClickControl(ShownPage(main), kAreaChoice);
+  ASSERT_TRUE(WaitUntil([] { return MenuOpen(); }, 5000));
+  {
+    // Its second item, "part of it", clicked.
+    RECT menu{};
+    GetWindowRect(FindWindowW(L"#32768", nullptr), &menu);
+    GlideTo({(menu.left + menu.right) / 2, menu.top + (menu.bottom - menu.top) * 3 / 4});
+    ClickAt((menu.left + menu.right) / 2, menu.top + (menu.bottom - menu.top) * 3 / 4);
+  }
+  HWND dialog = nullptr;
+  const DWORD lantrelThread = GetWindowThreadProcessId(main, nullptr);
+  ASSERT_TRUE(WaitUntil([&] {
+    EnumThreadWindows(lantrelThread, FindWorkAreaDialog, reinterpret_cast<LPARAM>(&dialog));
+    return dialog != nullptr && Painted(dialog);
+  }, 5000));
+  ClickControl(dialog, 1160);  // Cancel
+  ASSERT_TRUE(WaitUntil([&] { return !IsWindow(dialog); }, 5000));
+  HWND before = ShownPage(main);
+  ClickControl(main, kFunctionButton);
+  ASSERT_TRUE(WaitUntil([&] { return ShownPage(main) && ShownPage(main) != before; }, 10000));
+  ClickControl(main, kAboutButton);
+  ASSERT_TRUE(WaitUntil([&] { return PageWithShown(main, kDiagnose); }, 10000));
+  MouseTo(away);
+  EXPECT_EQ(ControlPixels(main, kFunctionButton), functionNormal) << "Keys stays highlighted beside About";
+  EXPECT_EQ(ControlPixels(main, kMapButton), mapNormal);
+  EXPECT_NE(ControlPixels(main, kAboutButton), aboutNormal);
+  // ... and through later page changes.
+  ClickControl(main, kPenButton);
+  ASSERT_TRUE(WaitUntil([&] { return PageWithShown(main, kLowerPenButton); }, 10000));
+  MouseTo(away);
+  EXPECT_EQ(ControlPixels(main, kFunctionButton), functionNormal);
+  EXPECT_EQ(ControlPixels(main, kAboutButton), aboutNormal);
+  EXPECT_EQ(ControlPixels(main, kPenButton), penHighlighted);
+}
+
 TEST(LantrelLook, TitleAndDevicePictureSitOnTheBackgroundInEnglishGermanAndChinese) {
   ScriptedService service;
   ASSERT_TRUE(service.Start());

@@ -121,6 +121,16 @@ TEST_F(SkinnedControls, ButtonShowsTheImageOfItsStateAndTheHighlightEndsOnLeave)
   SendMessageW(button.Handle(), WM_MOUSELEAVE, 0, 0);
   EXPECT_EQ(RenderedPixel(button, 20, 10), 0x0000FFu);
 
+  // A press whose leave notice never comes (the pointer rests on the
+  // button, or a modal dialog took the mouse): the owner's clearing ends the
+  // press's highlight as well as its own.
+  SendMessageW(button.Handle(), WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+  SendMessageW(button.Handle(), WM_LBUTTONUP, 0, MAKELPARAM(2, 2));
+  button.SetHighlighted(false);
+  EXPECT_FALSE(button.ShowsHighlight());
+  EXPECT_EQ(RenderedPixel(button, 20, 10), 0xFF0000u);
+  button.SetHighlighted(true);
+
   // State images off: the normal picture even while highlighted.
   ASSERT_TRUE(button.LoadSkin(false, false));
   EXPECT_EQ(RenderedPixel(button, 20, 10), 0xFF0000u);
