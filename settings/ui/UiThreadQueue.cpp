@@ -14,37 +14,59 @@ struct UiThreadQueue::State {
   std::mutex lock;
   HWND window = nullptr;  // null once the queue is gone
   std::deque<Item> work;
-  bool wakePosted = false;  // a run message is on its way
+  bool wakePending = false;  // a run message or the run timer is on its way
 
-  // Under the lock.
+  // Under the lock. A posted message: any thread may call this.
   void Wake() {
-    if (!wakePosted && window && !work.empty()) wakePosted = PostMessageW(window, kRunWork, 0, 0) != FALSE;
+    if (!wakePending && window && !work.empty()) wakePending = PostMessageW(window, kRunWork, 0, 0) != FALSE;
+  }
+  // Under the lock, on the window's thread: the timer comes only after the
+  // input, paint and timers waiting now.
+  void WakeAfterWaitingMessages() {
+    if (!wakePending && window && !work.empty())
+      wakePending = SetTimer(window, kRunTimer, USER_TIMER_MINIMUM, nullptr) != 0;
+    Wake();  // the timer could not be set
   }
   static constexpr UINT kRunWork = WM_APP + 1;
+  static constexpr UINT_PTR kRunTimer = 1;
 };
 
 namespace {
 
 const wchar_t kClassName[] = L"CorvUiThreadQueue";
 
-// Runs the oldest piece of work. What remains gets a message of its own, so
-// the message loop handles input, paint and sent messages in between.
+// Whether the user's input, a repaint or a timer waits on this thread. A
+// posted message is handed out before any of them, so a wake-up posted now
+// would hold them back for the whole backlog. Under Wine this also reads the
+// display's pending events into the queue, so a real click counts at once.
+bool OthersWaiting() { return HIWORD(GetQueueStatus(QS_INPUT | QS_PAINT | QS_TIMER)) != 0; }
+
+// Runs the oldest piece of work. What remains gets a wake-up of its own, so
+// the message loop handles input, paint, timers and sent messages in between.
 void RunNext(UiThreadQueue::State& state) {
+  // Outside the lock: reading the queue may call this thread's windows, and
+  // they may post.
+  const bool othersWaiting = OthersWaiting();
   std::function<void()> next;
   {
     std::lock_guard<std::mutex> guard(state.lock);
-    state.wakePosted = false;
+    state.wakePending = false;
     if (state.work.empty()) return;
     next = std::move(state.work.front().work);
     state.work.pop_front();
     // Before the work runs: it may run a modal loop, or end the queue.
-    state.Wake();
+    if (othersWaiting)
+      state.WakeAfterWaitingMessages();
+    else
+      state.Wake();
   }
   next();
 }
 
 LRESULT CALLBACK QueueWindowProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
-  if (message == UiThreadQueue::State::kRunWork) {
+  const bool runTimer = message == WM_TIMER && wParam == UiThreadQueue::State::kRunTimer;
+  if (runTimer) KillTimer(hwnd, UiThreadQueue::State::kRunTimer);
+  if (message == UiThreadQueue::State::kRunWork || runTimer) {
     if (auto* state = reinterpret_cast<UiThreadQueue::State*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA)))
       RunNext(*state);
     return 0;

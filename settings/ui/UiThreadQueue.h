@@ -1,10 +1,11 @@
 // Work that a worker thread hands to the user-interface thread. The queue is
 // made on the UI thread and runs posted work there, in order, from that
-// thread's message loop, one piece per message so that the window keeps
-// answering however much is queued. A worker holds a Sender; once the queue
-// is gone (its owner, such as a dialog, destroyed) Post drops the work and
-// returns false, so nothing runs against a window or object that no longer
-// exists.
+// thread's message loop (or a modal loop that a piece of work runs), one
+// piece per wake-up; the user's input, repaints and timers that wait go
+// before the next piece, so the window keeps answering however much is
+// queued. A worker holds a Sender; once the queue is gone (its owner, such
+// as a dialog, destroyed) Post drops the work and returns false, so nothing
+// runs against a window or object that no longer exists.
 #pragma once
 
 #include <windows.h>

@@ -386,27 +386,148 @@ TEST(UiThreadQueueTest, WorkRunsOnTheUiThreadUntilTheQueueIsGone) {
   EXPECT_EQ(late.load(), 0);
 }
 
+// A shown window of the UI thread that notes how far a backlog had come when
+// a click, a repaint and a timer of its own reached it (-1: not yet). It is
+// never activated: Wine hands an activated window to the window manager, and
+// when such a window goes it waits 2 s for one, which Xvfb does not have.
+class BacklogWitness {
+ public:
+  explicit BacklogWitness(const int& ran) : ran_(ran) {
+    WNDCLASSEXW wc{};
+    wc.cbSize = sizeof wc;
+    wc.lpfnWndProc = Proc;
+    wc.hInstance = GetModuleHandleW(nullptr);
+    wc.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    wc.lpszClassName = L"CorvBacklogWitness";
+    RegisterClassExW(&wc);
+    hwnd = CreateWindowExW(WS_EX_TOPMOST | WS_EX_NOACTIVATE, wc.lpszClassName, L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                           nullptr, wc.hInstance, nullptr);
+    SetWindowLongPtrW(hwnd, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    SetWindowPos(hwnd, HWND_TOPMOST, kLeft, kTop, 200, 100, SWP_SHOWWINDOW | SWP_NOACTIVATE);
+    UpdateWindow(hwnd);  // its first paint, before anything is counted
+    paintedAt = -1;
+  }
+  ~BacklogWitness() { DestroyWindow(hwnd); }
+  BacklogWitness(const BacklogWitness&) = delete;
+  BacklogWitness& operator=(const BacklogWitness&) = delete;
+
+  HWND hwnd = nullptr;
+  int clickedAt = -1;
+  int paintedAt = -1;
+  int timerAt = -1;
+
+ private:
+  static LRESULT CALLBACK Proc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    auto* self = reinterpret_cast<BacklogWitness*>(GetWindowLongPtrW(hwnd, GWLP_USERDATA));
+    if (!self) return DefWindowProcW(hwnd, message, wParam, lParam);
+    const auto note = [self](int& at) {
+      if (at < 0) at = self->ran_;
+    };
+    switch (message) {
+      case WM_MOUSEACTIVATE: return MA_NOACTIVATE;
+      case WM_LBUTTONDOWN: note(self->clickedAt); return 0;
+      case WM_TIMER:
+        KillTimer(hwnd, wParam);
+        note(self->timerAt);
+        return 0;
+      case WM_PAINT: {
+        PAINTSTRUCT paint;
+        BeginPaint(hwnd, &paint);
+        EndPaint(hwnd, &paint);
+        note(self->paintedAt);
+        return 0;
+      }
+    }
+    return DefWindowProcW(hwnd, message, wParam, lParam);
+  }
+
+  const int& ran_;
+};
+
 // A worker that queues more than the UI thread can run at once (a download's
-// progress) must not take the window away from the user: the window answers
-// a message from another thread between one piece of work and the next.
+// progress) must not take the window away from the user: between one piece
+// of work and the next the window answers a message from another thread, and
+// takes the user's click, its repaint and its timer, instead of after the
+// whole backlog.
 TEST(UiThreadQueueTest, TheWindowAnswersWhileABacklogRuns) {
   UiThreadQueue queue;
-  HWND window = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr);
-  ASSERT_NE(window, nullptr);
   constexpr int kItems = 300;  // 10 ms each: 3 s of work in all
-  std::atomic<int> ran{0};
+  int ran = 0;
+  BacklogWitness window(ran);
+  ASSERT_NE(window.hwnd, nullptr);
+  // What happens at these points of the backlog, and how many more pieces may
+  // run before the window has it (held back for the whole backlog, it would
+  // have it 240 pieces or more later).
+  constexpr int kClickAt = 20;
+  constexpr int kPaintAt = 40;
+  constexpr int kTimerAt = 60;
+  constexpr int kSoon = 50;
   UiThreadQueue::Sender sender = queue.MakeSender();
-  for (int i = 0; i < kItems; ++i) sender.Post([&ran] {
+  for (int i = 0; i < kItems; ++i) sender.Post([&, i] {
+    if (i == kClickAt) {
+      RECT client{};
+      GetClientRect(window.hwnd, &client);
+      ClickAt(window.hwnd, Centre(client));
+    }
+    if (i == kPaintAt) InvalidateRect(window.hwnd, nullptr, FALSE);
+    if (i == kTimerAt) SetTimer(window.hwnd, 1, USER_TIMER_MINIMUM, nullptr);
     Sleep(10);  // the work itself, not a wait
     ++ran;
   });
-  test::AnswerWatch watch(window);
+  test::AnswerWatch watch(window.hwnd);
   EXPECT_TRUE(test::PumpUntil(20000, [&] { return ran == kItems; }));
   watch.Stop();
   EXPECT_GT(watch.answered.load(), 10) << "asked while the work ran";
   EXPECT_EQ(watch.unanswered.load(), 0);
   EXPECT_LT(watch.longestMs.load(), 1000u) << "the window waited for the whole backlog";
-  DestroyWindow(window);
+  test::Pump(100);  // what the backlog held back comes now
+  EXPECT_GT(window.clickedAt, kClickAt);
+  EXPECT_LT(window.clickedAt, kClickAt + kSoon);
+  EXPECT_GT(window.paintedAt, kPaintAt);
+  EXPECT_LT(window.paintedAt, kPaintAt + kSoon);
+  EXPECT_GT(window.timerAt, kTimerAt);
+  EXPECT_LT(window.timerAt, kTimerAt + kSoon);
+}
+
+// A piece of work may run a message loop of its own, as a modal dialog or a
+// menu does: the pieces after it run inside that loop, whether a posted
+// message or, while a repaint waits, the timer wakes them.
+TEST(UiThreadQueueTest, WorkGoesOnInsideAModalLoopOfAPiece) {
+  const int noBacklog = 0;
+  BacklogWitness window(noBacklog);
+  ASSERT_NE(window.hwnd, nullptr);
+  for (const bool repaintWaits : {false, true}) {
+    SCOPED_TRACE(repaintWaits ? "a repaint waits" : "nothing waits");
+    UiThreadQueue queue;
+    UiThreadQueue::Sender sender = queue.MakeSender();
+    std::vector<std::string> ran;
+    bool ended = false;
+    sender.Post([&] {
+      if (repaintWaits) InvalidateRect(window.hwnd, nullptr, FALSE);
+      ran.emplace_back("before");
+    });
+    sender.Post([&] {
+      // A modal loop; it gives up after a while, so that a stalled queue
+      // fails the test instead of hanging it.
+      const DWORD start = GetTickCount();
+      MSG message;
+      while (!ended && GetTickCount() - start < 5000) {
+        if (!PeekMessageW(&message, nullptr, 0, 0, PM_REMOVE)) {
+          MsgWaitForMultipleObjectsEx(0, nullptr, 50, QS_ALLINPUT, MWMO_INPUTAVAILABLE);
+          continue;
+        }
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+      }
+      ran.emplace_back("after the loop");
+    });
+    sender.Post([&] {
+      ran.emplace_back("inside the loop");
+      ended = true;
+    });
+    ASSERT_TRUE(test::PumpUntil(10000, [&] { return ran.size() == 3; }));
+    EXPECT_EQ(ran, (std::vector<std::string>{"before", "inside the loop", "after the loop"}));
+  }
 }
 
 TEST(UiThreadQueueTest, OnlyTheLatestWorkOfASlotRunsAfterWhatWasPostedBeforeIt) {
