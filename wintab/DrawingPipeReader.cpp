@@ -41,7 +41,23 @@ void DrawingPipeReader::DrawingPipeReaderLoop() {
     // The service has ended. A service started again joins the section this
     // process keeps open, so its contexts and queues carry on once the new
     // pipe is read.
-    while (!ReconnectDrawingPipe(m_Pipe, kReconnectIntervalMs)) SleepEx(kReconnectIntervalMs, TRUE);
+    Reconnect();
+  }
+}
+
+void DrawingPipeReader::Reconnect() {
+  for (;;) {
+    const bool connected = ReconnectDrawingPipe(m_Pipe, kReconnectIntervalMs);
+    if (m_Unloading.load()) {
+      // A pipe kept now would hold one of the service's client slots for
+      // the rest of the process.
+      m_Pipe.reset();
+      AwaitUnload();
+    }
+    if (connected) return;
+    m_Parked.store(true);
+    SleepEx(kReconnectIntervalMs, TRUE);
+    m_Parked.store(false);
   }
 }
 
@@ -55,9 +71,11 @@ void DrawingPipeReader::ReadNotifications() {
     const DWORD error = done ? ERROR_SUCCESS : GetLastError();
     if (done || error == ERROR_IO_PENDING || error == ERROR_MORE_DATA) {
       // Alertable, so that unloading can end the thread from here.
+      m_Parked.store(true);
       while (WaitForSingleObjectEx(m_ReadDone.get(), INFINITE, TRUE) == WAIT_IO_COMPLETION) {
       }
-      if (m_Unloading.load(std::memory_order_acquire)) AwaitUnload();
+      m_Parked.store(false);
+      if (m_Unloading.load()) AwaitUnload();
       done = GetOverlappedResult(m_Pipe.get(), &m_Overlapped, &read, FALSE);
     }
     if (!done && GetLastError() == ERROR_MORE_DATA) {
@@ -97,36 +115,40 @@ void DrawingPipeReader::Dispatch(const DrawNotification& notification) {
 
 bool DrawingPipeReader::StopForUnload(DWORD timeoutMs) {
   if (!m_Thread) return true;
-  if (GetCurrentThreadId() == m_ThreadId || !EndThread(timeoutMs)) {
-    // The thread may still use the pipe, its events and its own handle.
-    m_Pipe.release();
-    m_ReadDone.release();
-    m_LeftLibrary.release();
-    m_Thread.release();
-    return false;
+  // Never the case (the thread calls nothing that unloads), and it could
+  // not stop itself.
+  if (GetCurrentThreadId() == m_ThreadId) return false;
+  if (EndThread(timeoutMs) || !HoldForGood()) {
+    // It runs nothing but kernel32's ExitThread now. Left in its read wait,
+    // it left the read pending; left between two tries to reconnect, it has
+    // no pipe.
+    return ClosePipe(timeoutMs);
   }
-  // Left in its read wait: the read it left pending would complete into
-  // this library's memory. Left between two tries to reconnect: no pipe.
-  if (m_Pipe) {
-    CancelIoEx(m_Pipe.get(), nullptr);
-    DWORD ignored = 0;
-    GetOverlappedResult(m_Pipe.get(), &m_Overlapped, &ignored, TRUE);
-    m_Pipe.reset();
-  }
-  m_Thread.reset();
-  m_ReadDone.reset();
-  m_LeftLibrary.reset();
-  return true;
+  // Held for good: its pipe still goes, so that the service frees the
+  // client slot at its next write. A read it left may complete into this
+  // object at any time, and its wait names the events.
+  ClosePipe(0);
+  return false;
+}
+
+bool DrawingPipeReader::ClosePipe(DWORD timeoutMs) {
+  if (!m_Pipe) return true;
+  CancelIoEx(m_Pipe.get(), nullptr);
+  // Set by the read's end, and still set when none was pending.
+  const bool settled = WaitForSingleObject(m_ReadDone.get(), timeoutMs) == WAIT_OBJECT_0;
+  m_Pipe.reset();
+  return settled;
 }
 
 void DrawingPipeReader::AwaitUnload() {
+  m_Parked.store(true);
   for (;;) SleepEx(INFINITE, TRUE);
 }
 
 bool DrawingPipeReader::EndThread(DWORD timeoutMs) {
   // The thread runs both APCs at its next alertable wait, one after the
   // other, without returning to this library in between.
-  m_Unloading.store(true, std::memory_order_release);
+  m_Unloading.store(true);
   const PAPCFUNC setEvent = KernelApc("SetEvent");
   const PAPCFUNC exitThread = KernelApc("ExitThread");
   if (setEvent == nullptr || exitThread == nullptr ||
@@ -134,9 +156,41 @@ bool DrawingPipeReader::EndThread(DWORD timeoutMs) {
       !QueueUserAPC(exitThread, m_Thread.get(), 0)) {
     return false;
   }
+  return HasLeft(timeoutMs);
+}
+
+bool DrawingPipeReader::HasLeft(DWORD timeoutMs) const {
   const HANDLE waits[] = {m_LeftLibrary.get(), m_Thread.get()};
   const DWORD result = WaitForMultipleObjects(2, waits, FALSE, timeoutMs);
   return result == WAIT_OBJECT_0 || result == WAIT_OBJECT_0 + 1;
+}
+
+// The system may not have run the thread for the whole wait. Suspended where
+// it holds nothing, it may stay suspended for good: a thread whose suspend
+// count is above zero is never scheduled, so the library may go from under
+// it (nobody resumes it more often than they suspended it). Elsewhere it may
+// hold a lock the process needs (the heap's, inside a system call): it is
+// resumed and gets a second wait to leave. A thread that has not reached a
+// wait even then is held where it is: running it on would mean running an
+// unloaded library, and waiting on would hang the loader on a thread the
+// system does not run.
+bool DrawingPipeReader::HoldForGood() {
+  for (int round = 0;; ++round) {
+    // Fails only for a thread that has ended, or cannot be held: then at
+    // least its memory stays.
+    if (SuspendThread(m_Thread.get()) == static_cast<DWORD>(-1)) return !HasLeft(0);
+    // The suspension takes effect by the time the thread's context can be read.
+    CONTEXT context = {};
+    context.ContextFlags = CONTEXT_CONTROL;
+    GetThreadContext(m_Thread.get(), &context);
+    if (HasLeft(0)) {
+      ResumeThread(m_Thread.get());  // on its way out of the thread through the APCs
+      return false;
+    }
+    if (m_Parked.load() || round == 1) return true;
+    ResumeThread(m_Thread.get());
+    if (HasLeft(kResumedWaitMs)) return false;
+  }
 }
 
 }  // namespace corv::wintab

@@ -2,6 +2,10 @@
 // the notification pipe and posts the Wintab messages to the windows that own
 // this process's contexts. When the service goes away it waits for a service
 // that starts again and reads that one's pipe.
+//
+// Each load has a reader object of its own on the heap: what the thread's
+// read and waits name (pipe, events, the record being read) must outlive an
+// unload that could not wait for them, and a later load starts afresh.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +23,8 @@ class DrawingPipeReader {
  public:
   // How often the thread looks for a service that started again.
   static constexpr DWORD kReconnectIntervalMs = 250;
+  // How long a reader that did not leave in time, resumed, gets to leave.
+  static constexpr DWORD kResumedWaitMs = 1000;
 
   explicit DrawingPipeReader(WintabLibrary& library) : m_Library(library) {}
 
@@ -26,27 +32,36 @@ class DrawingPipeReader {
   bool Start(ScopedHandle pipe);
 
   // At unload, under the loader lock, where waiting for a thread to end
-  // would deadlock: makes the thread leave the library's code for good
-  // (it ends once the loader lock is free) and waits until it has. Then
-  // cancels its pending read and closes the pipe. False when the thread did
-  // not answer in time: whatever it may still touch must then stay alive.
+  // would deadlock: makes sure the thread never runs the library's code
+  // again, and closes the pipe. The thread leaves the library for good (it
+  // ends once the loader lock is free) or, when it does not in time, is
+  // suspended for good. False when this object must outlive the unload: a
+  // read the thread left may still complete into it, or the thread is held
+  // in a wait that names its members.
   bool StopForUnload(DWORD timeoutMs);
-
-  DWORD ThreadId() const { return m_ThreadId; }
 
  private:
   static DWORD WINAPI ThreadMain(void* self);
   void DrawingPipeReaderLoop();
   // Reads and dispatches notifications until the pipe breaks.
   void ReadNotifications();
+  // Until a service that started again is reached.
+  void Reconnect();
   void Dispatch(const DrawNotification& notification);
   // Makes the thread leave the library (through two APCs) and waits for it.
   bool EndThread(DWORD timeoutMs);
+  bool HasLeft(DWORD timeoutMs) const;
+  // For a thread that did not leave in time: true once it is suspended for
+  // good, false when it left meanwhile.
+  bool HoldForGood();
+  // Cancels the read the thread may have left and closes the pipe. True
+  // once no read can complete into this object any more.
+  bool ClosePipe(DWORD timeoutMs);
   // Once the library is being unloaded: waits where nothing but those APCs
   // can end the wait. An alertable wait on a signalled event returns without
   // running them (under Wine), so with its pipe full the thread would
   // otherwise go on reading.
-  [[noreturn]] static void AwaitUnload();
+  [[noreturn]] void AwaitUnload();
 
   WintabLibrary& m_Library;
   ScopedHandle m_Pipe;  // empty while the service is gone
@@ -55,6 +70,9 @@ class DrawingPipeReader {
   ScopedHandle m_ReadDone;  // event of the overlapped read
   ScopedHandle m_LeftLibrary;
   std::atomic<bool> m_Unloading{false};
+  // Set from just before to just after each of the thread's alertable waits:
+  // there it holds no lock, so it may be suspended for good.
+  std::atomic<bool> m_Parked{false};
   OVERLAPPED m_Overlapped = {};
   DrawNotification m_Record = {};
 };

@@ -65,7 +65,8 @@ bool WintabLibrary::Attach() {
   if (m_View != nullptr) m_Info.InitDefaultContext(*m_View);
   // No context exists yet, so the reader has nothing to post before the view
   // is in place.
-  m_Reader.Start(std::move(pipe));
+  m_Reader = std::make_unique<DrawingPipeReader>(*this);
+  m_Reader->Start(std::move(pipe));
   return true;
 }
 
@@ -111,18 +112,18 @@ bool WintabLibrary::PromoteToGlobalSection(ScopedHandle& localSection) {
 
 void WintabLibrary::Detach(bool processEnding) {
   CloseOwnContexts(processEnding);
-  if (processEnding) return;  // the system releases the rest; other threads are gone already
-  if (!m_Reader.StopForUnload(kUnloadWaitMs)) {
-    // It may still touch the view and the handles, and it still runs this
-    // library's code: leave them open, and the library in memory for the
-    // rest of the process.
-    m_Section.release();
-    m_Mutex.release();
-    HMODULE self = nullptr;
-    GetModuleHandleExW(GET_MODULE_HANDLE_EX_FLAG_PIN | GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS,
-                       reinterpret_cast<LPCWSTR>(reinterpret_cast<void*>(&Library)), &self);
+  if (processEnding) {
+    // The system releases the rest; other threads are gone already.
+    static_cast<void>(m_Reader.release());
     return;
   }
+  // Once stopped, the reader never runs this library's code again nor
+  // touches the view: it has left, or is held for good.
+  if (m_Reader != nullptr && !m_Reader->StopForUnload(kUnloadWaitMs)) {
+    // What it still names stays, in memory that is not the library's.
+    static_cast<void>(m_Reader.release());
+  }
+  m_Reader.reset();
   if (m_View != nullptr) UnmapViewOfFile(m_View);
   m_View = nullptr;
   m_Section.reset();

@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <memory>
 #include <mutex>
 
 #include "shared/core/DrawProtocol.h"
@@ -36,8 +37,6 @@ struct ProcessContext {
 
 class WintabLibrary {
  public:
-  WintabLibrary() : m_Reader(*this) {}
-
   bool Attach();
   // processEnding: the process exits and its other threads are gone.
   void Detach(bool processEnding);
@@ -63,7 +62,7 @@ class WintabLibrary {
   ScopedHandle m_Mutex;
   ScopedHandle m_Section;
   DrawProtocolMap* m_View = nullptr;
-  DrawingPipeReader m_Reader;
+  std::unique_ptr<DrawingPipeReader> m_Reader;
 
   std::mutex m_ContextListLock;  // changes of ProcessContexts and of the opened-slot list
   std::atomic<uint64_t> m_ProcessContexts[kProcessContextCount] = {};

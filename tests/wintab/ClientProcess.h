@@ -46,6 +46,8 @@ class ClientProcess {
   ClientProcess& operator=(const ClientProcess&) = delete;
 
   bool Started() const { return m_Process != nullptr; }
+  // Signalled once the process has ended.
+  HANDLE Handle() const { return m_Process; }
   // Ends the process at once, as a crash or the task manager does.
   void Kill() {
     if (m_Process != nullptr && WaitForSingleObject(m_Process, 0) == WAIT_TIMEOUT) {

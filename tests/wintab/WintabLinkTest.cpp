@@ -509,6 +509,19 @@ std::string Expected(const char* format, ...) {
   return buffer;
 }
 
+// The line a client prints for a packet it fetched on WT_PACKET (its context
+// is the default system context with y growing down).
+std::string PacketLine(uint32_t serial, uint32_t status, uint32_t x, uint32_t y, uint32_t pressure, uint32_t az,
+                       uint32_t alt) {
+  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
+  const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
+  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+  const int64_t px = left + int64_t(width) * x / 50000;
+  const int64_t py = height - int64_t(height) * (30000 - y) / 30000;
+  return Expected("PKT %u 1 %u 1 %u %d %d %u %u %u", serial, pressure ? 4u : 0u, status & 0x0F, int(px), int(py),
+                  pressure, az, alt);
+}
+
 TEST_F(WintabLinkTest, TwoDrawingProgramsAtOnce) {
   PreferOurLibraryInChildren();
   NamedEvent ready1(L"CorvTestReady1"), done1(L"CorvTestDone1"), ready2(L"CorvTestReady2"), done2(L"CorvTestDone2");
@@ -533,16 +546,6 @@ TEST_F(WintabLinkTest, TwoDrawingProgramsAtOnce) {
   ASSERT_EQ(first.Wait(20000), 0);
   ASSERT_EQ(second.Wait(20000), 0);
 
-  const int width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
-  const int height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  const int left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-  auto packetLine = [&](uint32_t serial, uint32_t status, uint32_t x, uint32_t y, uint32_t pressure, uint32_t az,
-                        uint32_t alt) {
-    const int64_t px = left + int64_t(width) * x / 50000;
-    const int64_t py = height - int64_t(height) * (30000 - y) / 30000;  // the client asked for y growing down
-    return Expected("PKT %u 1 %u 1 %u %d %d %u %u %u", serial, pressure ? 4u : 0u, status & 0x0F, int(px), int(py),
-                    pressure, az, alt);
-  };
   std::vector<std::string> handles;
   for (ClientProcess* client : {&first, &second}) {
     std::vector<std::string> lines = client->Lines();
@@ -556,11 +559,11 @@ TEST_F(WintabLinkTest, TwoDrawingProgramsAtOnce) {
         open,
         Expected("CSR %u %u", s, h),
         Expected("PROX %u 65537", h),
-        packetLine(s, 0xA0, 25000, 15000, 0, 0, 900),
-        packetLine(s + 1, 0xA1, 25000, 15000, 4096, 900, 600),
-        packetLine(s + 2, 0xA1, 40000, 6000, 8191, 1350, 620),
-        packetLine(s + 3, 0xA0, 40000, 6000, 0, 1350, 620),
-        packetLine(s + 4, 0xC0, 40000, 6000, 0, 0, 900),
+        PacketLine(s, 0xA0, 25000, 15000, 0, 0, 900),
+        PacketLine(s + 1, 0xA1, 25000, 15000, 4096, 900, 600),
+        PacketLine(s + 2, 0xA1, 40000, 6000, 8191, 1350, 620),
+        PacketLine(s + 3, 0xA0, 40000, 6000, 0, 1350, 620),
+        PacketLine(s + 4, 0xC0, 40000, 6000, 0, 0, 900),
         Expected("PROX %u 65536", h),
         "REST 0",
         "OVERLAP 1 ENABLE 1",
@@ -660,16 +663,63 @@ TEST_F(WintabLinkTest, UnloadingWhileNotificationsPourIn) {
 }
 
 // A reader that cannot be stopped in time (the system has not run it for
-// the whole wait) keeps the library's code in memory: it goes on later
-// without taking its program down.
+// the whole wait) never runs the unloaded library's code: its program lives
+// on when it would go on. The library is gone from the process, the stuck
+// load's pipe no longer holds a client slot, and the program loads the
+// library again and gets its messages and packets.
 TEST_F(WintabLinkTest, UnloadingWhileTheReaderCannotRun) {
-  std::vector<std::string> lines;
+  PreferOurLibraryInChildren();
+  Play(0xA0, 1, 1, 0);  // drops clients that have gone since earlier tests
+  const int before = link.Writer.ClientCount();
+  const NamedEvent held(L"CorvStuckHeld"), go(L"CorvStuckGo"), reloaded(L"CorvStuckReloaded"), done(L"CorvStuckDone");
+  ClientProcess client(L"unload-stuck " + held.Name + L" " + go.Name + L" " + reloaded.Name + L" " + done.Name);
+  ASSERT_EQ(WaitForSingleObject(held.Handle, 20000), WAIT_OBJECT_0) << "exit " << client.Wait(0);
   // A notification waits for the held reader: when it runs again its wait
   // ends on the read, not on the unload.
-  EXPECT_EQ(RunUnloadingClient(L"unload-stuck", [&] { Play(0xA0, 1, 1, 0); }, lines), 0)
-      << "the client hung or crashed once its reader ran again";
-  EXPECT_EQ(lines, std::vector<std::string>{"ALIVE"});
   Play(0xA0, 1, 1, 0);
+  SetEvent(go.Handle);
+  const HANDLE reloadedOrGone[] = {reloaded.Handle, client.Handle()};
+  ASSERT_EQ(WaitForMultipleObjects(2, reloadedOrGone, FALSE, 30000), WAIT_OBJECT_0)
+      << "the client hung or crashed once its reader ran again: exit " << client.Wait(0) << " "
+      << Joined(client.Lines());
+  std::vector<std::string> lines = client.Lines();
+  ASSERT_EQ(lines.size(), 3u) << Joined(lines);
+  EXPECT_EQ(lines[0], "ALIVE");
+  EXPECT_EQ(lines[1], "LOADED 0");
+  ASSERT_EQ(lines[2].rfind("OPEN ", 0), 0u);
+  const unsigned h = std::stoul(lines[2].substr(5));
+  ASSERT_NE(h, 0u);
+
+  // The next write finds the stuck load's pipe closed; the new load's is taken.
+  Play(0xA0, 1, 1, 0);
+  EXPECT_TRUE(WaitUntil([&] { return link.Writer.ClientCount() == before + 1; }, 5000))
+      << link.Writer.ClientCount() << " clients, " << before << " before";
+  const uint64_t tablet = 60;
+  const uint32_t s = WriteSerial();
+  Play(0xA0, 25000, 15000, 0, 0, 0, tablet);
+  Play(0xA1, 25000, 15000, 4096, 0, 0, tablet);
+  Play(0xC0, 25000, 15000, 0, 0, 0, tablet);
+  const std::vector<std::string> stroke = {
+      Expected("CSR %u %u", s, h),
+      Expected("PROX %u 65537", h),
+      PacketLine(s, 0xA0, 25000, 15000, 0, 0, 900),
+      PacketLine(s + 1, 0xA1, 25000, 15000, 4096, 0, 900),
+      PacketLine(s + 2, 0xC0, 25000, 15000, 0, 0, 900),
+      Expected("PROX %u 65536", h),
+  };
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<std::string> now = client.Lines();
+        return !now.empty() && now.back() == stroke.back();
+      },
+      10000));
+  SetEvent(done.Handle);
+  ASSERT_EQ(client.Wait(20000), 0);
+  lines = client.Lines();
+  // After the packet that dropped the stuck pipe, if the new load was taken by then.
+  ASSERT_GE(lines.size(), stroke.size());
+  EXPECT_EQ(std::vector<std::string>(lines.end() - static_cast<ptrdiff_t>(stroke.size()), lines.end()), stroke)
+      << Joined(lines);
 }
 
 }  // namespace

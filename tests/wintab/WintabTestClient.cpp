@@ -6,8 +6,9 @@
 //   unload                              unload while the reader is blocked, load again
 //   unload-flooded <ready> <go>         open a context; at go (notifications pour
 //       in) unload and report how long it took, live on a moment, load again
-//   unload-stuck <held> <go>            hold the reader; at go (a notification
-//       waits for it) unload, then let the reader run again
+//   unload-stuck <held> <go> <reloaded> <done>   hold the reader; at go (a
+//       notification waits for it) unload, let the reader run again, load
+//       again and open a context, then report what arrives until done
 //   follow <ready> <start> <done> <stall ms>   drain the queue on every WT_PACKET;
 //       at start freeze the whole process for the stall (0: never), as a
 //       program saving a file or collecting garbage does; at done report
@@ -405,14 +406,17 @@ int UnloadFlooded(const wchar_t* readyName, const wchar_t* goName) {
 
 // The reader is held (as a thread the system does not schedule for seconds
 // would be) while the library unloads: the unload gives up waiting for it,
-// and the reader must not run into unloaded code when it goes on.
-int UnloadStuck(const wchar_t* heldName, const wchar_t* goName) {
+// and the reader must not run into unloaded code when it goes on. The
+// library then loads again as a fresh copy and delivers to a new context.
+int UnloadStuck(const wchar_t* heldName, const wchar_t* goName, const wchar_t* reloadedName, const wchar_t* doneName) {
   const ScopedHandle heldEvent(OpenEventW(EVENT_MODIFY_STATE, FALSE, heldName));
   const ScopedHandle go(OpenEventW(SYNCHRONIZE, FALSE, goName));
-  if (!heldEvent || !go) return 3;
+  const ScopedHandle reloaded(OpenEventW(EVENT_MODIFY_STATE, FALSE, reloadedName));
+  const ScopedHandle done(OpenEventW(SYNCHRONIZE, FALSE, doneName));
+  if (!heldEvent || !go || !reloaded || !done) return 3;
   const std::vector<DWORD> before = ThreadIds();
   if (!g_Wintab.Load()) return 4;
-  const HWND window = CreateClientWindow();
+  HWND window = CreateClientWindow();
   if (OpenDrawingContext(window) == nullptr) return 5;
   if (!WaitForNewThreadInAlertableWait(before, 10000)) return 8;
   std::vector<ScopedHandle> held;
@@ -434,6 +438,14 @@ int UnloadStuck(const wchar_t* heldName, const wchar_t* goName) {
     Sleep(10);
   }
   Print("ALIVE\n");
+  Print("LOADED %d\n", GetModuleHandleW(L"Wintab32.dll") != nullptr ? 1 : 0);
+  if (!g_Wintab.Load()) return 10;
+  window = CreateClientWindow();
+  g_Context = OpenDrawingContext(window);
+  Print("OPEN %d\n", static_cast<int>(reinterpret_cast<intptr_t>(g_Context)));
+  if (g_Context == nullptr) return 11;
+  SetEvent(reloaded.get());
+  PumpUntil(done.get());
   return 0;
 }
 
@@ -444,7 +456,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc >= 4 && std::wcscmp(argv[1], L"leave-open") == 0) return Draw(argv[2], argv[3], false);
   if (argc >= 2 && std::wcscmp(argv[1], L"unload") == 0) return Unload();
   if (argc >= 4 && std::wcscmp(argv[1], L"unload-flooded") == 0) return UnloadFlooded(argv[2], argv[3]);
-  if (argc >= 4 && std::wcscmp(argv[1], L"unload-stuck") == 0) return UnloadStuck(argv[2], argv[3]);
+  if (argc >= 6 && std::wcscmp(argv[1], L"unload-stuck") == 0) return UnloadStuck(argv[2], argv[3], argv[4], argv[5]);
   if (argc >= 6 && std::wcscmp(argv[1], L"follow") == 0) {
     return FollowProgram(argv[2], argv[3], argv[4], static_cast<DWORD>(_wtoi(argv[5])));
   }
