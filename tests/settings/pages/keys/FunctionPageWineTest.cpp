@@ -87,6 +87,21 @@ std::string Show(const Rect& r) {
          std::to_string(r.bottom) + ")";
 }
 
+// A pixel of window's client area as the screen shows it.
+COLORREF ScreenPixel(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  HDC screen = GetDC(nullptr);
+  const COLORREF color = GetPixel(screen, at.x, at.y);
+  ReleaseDC(nullptr, screen);
+  return color;
+}
+
+bool NearColor(COLORREF a, COLORREF b) {
+  const auto close = [](int x, int y) { return x - y <= 3 && y - x <= 3; };
+  return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) && close(GetBValue(a), GetBValue(b));
+}
+
 std::wstring TextOf(HWND control) {
   wchar_t text[256] = {};
   GetWindowTextW(control, text, 256);
@@ -579,6 +594,15 @@ TEST_F(FunctionPageTest, ShippedPanelsKeepEveryKeyInsideThePictureFrame) {
         ChooseTab(static_cast<int>(index));
         Shoot(s.name);
         ++shot;
+        if (tab != KeyTab::Dial) continue;
+        // Inside the first dial's group box, between the first mode's label
+        // and its drop-down, the tab shows what the label does beside its
+        // text: the panel picture, not a patch of the page's background.
+        const Rect label = ui::ChildRectInParent(GetDlgItem(keys.Handle(), 33170));
+        const Rect combo = ui::ChildRectInParent(GetDlgItem(keys.Handle(), 33150));
+        const COLORREF onLabel = ScreenPixel(keys.Handle(), label.left + 2, label.top + 2);
+        const COLORREF inBox = ScreenPixel(keys.Handle(), (label.right + combo.left) / 2, (combo.top + combo.bottom) / 2);
+        EXPECT_TRUE(NearColor(onLabel, inBox)) << std::hex << onLabel << " on the label, " << inBox << " in the box";
       }
     }
   }
