@@ -2,7 +2,9 @@
 """Draws every picture of the settings application and the panel layout file.
 
 Run from anywhere: writes settings/res/png/<id>.png, settings/res/icons/*.ico,
-settings/res/Pictures.rc2 (the resource lines) and res/layout_panel.xml.
+settings/res/Pictures.rc2 (the resource lines), res/layout_panel.xml and
+settings/res/panel_cards.txt (where the key panel pictures put their cards,
+which the tests hold the layout file against).
 Needs python3-pil (Debian). The outputs are committed; the build does not run
 this script.
 """
@@ -410,103 +412,225 @@ def mapping_picture(pid, key, left_hand):
 # ---------------------------------------------------------------- key panels
 
 TAB = (556, 400)
+KEY_TAB_LAYOUT = os.path.join(ROOT, "settings", "pages", "keys", "core", "KeyTabLayout.h")
+
+
+def read_key_panel():
+    """(right, bottom) of the part of a key tab the panel picture shows, in the
+    tab's design space, as the key tabs' layout code states it: the restore
+    button's row lies below it."""
+    import re
+    with open(KEY_TAB_LAYOUT, encoding="utf-8") as f:
+        text = f.read()
+    values = []
+    for name in ("kKeyPanelDesignRight", "kKeyPanelDesignBottom"):
+        m = re.search(r"\b%s\s*=\s*(\d+)\s*;" % name, text)
+        if not m:
+            raise SystemExit("draw_pictures.py: %s not found in %s" % (name, KEY_TAB_LAYOUT))
+        values.append(int(m.group(1)))
+    return tuple(values)
+
+
+KEY_PANEL = read_key_panel()
+
+# A key's row: the tab puts its label left of the drop-down (L - 60 ... L - 20,
+# a touch key's name L - 130 ... L) and its description line under it
+# (L - 30 ... R + 30, B ... B + 24); the card around them keeps a margin.
+COMBO = (136, 24)
+TOUCH_COMBO = (120, 24)
+ROW_CARD = (66, 4, 34, 26)  # card edges: left of L, above T, right of R, below B
+TOUCH_CARD = (140, 4, 34, 26)
+ROW_STEP = 56               # cards 2 apart
+KEY_COLUMNS = (124, 370)    # drop-down left of each column of keys
+ONE_COLUMN_KEYS = 6         # the most keys one column holds
+KEYS_TOP = 12
+TOUCH_LEFT, TOUCH_TOP = 210, 30  # below the touch tab's title
+# Dials side by side, four modes each; the tab frames each dial's modes with
+# a group box (L - 64, T - 20, R + 34, fourth mode's B + 36; the key tab's
+# own arithmetic), whose edge runs along its card's border: at the top the
+# edge runs through the middle of the box's caption, about 6 lower.
+DIAL_COMBO = (140, 24)
+DIAL_LEFT, DIAL_STEP, DIAL_TOP, MODE_STEP = 124, 248, 40, 60
+DIAL_FRAME = (64, 20, 34, 36)
+GROUP_CAPTION_HALF = 6
+EDGE = (-20, 6, 50, KEY_PANEL[1] - 6)  # the device's edge, running off the picture on the left
+
+
+def fits(rect):
+    l, t, r, b = rect
+    return 0 <= l and 0 <= t and r <= KEY_PANEL[0] and b <= KEY_PANEL[1]
+
+
+def row_card(slot, kind):
+    l, t, r, b = slot
+    ml, mt, mr, mb = TOUCH_CARD if kind == "TOUCH" else ROW_CARD
+    return (l - ml, t - mt, r + mr, b + mb)
+
+
+def dial_card(modes):
+    ml, mt, mr, mb = DIAL_FRAME
+    return (modes[0][0] - ml, modes[0][1] - mt + GROUP_CAPTION_HALF, modes[0][2] + mr, modes[-1][3] + mb)
 
 
 def key_slots(count, kind):
-    """Design rectangles (left, top, right, bottom) of the key drop-downs."""
+    """Design rectangles (left, top, right, bottom) of the key drop-downs.
+    Express and soft keys fill one column, two when one is not enough; the
+    first column is filled first."""
     rects = []
     if kind == "DIAL":
+        w, h = DIAL_COMBO
         for i in range(count):
             dial, mode = divmod(i, 4)
-            left = 120 + dial * 260
-            top = 40 + mode * 60
-            rects.append((left, top, left + 140, top + 24))
-        return rects
-    if kind == "TOUCH":
-        # One column: the name label takes 130 to the left of the drop-down
-        # and must clear the device's edge in the picture.
-        if count > 8:
-            raise SystemExit("draw_pictures.py: no room for %d touch keys" % count)
-        step = 58 if count <= 6 else 44
+            left, top = DIAL_LEFT + dial * DIAL_STEP, DIAL_TOP + mode * MODE_STEP
+            rects.append((left, top, left + w, top + h))
+        cards = [dial_card(rects[i:i + 4]) for i in range(0, count, 4)]
+    elif kind == "TOUCH":
+        w, h = TOUCH_COMBO
         for i in range(count):
-            top = 30 + i * step
-            rects.append((200, top, 320, top + 24))
-        return rects
-    per_column = 8
-    for i in range(count):
-        col, row = divmod(i, per_column)
-        left = 120 + col * 260
-        top = 16 + row * 48
-        rects.append((left, top, left + 136, top + 24))
+            top = TOUCH_TOP + i * ROW_STEP
+            rects.append((TOUCH_LEFT, top, TOUCH_LEFT + w, top + h))
+        cards = [row_card(r, kind) for r in rects]
+    else:
+        w, h = COMBO
+        rows = count if count <= ONE_COLUMN_KEYS else (count + 1) // 2
+        for i in range(count):
+            col, row = divmod(i, rows)
+            left, top = KEY_COLUMNS[col], KEYS_TOP + row * ROW_STEP
+            rects.append((left, top, left + w, top + h))
+        cards = [row_card(r, kind) for r in rects]
+    if not all(fits(c) for c in cards) or len(cards) != len(set(cards)):
+        raise SystemExit("draw_pictures.py: no room for %d %s keys on the key panel" % (count, kind))
     return rects
 
 
 TOUCH_NAMES = [("Scroll up", "\u5411\u4e0a\u6eda\u52a8"), ("Scroll down", "\u5411\u4e0b\u6eda\u52a8"),
                ("Zoom", "\u7f29\u653e"), ("Rotate", "\u65cb\u8f6c"), ("Undo", "\u64a4\u9500"), ("Redo", "\u91cd\u505a")]
 
+CARD_FILL, CARD_LINE = (255, 255, 255), (222, 228, 236)
+SLOT_FILL = (236, 241, 247)
+CONNECTOR = (200, 208, 220)
 
-def panel_picture(pid, key, kind):
+
+def panel_picture(pid, kind, count):
+    """The panel picture of a key tab with `count` keys (dial modes for DIAL),
+    over the whole tab; everything it draws lies on the panel. Returns the
+    device's edge and the cards the keys sit on."""
     w, h = TAB
-    model = MODELS[key]
-    count = {"HOTKEY": model["hot"], "SOFTKEY": model["soft"], "DIAL": model["dial"] * 4, "TOUCH": model["touch"]}[kind]
     img, d = canvas(w, h)
     vgradient(img, 0, 0, w, h, (250, 251, 253), (241, 244, 248))
     d = ImageDraw.Draw(img)
     slots = key_slots(count, kind)
-    # The device's edge with its keys, at the left of the page.
-    d.rounded_rectangle(box(-20, 6, 50, h - 6), radius=s(14), fill=DEVICE, outline=DEVICE_EDGE, width=s(1))
+    d.rounded_rectangle(box(*EDGE), radius=s(14), fill=DEVICE, outline=DEVICE_EDGE, width=s(1))
     font = ImageFont.truetype(FONT_BOLD, s(9))
+    cards = []
     if kind == "DIAL":
-        # One panel per dial around the group box the page frames its four
-        # modes with (mode rectangle's left - 60 ... right + 20, top - 20 ...
-        # fourth mode's bottom + 25), the dial's knob on the edge beside it
-        # and a line from the knob to its panel.
-        for dial in range(model["dial"]):
+        # One card per dial under the group box the tab frames its modes
+        # with, the dial's knob on the edge and a line from it to the card.
+        # The group box's edge is square: so is the card's border under it.
+        for dial in range((count + 3) // 4):
             modes = slots[dial * 4:dial * 4 + 4]
-            l, t = modes[0][0], modes[0][1]
-            r, b = modes[0][2], modes[-1][3]
-            px0, py0, px1, py1 = l - 66, t - 26, r + 26, b + 31
-            d.rounded_rectangle(box(px0, py0, px1, py1), radius=s(7), fill=(255, 255, 255), outline=(222, 228, 236), width=s(1))
-            for (ml, mt, mr, mb) in modes:
-                d.rectangle(box(ml, mt, mr, mb), fill=(236, 241, 247))
+            px0, py0, px1, py1 = card = dial_card(modes)
+            cards.append(card)
+            d.rectangle(box(*card), fill=CARD_FILL, outline=CARD_LINE, width=s(1))
+            for mode in modes:
+                d.rectangle(box(*mode), fill=SLOT_FILL)
             ky = (py0 + py1) / 2 if dial == 0 else py1 + 40
             d.ellipse(box(7, ky - 17, 41, ky + 17), fill=(70, 76, 88), outline=(130, 138, 152), width=s(1.5))
             d.ellipse(box(16, ky - 8, 32, ky + 8), fill=(96, 102, 114))
             text = str(dial)
             tw = d.textlength(text, font=font)
             d.text((s(24) - tw / 2, s(ky - 6)), text, font=font, fill=(220, 226, 234))
-            line = (200, 208, 220)
             if dial == 0:
-                d.line([s(44), s(ky), s(px0), s(ky)], fill=line, width=s(1.5))
+                d.line([s(44), s(ky), s(px0), s(ky)], fill=CONNECTOR, width=s(1.5))
             else:
                 mx = (px0 + px1) / 2
-                d.line([s(44), s(ky), s(mx), s(ky), s(mx), s(py1)], fill=line, width=s(1.5), joint="curve")
+                d.line([s(44), s(ky), s(mx), s(ky), s(mx), s(py1)], fill=CONNECTOR, width=s(1.5), joint="curve")
         save(img, pid, w * 2, h * 2)
-        return slots
-    for i, (l, t, r, b) in enumerate(slots):
-        label_left = l - (130 if kind == "TOUCH" else 64)
-        d.rounded_rectangle(box(label_left, t - 5, r + 32, min(b + 27, h - 2)), radius=s(7), fill=(255, 255, 255), outline=(222, 228, 236), width=s(1))
-        d.rectangle(box(l, t, r, b), fill=(236, 241, 247))
+        return EDGE, cards
+    for slot in slots:
+        card = row_card(slot, kind)
+        cards.append(card)
+        d.rounded_rectangle(box(*card), radius=s(7), fill=CARD_FILL, outline=CARD_LINE, width=s(1))
+        d.rectangle(box(*slot), fill=SLOT_FILL)
     if kind == "TOUCH":
-        # The touch strip spans the keys' rows.
-        st = slots[0][1] - 16 if slots else 40
-        sb = slots[-1][3] + 16 if slots else 300
+        # The touch strip spans the keys' rows, a line from each of its keys
+        # to the left border of the key's card, level with its name.
+        st, sb = (slots[0][1] - 16, slots[-1][3] + 16) if slots else (40, 300)
         d.rounded_rectangle(box(10, st, 40, sb), radius=s(8), fill=(74, 80, 94), outline=(120, 128, 142), width=s(1))
-        for i, (l, t, r, b) in enumerate(slots):
+        for (l, t, r, b), card in zip(slots, cards):
             cy = (t + b) / 2
             d.line([s(14), s(cy), s(36), s(cy)], fill=(150, 160, 176), width=s(1))
-            d.line([s(44), s(cy), s(l - 130), s(cy)], fill=(200, 208, 220), width=s(1.5))
-    else:
-        for i, (l, t, r, b) in enumerate(slots):
-            if i >= 8:
-                break
-            cy = (t + b) / 2 + 6
-            d.rounded_rectangle(box(12, cy - 14, 38, cy + 14), radius=s(4), fill=(88, 94, 106), outline=(120, 128, 142), width=s(1))
+            d.line([s(44), s(cy), s(card[0]), s(cy)], fill=CONNECTOR, width=s(1.5))
+    elif slots:
+        # The keys down the edge, numbered as the tab labels them; level with
+        # their cards while the keys make one column.
+        top, bottom = cards[0][1], KEY_PANEL[1] - 8
+        step = min(ROW_STEP, (bottom - top) / len(slots))
+        kh = min(28, step - 4)
+        for i in range(len(slots)):
+            cy = top + step * (i + 0.5) - 1
+            d.rounded_rectangle(box(12, cy - kh / 2, 38, cy + kh / 2), radius=s(4), fill=(88, 94, 106), outline=(120, 128, 142), width=s(1))
             text = str(i + 1)
             tw = d.textlength(text, font=font)
             d.text((s(25) - tw / 2, s(cy - 6)), text, font=font, fill=(220, 226, 234))
     save(img, pid, w * 2, h * 2)
-    return slots
+    return EDGE, cards
+
+
+# Panel pictures of the key tabs and the models whose tab shows each (the key
+# tabs choose them by product id). A picture shared by models with different
+# key counts is drawn for the one with the most keys, and the others' keys
+# take its first places, so every key sits on a card of the picture.
+PANELS = [
+    (309, "HOTKEY", [(0x6A2E, 0x1001)]), (223, "HOTKEY", [(0x6A1D, 0x0002)]),
+    (231, "HOTKEY", [(0x6A1D, 0x0003)]), (299, "HOTKEY", [(0x6A1D, 0x0004)]),
+    (278, "HOTKEY", [(0x6A1D, 0x0005)]), (259, "HOTKEY", [(0x6A1D, 0x0006)]),
+    (280, "HOTKEY", [(0x6A1D, 0x0008)]), (218, "HOTKEY", [(0x6A3B, 0x004D), (0x6A1D, 0x1001)]),
+    (255, "HOTKEY", [(0x6A1D, 0x1002)]), (296, "HOTKEY", [(0x6A1D, 0x1003), (0x6A1D, 0x1004)]),
+    (268, "SOFTKEY", [(0x6A1D, 0x0001)]), (264, "SOFTKEY", [(0x6A1D, 0x0004)]),
+    (258, "DIAL", [(0x6A1D, 0x0006)]), (227, "DIAL", [(0x6A3B, 0x004D), (0x6A1D, 0x1004)]),
+    (217, "DIAL", [(0x6A1D, 0x1001), (0x6A2E, 0x1001)]),
+    (226, "TOUCH", [(0x6A1D, 0x0002)]), (234, "TOUCH", [(0x6A1D, 0x0003)]),
+]
+
+
+def key_count(model, kind):
+    return {"HOTKEY": model["hot"], "SOFTKEY": model["soft"], "DIAL": model["dial"] * 4,
+            "TOUCH": model["touch"]}[kind]
+
+
+def panel_capacity(kind, keys):
+    """Keys a panel picture shown by these models is drawn for: the most any
+    of them has (a model without such keys shows no tab; its picture is the
+    bare edge)."""
+    return max(key_count(MODELS[k], kind) for k in keys)
+
+
+def key_panels():
+    """Draws the panel pictures, writes the layout file and, for the tests,
+    what each picture draws where (panel_cards.txt)."""
+    lines = ["# Written by draw_pictures.py: what each key panel picture draws where, in the",
+             "# key tabs' design space (%d x %d): <picture> edge|card <left> <top> <right> <bottom>." % TAB]
+    shown_by = {}
+    for pid, kind, keys in PANELS:
+        capacity = panel_capacity(kind, keys)
+        for key in keys:
+            shown_by[(key, kind)] = capacity
+        edge, cards = panel_picture(pid, kind, capacity)
+        lines.append("%d edge %d %d %d %d" % ((pid,) + edge))
+        lines += ["%d card %d %d %d %d" % ((pid,) + card) for card in cards]
+    with open(os.path.join(HERE, "panel_cards.txt"), "w", encoding="utf-8", newline="\n") as f:
+        f.write("\n".join(lines) + "\n")
+
+    entries = []
+    for key, model in MODELS.items():
+        groups = []
+        for kind in ("HOTKEY", "SOFTKEY", "DIAL", "TOUCH"):
+            count = key_count(model, kind)
+            if count:
+                groups.append((kind, key_slots(shown_by.get((key, kind), count), kind)[:count]))
+        entries.append((key, groups))
+    layout_xml(entries)
 
 
 # ---------------------------------------------------------------- icons
@@ -680,34 +804,7 @@ def main():
     for pid, (key, left) in mapping_pictures.items():
         mapping_picture(pid, key, left)
 
-    # Panel pictures of the key tabs and the models whose tab shows each.
-    # A picture shared by models with different key counts is drawn for the
-    # one with the fewest keys (a drop-down without its frame reads better
-    # than a frame without a drop-down); models without such keys show no tab.
-    panels = [
-        (309, "HOTKEY", [(C, 0x1001)]), (223, "HOTKEY", [(A, 0x0002)]), (231, "HOTKEY", [(A, 0x0003)]),
-        (299, "HOTKEY", [(A, 0x0004)]), (278, "HOTKEY", [(A, 0x0005)]), (259, "HOTKEY", [(A, 0x0006)]),
-        (280, "HOTKEY", [(A, 0x0008)]), (218, "HOTKEY", [(B, 0x004D), (A, 0x1001)]),
-        (255, "HOTKEY", [(A, 0x1002)]), (296, "HOTKEY", [(A, 0x1003), (A, 0x1004)]),
-        (268, "SOFTKEY", [(A, 0x0001)]), (264, "SOFTKEY", [(A, 0x0004)]),
-        (258, "DIAL", [(A, 0x0006)]), (227, "DIAL", [(B, 0x004D), (A, 0x1004)]),
-        (217, "DIAL", [(A, 0x1001), (C, 0x1001)]),
-        (226, "TOUCH", [(A, 0x0002)]), (234, "TOUCH", [(A, 0x0003)]),
-    ]
-    field = {"HOTKEY": "hot", "SOFTKEY": "soft", "DIAL": "dial", "TOUCH": "touch"}
-    for pid, kind, keys in panels:
-        with_keys = [k for k in keys if MODELS[k][field[kind]]] or keys
-        panel_picture(pid, min(with_keys, key=lambda k: MODELS[k][field[kind]]), kind)
-
-    entries = []
-    for key, model in MODELS.items():
-        groups = []
-        for kind, count in (("HOTKEY", model["hot"]), ("SOFTKEY", model["soft"]),
-                            ("DIAL", model["dial"] * 4), ("TOUCH", model["touch"])):
-            if count:
-                groups.append((kind, key_slots(count, kind)))
-        entries.append((key, groups))
-    layout_xml(entries)
+    key_panels()
 
     icon("Lantrel.ico", program_icon)
     icon("AllApplications.ico", all_apps_icon)

@@ -240,6 +240,22 @@ HBRUSH CKeyTabPage::OnCtlColor(HDC dc, HWND control, UINT message) {
 }
 
 LRESULT CKeyTabPage::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message == WM_ERASEBKGND && panelBrush_) {
+    SettingsPage::OnMessage(message, wParam, lParam);
+    // A dial's group box paints only its edge and caption, and the picture
+    // frame leaves what the box covers to the page: the page lays the panel
+    // picture under the frame's whole rectangle, lined up as the frame's.
+    const auto dc = reinterpret_cast<HDC>(wParam);
+    POINT origin{0, 0};
+    LPtoDP(dc, &origin, 1);
+    POINT oldOrigin{};
+    SetBrushOrgEx(dc, origin.x, origin.y, &oldOrigin);
+    const Rect frame = ui::ChildRectInParent(Item(Ids().PictureFrameId));
+    const RECT area{frame.left, frame.top, frame.right, frame.bottom};
+    FillRect(dc, &area, panelBrush_.Get());
+    SetBrushOrgEx(dc, oldOrigin.x, oldOrigin.y, nullptr);
+    return 1;
+  }
   if (message == kRebuildMessage) {
     rebuildDue_ = false;
     if (DeviceMirror* device = Device()) {

@@ -18,6 +18,14 @@ namespace corv {
 
 inline constexpr int kKeyTabDesignWidth = 556;
 inline constexpr int kKeyTabDesignHeight = 400;
+// The part of the design space, from (0, 0), that the tab's picture frame
+// covers and the panel picture shows in: the restore button's row lies below
+// it, and the frame ends a pixel short of the tab's right edge. The panel
+// layout file keeps every key with its label, description line and dial
+// frame inside it, and the pictures draw their panel inside it (the picture
+// script reads these two values).
+inline constexpr int kKeyPanelDesignRight = 552;
+inline constexpr int kKeyPanelDesignBottom = 360;
 // Each id block leaves room for this many keys.
 inline constexpr size_t kMaxKeysPerTab = 20;
 

@@ -7,13 +7,17 @@
 
 #include <windows.h>
 #include <commctrl.h>
+#include <objbase.h>
 
+#include <cstdio>
 #include <cstring>
 #include <map>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "service/device/core/TabletModels.h"
+#include "settings/app/XmlPanelLayout.h"
 #include "settings/core/DeviceMirror.h"
 #include "settings/core/FunctionCodeTable.h"
 #include "settings/core/KeyFunctionChoice.h"
@@ -21,9 +25,11 @@
 #include "settings/pages/ApplicationSettingDlg.h"
 #include "settings/pages/keys/FunctionSettingDlg.h"
 #include "settings/pages/keys/SelectApplicationDlg.h"
+#include "settings/ui/Screen.h"
 #include "settings/ui/UiText.h"
 #include "settings/ui/skin/CustomComboBox.h"
 #include "shared/core/WireText.h"
+#include "shared/win/XmlFile.h"
 #include "tests/settings/core/FakeSettingsLink.h"
 #include "tests/settings/pages/PageTestKit.h"
 #include "tests/settings/ui/WineUiEnvironment.h"
@@ -74,6 +80,26 @@ std::vector<PanelKey> Column(size_t count, int left, int top, int step, const st
     keys.push_back(PanelKey{i < names.size() ? names[i] : u"", left, t, left + 136, t + 24});
   }
   return keys;
+}
+
+std::string Show(const Rect& r) {
+  return "(" + std::to_string(r.left) + ", " + std::to_string(r.top) + ", " + std::to_string(r.right) + ", " +
+         std::to_string(r.bottom) + ")";
+}
+
+// A pixel of window's client area as the screen shows it.
+COLORREF ScreenPixel(HWND window, int x, int y) {
+  POINT at{x, y};
+  ClientToScreen(window, &at);
+  HDC screen = GetDC(nullptr);
+  const COLORREF color = GetPixel(screen, at.x, at.y);
+  ReleaseDC(nullptr, screen);
+  return color;
+}
+
+bool NearColor(COLORREF a, COLORREF b) {
+  const auto close = [](int x, int y) { return x - y <= 3 && y - x <= 3; };
+  return close(GetRValue(a), GetRValue(b)) && close(GetGValue(a), GetGValue(b)) && close(GetBValue(a), GetBValue(b));
 }
 
 std::wstring TextOf(HWND control) {
@@ -137,15 +163,18 @@ class FunctionPageTest : public ::testing::Test {
     link.tablets[kHandle] = tablet;
     auto device = std::make_unique<DeviceMirror>(kHandle, link);
     EXPECT_TRUE(device->LoadDeviceSettings(nullptr, 1033));
-    device->HotkeyKeys = Column(8, 120, 16, 48);
+    // Express keys and touch keys stand where the shipped layout puts them
+    // on product 2's pictures.
+    device->HotkeyKeys = Column(4, 124, 12, 56);
+    const std::vector<PanelKey> secondColumn = Column(4, 370, 12, 56);
+    device->HotkeyKeys.insert(device->HotkeyKeys.end(), secondColumn.begin(), secondColumn.end());
     device->SoftkeyKeys = Column(8, 120, 16, 48);
     const std::vector<PanelKey> right = Column(8, 380, 16, 48);
     device->SoftkeyKeys.insert(device->SoftkeyKeys.end(), right.begin(), right.end());
     device->DialKeys = Column(4, 120, 40, 60);
     const std::vector<PanelKey> secondDial = Column(4, 380, 40, 60);
     device->DialKeys.insert(device->DialKeys.end(), secondDial.begin(), secondDial.end());
-    // Touch keys stand where the shipped layout puts them, clear of the pad.
-    device->TouchKeys = Column(3, 200, 30, 58, {u"Scroll up", u"Scroll down", u"Zoom"});
+    device->TouchKeys = Column(3, 210, 30, 56, {u"Scroll up", u"Scroll down", u"Zoom"});
     link.requests.clear();
     return device;
   }
@@ -484,6 +513,102 @@ TEST_F(FunctionPageTest, SoftDialAndTouchTabsLabelAndFrameTheirKeys) {
   EXPECT_EQ(link.requests[0].resetItem, -1);
   ChooseTab(3);
   Shoot(L"function-page-touch.png");
+}
+
+// Every model's keys where the shipped layout file puts them, on the tabs at
+// their real size: every drop-down, label, description line and dial frame
+// inside the picture frame, the part of the tab the panel picture shows (the
+// restore button's row is below it). Every key holds a function with a
+// description line, so every control of the layout is shown. Saves the
+// express-key tabs of an 8-key and a 9-key tablet and of the 8-key tablet
+// that shares the 9-key one's picture, the 6A2E tablet's dial tab and
+// product 2's touch tab (function-page-panel-*.png).
+TEST_F(FunctionPageTest, ShippedPanelsKeepEveryKeyInsideThePictureFrame) {
+  ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
+  const std::wstring path = ui::AppFolder() + L"\\res\\layout_panel.xml";
+  XmlFile file(path.c_str());
+  ASSERT_EQ(file.Load(), 0);
+  const XmlPanelLayout layout(file);
+  const struct {
+    uint16_t vendor, product;
+    KeyTab tab;
+    const wchar_t* name;
+  } shots[] = {{0x6A1D, 0x0002, KeyTab::Hotkey, L"function-page-panel-8-express-keys.png"},
+               {0x6A1D, 0x1003, KeyTab::Hotkey, L"function-page-panel-9-express-keys.png"},
+               {0x6A2E, 0x1001, KeyTab::Dial, L"function-page-panel-6a2e-dial.png"},
+               {0x6A1D, 0x1004, KeyTab::Hotkey, L"function-page-panel-8-on-9-express-keys.png"},
+               {0x6A1D, 0x0002, KeyTab::Touch, L"function-page-panel-touch.png"}};
+  size_t shot = 0;
+  // Each tablet's mirror lives until the page has taken the next one.
+  std::vector<std::unique_ptr<DeviceMirror>> devices;
+  for (const TabletModel& model : TabletModels()) {
+    test::FakeTablet tablet;
+    tablet.info.VendorId = model.VendorId;
+    tablet.info.ProductId = model.ProductId;
+    tablet.core.HotkeyCount = model.HotkeyCount;
+    tablet.core.SoftkeyCount = model.SoftkeyCount;
+    tablet.core.DialCount = model.DialCount;
+    tablet.core.TouchCount = model.TouchCount;
+    tablet.apps = {AppEntry(u"")};
+    tablet.arrays[KeyCategory::PenButton] = {{}};
+    const wire::KeyFunction keyStroke = Function(FUNC_KEYSTROKE, u"{CTRL}z");
+    tablet.arrays[KeyCategory::Hotkey] = {KeyBytes(std::vector<wire::KeyFunction>(model.HotkeyCount, keyStroke))};
+    tablet.arrays[KeyCategory::Softkey] = {KeyBytes(std::vector<wire::KeyFunction>(model.SoftkeyCount, keyStroke))};
+    tablet.arrays[KeyCategory::Dial] = {KeyBytes(
+        std::vector<wire::KeyFunction>(4u * model.DialCount, Function(FUNC_DIAL_KEYSTROKE, u"{LEFT}&{RIGHT}")))};
+    tablet.arrays[KeyCategory::Touch] = {TouchBytes(std::vector<wire::KeyFunction>(model.TouchCount, keyStroke))};
+    link.tablets[kHandle] = tablet;
+    DeviceMirror& device = *devices.emplace_back(std::make_unique<DeviceMirror>(kHandle, link));
+    ASSERT_TRUE(device.LoadDeviceSettings(&layout, 1033));
+    page.SetDevice(&device);
+    char modelName[16];
+    std::snprintf(modelName, sizeof modelName, "%04X_%04X", model.VendorId, model.ProductId);
+    for (size_t index = 0; index < page.ShownTabs().size(); ++index) {
+      const KeyTab tab = page.ShownTabs()[index];
+      CKeyTabPage& keys = page.PageOf(tab);
+      SCOPED_TRACE(std::string(modelName) + " tab " + std::to_string(static_cast<int>(tab)));
+      const Rect frame = ui::ChildRectInParent(GetDlgItem(keys.Handle(), keys.Ids().PictureFrameId));
+      RECT client{};
+      GetClientRect(keys.Handle(), &client);
+      // The frame covers the panel the layout file and the pictures are
+      // made for.
+      EXPECT_TRUE(frame.left <= 0 && frame.top <= 0 &&
+                  frame.right * kKeyTabDesignWidth >= kKeyPanelDesignRight * client.right &&
+                  frame.bottom * kKeyTabDesignHeight >= kKeyPanelDesignBottom * client.bottom)
+          << "frame " << Show(frame) << " on a tab of " << client.right << " x " << client.bottom;
+      size_t controls = 0;
+      for (HWND child = GetWindow(keys.Handle(), GW_CHILD); child; child = GetWindow(child, GW_HWNDNEXT)) {
+        const int id = GetDlgCtrlID(child);
+        const int first = keys.Ids().FirstComboId;
+        const bool keyControl = id >= first && id < first + 3 * static_cast<int>(kMaxKeysPerTab);
+        const bool dialFrame = tab == KeyTab::Dial && id >= 33145 && id < 33150;  // the dials' group boxes
+        if (!(keyControl || dialFrame) || !(GetWindowLongW(child, GWL_STYLE) & WS_VISIBLE)) continue;
+        ++controls;
+        const Rect r = ui::ChildRectInParent(child);
+        EXPECT_TRUE(r.left >= frame.left && r.top >= frame.top && r.right <= frame.right && r.bottom <= frame.bottom)
+            << "control " << id << " " << Show(r) << " beyond the frame " << Show(frame);
+      }
+      EXPECT_EQ(controls, 3 * keys.KeyCount() + (tab == KeyTab::Dial ? keys.KeyCount() / 4 : 0));
+      for (const auto& s : shots) {
+        if (s.vendor != model.VendorId || s.product != model.ProductId || s.tab != tab) continue;
+        ChooseTab(static_cast<int>(index));
+        Shoot(s.name);
+        ++shot;
+        if (tab != KeyTab::Dial) continue;
+        // Inside the first dial's group box, between the first mode's label
+        // and its drop-down, the tab shows what the label does beside its
+        // text: the panel picture, not a patch of the page's background.
+        const Rect label = ui::ChildRectInParent(GetDlgItem(keys.Handle(), 33170));
+        const Rect combo = ui::ChildRectInParent(GetDlgItem(keys.Handle(), 33150));
+        const COLORREF onLabel = ScreenPixel(keys.Handle(), label.left + 2, label.top + 2);
+        const COLORREF inBox = ScreenPixel(keys.Handle(), (label.right + combo.left) / 2, (combo.top + combo.bottom) / 2);
+        EXPECT_TRUE(NearColor(onLabel, inBox)) << std::hex << onLabel << " on the label, " << inBox << " in the box";
+      }
+    }
+  }
+  page.SetDevice(nullptr);
+  EXPECT_EQ(shot, std::size(shots));
+  CoUninitialize();
 }
 
 TEST(ApplicationSettingDialogLook, ShowsProgramPathAndIcon) {
