@@ -247,23 +247,23 @@ def grid():
 # with the dials below them, soft keys along the top, touch keys as a strip at
 # the bottom of the side.
 LOOKS = {
-    (0x6A1D, 0x0001): dict(kind="tablet", size=(200, 130)),
-    (0x6A1D, 0x0002): dict(kind="tablet", size=(230, 150)),
-    (0x6A1D, 0x0003): dict(kind="tablet", size=(250, 160)),
-    (0x6A1D, 0x0004): dict(kind="tablet", size=(290, 180)),
-    (0x6A1D, 0x0005): dict(kind="tablet", size=(190, 125)),
-    (0x6A1D, 0x0006): dict(kind="tablet", size=(260, 165)),
-    (0x6A1D, 0x0007): dict(kind="tablet", size=(220, 140)),
-    (0x6A1D, 0x0008): dict(kind="tablet", size=(200, 130)),
-    (0x6A3B, 0x0047): dict(kind="display", size=(250, 160)),
-    (0x6A3B, 0x004D): dict(kind="display", size=(270, 170)),
-    (0x6A1D, 0x1001): dict(kind="display", size=(270, 170)),
-    (0x6A1D, 0x1002): dict(kind="display", size=(250, 155)),
-    (0x6A1D, 0x1003): dict(kind="display", size=(270, 170)),
-    (0x6A1D, 0x1004): dict(kind="display", size=(290, 180)),
-    (0x6A1D, 0x1005): dict(kind="display", size=(260, 160)),
-    (0x6A1D, 0x1006): dict(kind="display", size=(260, 160)),
-    (0x6A2E, 0x1001): dict(kind="display", size=(280, 175)),
+    (0x6A1D, 0x0001): dict(kind="tablet"),
+    (0x6A1D, 0x0002): dict(kind="tablet"),
+    (0x6A1D, 0x0003): dict(kind="tablet"),
+    (0x6A1D, 0x0004): dict(kind="tablet"),
+    (0x6A1D, 0x0005): dict(kind="tablet"),
+    (0x6A1D, 0x0006): dict(kind="tablet"),
+    (0x6A1D, 0x0007): dict(kind="tablet"),
+    (0x6A1D, 0x0008): dict(kind="tablet"),
+    (0x6A3B, 0x0047): dict(kind="display"),
+    (0x6A3B, 0x004D): dict(kind="display"),
+    (0x6A1D, 0x1001): dict(kind="display"),
+    (0x6A1D, 0x1002): dict(kind="display"),
+    (0x6A1D, 0x1003): dict(kind="display"),
+    (0x6A1D, 0x1004): dict(kind="display"),
+    (0x6A1D, 0x1005): dict(kind="display"),
+    (0x6A1D, 0x1006): dict(kind="display"),
+    (0x6A2E, 0x1001): dict(kind="display"),
 }
 
 MODEL_TABLE = os.path.join(ROOT, "service", "device", "core", "TabletModels.cpp")
@@ -296,42 +296,165 @@ def load_models():
 MODELS = load_models()
 
 
-def draw_device(img, rect, model, left_hand, active=None):
-    """The device seen from above, inside rect. Returns the active area drawn."""
-    d = ImageDraw.Draw(img)
-    x0, y0, x1, y1 = rect
+# Where the pictures are drawn. The part-of-tablet dialog stretches its
+# picture over control 1207 (widened for three models), the main window over
+# its small picture control, the mapping page over its preview frame 1066
+# (one model shifted to the right). The tracker and the red lines stand on the
+# area controls 1135 and 1065: each picture puts the active area exactly
+# under them, in both hands, and keeps the whole device inside what its
+# control shows. The rectangles come from the dialog templates.
+#
+# The active area is filled edge to edge on whole pixels, a tablet's with
+# SURFACE and a pen display's with its blue screen: the device pictures test
+# finds it by these colours.
+
+
+def template_rects(rc, dialog):
+    """The dialog's own size and its controls' rectangles (id -> x, y, cx, cy),
+    in dialog units, from its template."""
+    import re
+    control = re.compile(r'\s*CONTROL\s+"[^"]*",\s*(\d+),\s*"[^"]*",\s*[^,]+,\s*(\d+),\s*(\d+),\s*(\d+),\s*(\d+)')
+    size, rects = None, {}
+    with open(os.path.join(HERE, rc), encoding="utf-8") as f:
+        for line in f:
+            if size is None:
+                m = re.match(r"%s DIALOGEX\s+\d+,\s*\d+,\s*(\d+),\s*(\d+)" % dialog, line)
+                if m:
+                    size = (int(m.group(1)), int(m.group(2)))
+            elif line.strip() == "END":
+                break
+            else:
+                m = control.match(line)
+                if m:
+                    rects[int(m.group(1))] = tuple(int(v) for v in m.group(2, 3, 4, 5))
+    if size is None:
+        raise SystemExit("draw_pictures.py: no dialog %s in %s" % (dialog, rc))
+    return size, rects
+
+
+# Dialog units to pixels as Windows places the controls (MulDiv), with the
+# base units of the templates' font at 96 DPI on our machines.
+BASE_UNITS = (7, 14)
+
+
+def dialog_pixels(rect):
+    x, y, cx, cy = rect
+    bx, by = BASE_UNITS
+    muldiv = lambda v, m, d: int(math.floor(v * m / d + 0.5))
+    left, top = muldiv(x, bx, 4), muldiv(y, by, 8)
+    return (left, top, left + muldiv(cx, bx, 4), top + muldiv(cy, by, 8))
+
+
+PART_OF_TABLET = template_rects("MappingDialogs.rc2", "IDD_WORK_AREA")[1]
+MAPPING_PAGE_SIZE, MAPPING_PAGE = template_rects("Lantrel.rc", "IDD_MAP_PAGE")
+
+# The part-of-tablet dialog widens the picture's rectangle for these models by
+# so many pixels (left, top, right, bottom), as MappingPictures.cpp does.
+WIDENED = {
+    (0x6A1D, 0x0001): (5, -5, 20, 10),
+    (0x6A1D, 0x0005): (5, -5, 25, 5),
+    (0x6A1D, 0x0008): (10, -5, 15, 5),
+}
+# The mapping page draws this product's picture (and the thumbnail in it) so
+# many design pixels to the right; the skinned pages are 600 design pixels
+# wide.
+SHIFTED = {0x1005: 8}
+PAGE_DESIGN_WIDTH = 600
+SHADOW_ROOM = 6  # what the shadow needs around the device
+
+
+def part_of_tablet_place(key):
+    """The picture's size, and its active area and the part its control shows,
+    in picture pixels."""
+    cl, ct, cr, cb = dialog_pixels(PART_OF_TABLET[1207])
+    al, at, ar, ab = dialog_pixels(PART_OF_TABLET[1135])
+    w, h = cr - cl, cb - ct
+    dl, dt, dr, db = WIDENED.get(key, (0, 0, 0, 0))
+    x0, y0, x1, y1 = dl, dt, w + dr, h + db  # in the control
+    x = lambda v: (v - x0) * w / (x1 - x0)
+    y = lambda v: (v - y0) * h / (y1 - y0)
+    active = (x(al - cl), y(at - ct), x(ar - cl), y(ab - ct))
+    shown = (max(0, x(0)), max(0, y(0)), min(w, x(w)), min(h, y(h)))
+    return (w, h), active, shown
+
+
+def mapping_place(key):
+    """The picture's size in drawing units, and the thumbnail, the active area
+    and the part the frame shows, in those units."""
+    w, h = 560, 200
+    fl, ft, fr, fb = dialog_pixels(MAPPING_PAGE[1066])
+    page_width = dialog_pixels((0, 0) + MAPPING_PAGE_SIZE)[2]
+    frame_design_width = (fr - fl) * PAGE_DESIGN_WIDTH / page_width
+    shift = SHIFTED.get(key[1], 0) * w / frame_design_width
+    x = lambda v: (v - fl) * w / (fr - fl)
+    y = lambda v: (v - ft) * h / (fb - ft)
+    tl, tt, tr, tb = dialog_pixels(MAPPING_PAGE[1064])
+    al, at, ar, ab = dialog_pixels(MAPPING_PAGE[1065])
+    thumb = (x(tl), y(tt), x(tr), y(tb))  # moves with the picture
+    active = (x(al) - shift, y(at), x(ar) - shift, y(ab))
+    return (w, h), thumb, active, (0, 0, w - shift, h)
+
+
+def on_pixels(rect, per_unit):
+    """rect with its edges on whole pixels of the saved picture."""
+    return tuple(round(v * per_unit) / per_unit for v in rect)
+
+
+def body_around(model, active, shown, left_hand):
+    """The device's outline around its active area: on the hand's side a strip
+    for express keys, dials and touch strip (a rim without them), room for
+    soft keys above, narrow rims elsewhere; each as wide as looks right but
+    no wider than what the shown part leaves for it and its shadow. The strip
+    is as wide in both hands."""
+    ax0, ay0, ax1, ay1 = active
+    sx0, sy0, sx1, sy1 = shown
+    aw, ah = ax1 - ax0, ay1 - ay0
+    beside = min(ax0 - sx0, sx1 - ax1) - SHADOW_ROOM
+    above = ay0 - sy0 - SHADOW_ROOM
+    below = sy1 - ay1 - SHADOW_ROOM - 2  # the shadow falls downwards
+    if min(beside, above, below) < 4:
+        raise SystemExit("draw_pictures.py: no room for a device around its active area %s in %s" % (active, shown))
+    keyed = model["hot"] or model["dial"] or model["touch"]
+    strip = min(aw * (0.2 if keyed else 0.06), beside)
+    rim = min(aw * 0.05, beside)
+    top = min(ah * (0.2 if model["soft"] else 0.08), above)
+    bottom = min(ah * 0.08, below)
+    if left_hand:
+        return (ax0 - rim, ay0 - top, ax1 + strip, ay1 + bottom)
+    return (ax0 - strip, ay0 - top, ax1 + rim, ay1 + bottom)
+
+
+def draw_device(img, body, active, model, left_hand):
+    """The device seen from above: its outline, the active area, and its keys:
+    express keys, dials and touch strip in the strip between the outline and
+    the active area on the hand's side, soft keys above the active area."""
+    x0, y0, x1, y1 = body
     w, h = x1 - x0, y1 - y0
-    shadow(img, rect, min(w, h) * 0.06, blur=5, alpha=70)
-    d = ImageDraw.Draw(img)
     r = min(w, h) * 0.06
-    d.rounded_rectangle(box(*rect), radius=s(r), fill=DEVICE, outline=DEVICE_EDGE, width=s(1.2))
-    side = w * (0.17 if (model["hot"] or model["dial"] or model["touch"]) else 0.07)
-    top = h * (0.16 if model["soft"] else 0.08)
-    margin = w * 0.07
-    if active is None:
-        ax0 = x0 + (margin if left_hand else side)
-        ax1 = x1 - (side if left_hand else margin)
-        active = (ax0, y0 + top, ax1, y1 - h * 0.08)
+    shadow(img, body, r, blur=5, alpha=70)
+    d = ImageDraw.Draw(img)
+    d.rounded_rectangle(box(*body), radius=s(r), fill=DEVICE, outline=DEVICE_EDGE, width=s(1.2))
     ax0, ay0, ax1, ay1 = active
     if model["kind"] == "display":
         vgradient(img, ax0, ay0, ax1, ay1, (70, 120, 190), (40, 70, 130))
         # A faint sheen, blended rather than painted over the screen.
         sheen = Image.new("RGBA", img.size, (0, 0, 0, 0))
-        ImageDraw.Draw(sheen).polygon([(s(ax0), s(ay1)), (s(ax0 + (ax1 - ax0) * 0.35), s(ay1)),
-                                       (s(ax1), s(ay0 + (ay1 - ay0) * 0.2)), (s(ax1), s(ay0))],
+        ImageDraw.Draw(sheen).polygon([(s(ax0), s(ay1) - 1), (s(ax0 + (ax1 - ax0) * 0.35), s(ay1) - 1),
+                                       (s(ax1) - 1, s(ay0 + (ay1 - ay0) * 0.2)), (s(ax1) - 1, s(ay0))],
                                       fill=(255, 255, 255, 16))
         img.alpha_composite(sheen)
         d = ImageDraw.Draw(img)
     else:
-        d.rounded_rectangle(box(*active), radius=s(2), fill=SURFACE)
-        c = 8
+        d.rectangle([s(ax0), s(ay0), s(ax1) - 1, s(ay1) - 1], fill=SURFACE)
+        # Corner marks, inside the area.
+        c, i = min(8, (ax1 - ax0) * 0.06), 2
         for cx, cy, dx, dy in ((ax0, ay0, 1, 1), (ax1, ay0, -1, 1), (ax0, ay1, 1, -1), (ax1, ay1, -1, -1)):
+            cx, cy = cx + dx * i, cy + dy * i
             d.line([s(cx), s(cy + dy * c), s(cx), s(cy), s(cx + dx * c), s(cy)], fill=(150, 160, 175), width=s(1.2))
-    # Keys in the side strip.
-    strip_x0 = (x1 - side) if left_hand else x0
-    strip_x1 = x1 if left_hand else (x0 + side)
+    # The strip from top to bottom: express keys, dials, touch strip.
+    strip_x0, strip_x1 = (ax1, x1) if left_hand else (x0, ax0)
+    side = strip_x1 - strip_x0
     cx = (strip_x0 + strip_x1) / 2
-    # The side strip from top to bottom: express keys, dials, touch strip.
     strip_top, strip_bottom = y0 + h * 0.1, y1 - h * 0.1
     dr = min(side * 0.3, h * 0.09)
     dial_step = dr * 2 + h * 0.05
@@ -343,69 +466,54 @@ def draw_device(img, rect, model, left_hand, active=None):
         step = (keys_bottom - strip_top) / keys
         for i in range(keys):
             kt = strip_top + i * step
-            d.rounded_rectangle(box(cx - kw / 2, kt + step * 0.15, cx + kw / 2, kt + step * 0.85), radius=s(min(2, step * 0.2)), fill=(84, 90, 102))
+            d.rounded_rectangle(box(cx - kw / 2, kt + step * 0.15, cx + kw / 2, kt + step * 0.85),
+                                radius=s(min(2, step * 0.2)), fill=(84, 90, 102))
     for i in range(model["dial"]):
         dy = keys_bottom + dial_step * (i + 0.5)
         d.ellipse(box(cx - dr, dy - dr, cx + dr, dy + dr), fill=(70, 76, 88), outline=(120, 128, 142), width=s(1.5))
         d.ellipse(box(cx - dr * 0.5, dy - dr * 0.5, cx + dr * 0.5, dy + dr * 0.5), fill=(92, 98, 110))
     if model["soft"]:
         n = model["soft"]
-        sx0, sx1 = ax0, ax1
-        sw = (sx1 - sx0) / n
+        top = ay0 - y0
+        sw = (ax1 - ax0) / n
         for i in range(n):
-            d.rounded_rectangle(box(sx0 + i * sw + sw * 0.12, y0 + top * 0.3, sx0 + (i + 1) * sw - sw * 0.12, y0 + top * 0.75), radius=s(1.5), fill=(84, 90, 102))
+            d.rounded_rectangle(box(ax0 + i * sw + sw * 0.12, y0 + top * 0.3, ax0 + (i + 1) * sw - sw * 0.12,
+                                    y0 + top * 0.75), radius=s(1.5), fill=(84, 90, 102))
     if model["touch"]:
-        tx0 = strip_x0 + side * 0.2
-        d.rounded_rectangle(box(tx0, strip_bottom - touch_h, strip_x1 - side * 0.2, strip_bottom), radius=s(3), fill=(74, 80, 94), outline=(110, 118, 132), width=s(1))
-    # Status light.
+        d.rounded_rectangle(box(strip_x0 + side * 0.2, strip_bottom - touch_h, strip_x1 - side * 0.2, strip_bottom),
+                            radius=s(3), fill=(74, 80, 94), outline=(110, 118, 132), width=s(1))
+    # Status light, in the rim below the active area.
     lx = (x0 + w * 0.03) if not left_hand else (x1 - w * 0.03)
-    d.ellipse(box(lx - 1.5, y1 - h * 0.05 - 1.5, lx + 1.5, y1 - h * 0.05 + 1.5), fill=(80, 200, 140))
-    return active
+    ly = (ay1 + y1) / 2
+    d.ellipse(box(lx - 1.5, ly - 1.5, lx + 1.5, ly + 1.5), fill=(80, 200, 140))
 
 
-def device_picture(pid, key, left_hand, w=220, h=140):
+def tablet_picture(pid, key, left_hand):
+    """The part-of-tablet dialog's picture, which the main window also shows."""
     model = MODELS[key]
+    (w, h), active, shown = part_of_tablet_place(key)
     img, d = canvas(w, h)
-    mw, mh = model["size"]
-    scale = min((w - 16) / mw, (h - 16) / mh)
-    dw, dh = mw * scale, mh * scale
-    x0, y0 = (w - dw) / 2, (h - dh) / 2
-    draw_device(img, (x0, y0, x0 + dw, y0 + dh), model, left_hand)
+    active = on_pixels(active, 1)
+    draw_device(img, body_around(model, active, shown, left_hand), active, model, left_hand)
     save(img, pid, w, h)
 
 
-# Mapping-page preview: the frame is 560 x 200 design pixels; the desktop
-# thumbnail sits at THUMB and the tablet's active area at AREA (both relative
-# to the frame), as the page's template places its controls.
-FRAME = (560, 200)
-THUMB = (20, 14, 220, 126)
-AREA = (320, 40, 520, 165)
-
-
 def mapping_picture(pid, key, left_hand):
-    w, h = FRAME
+    """The mapping page's preview: a monitor around the desktop thumbnail and
+    the device around the tablet's active area."""
     model = MODELS[key]
+    (w, h), thumb, active, shown = mapping_place(key)
     img, d = canvas(w, h)
-    # Monitor around the thumbnail.
-    tx0, ty0, tx1, ty1 = THUMB
+    tx0, ty0, tx1, ty1 = thumb
     shadow(img, (tx0 - 8, ty0 - 8, tx1 + 8, ty1 + 10), 6, alpha=60)
     d = ImageDraw.Draw(img)
     d.rounded_rectangle(box(tx0 - 8, ty0 - 8, tx1 + 8, ty1 + 10), radius=s(6), fill=DEVICE, outline=DEVICE_EDGE, width=s(1))
-    d.rectangle(box(*THUMB), fill=(30, 34, 40))
+    d.rectangle(box(*thumb), fill=(30, 34, 40))
     mx = (tx0 + tx1) / 2
     d.polygon([(s(mx - 14), s(ty1 + 10)), (s(mx + 14), s(ty1 + 10)), (s(mx + 22), s(ty1 + 36)), (s(mx - 22), s(ty1 + 36))], fill=(70, 76, 88))
     d.rounded_rectangle(box(mx - 48, ty1 + 34, mx + 48, ty1 + 42), radius=s(3), fill=(58, 63, 74))
-    # The device around the active area.
-    ax0, ay0, ax1, ay1 = AREA
-    aw, ah = ax1 - ax0, ay1 - ay0
-    side = aw * (0.22 if (model["hot"] or model["dial"] or model["touch"]) else 0.07)
-    pad = aw * 0.07
-    top = ah * (0.2 if model["soft"] else 0.09)
-    if left_hand:
-        rect = (ax0 - pad, ay0 - top, ax1 + side, ay1 + ah * 0.09)
-    else:
-        rect = (ax0 - side, ay0 - top, ax1 + pad, ay1 + ah * 0.09)
-    draw_device(img, rect, model, left_hand, active=AREA)
+    active = on_pixels(active, 2)
+    draw_device(img, body_around(model, active, shown, left_hand), active, model, left_hand)
     save(img, pid, w * 2, h * 2)
 
 
@@ -785,7 +893,7 @@ def main():
         304: ((A, 0x1004), False),
     }
     for pid, (key, left) in tablet_pictures.items():
-        device_picture(pid, key, left)
+        tablet_picture(pid, key, left)
     mapping_pictures = {
         305: ((C, 0x1001), False), 306: ((C, 0x1001), True),
         282: ((A, 0x0001), False), 283: ((A, 0x0001), True),

@@ -365,7 +365,7 @@ void CMapSettingDlg::DrawPreview(const DRAWITEMSTRUCT& item) {
   }
   DeviceMirror* device = Device();
   if (devicePicture_ && device) {
-    const int shift = DevicePictureShift(device->Info.ProductId);
+    const int shift = DevicePictureShift(device->Info.ProductId, ui::PrimaryScreenSize());
     ui::DrawPictureStretched(memory, *devicePicture_, shift, 0, width, height, true);
     if (desktopBitmap_) {
       const Rect thumb = ChildRect(hwnd_, kThumbnail);

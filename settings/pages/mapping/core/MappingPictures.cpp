@@ -54,6 +54,8 @@ Rect TabletPictureBounds(uint16_t vendorId, uint16_t productId, const Rect& c) {
   }
 }
 
-int32_t DevicePictureShift(uint16_t productId) { return productId == 0x1005 ? 8 : 0; }
+int32_t DevicePictureShift(uint16_t productId, ScreenSize screen) {
+  return productId == 0x1005 ? ScaleDesignX(8, screen) : 0;
+}
 
 }  // namespace corv

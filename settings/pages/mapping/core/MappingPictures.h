@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "settings/core/DesignScale.h"
 #include "settings/core/Geometry.h"
 
 namespace corv {
@@ -17,7 +18,9 @@ uint32_t TabletPictureId(uint16_t vendorId, uint16_t productId, bool leftHanded)
 // client rectangle, widened for models whose picture has a margin.
 Rect TabletPictureBounds(uint16_t vendorId, uint16_t productId, const Rect& client);
 
-// The mapping page draws this model's picture a little to the right.
-int32_t DevicePictureShift(uint16_t productId);
+// The mapping page draws this model's picture (and the thumbnail in it) a
+// little to the right: 8 design pixels, scaled to the screen as the page is,
+// so that the picture's active area stays under the red lines on any screen.
+int32_t DevicePictureShift(uint16_t productId, ScreenSize screen);
 
 }  // namespace corv

@@ -82,8 +82,11 @@ TEST(MappingPictures, ByModelAndHand) {
   EXPECT_EQ(TabletPictureBounds(0x6A1D, 8, client), (Rect{10, -5, 315, 205}));
   EXPECT_EQ(TabletPictureBounds(0x6A1D, 2, client), client);
   EXPECT_EQ(TabletPictureBounds(0x6A2E, 1, client), client);
-  EXPECT_EQ(DevicePictureShift(0x1005), 8);
-  EXPECT_EQ(DevicePictureShift(0x1004), 0);
+  // 8 pixels on the design screen, scaled with the page on others.
+  EXPECT_EQ(DevicePictureShift(0x1005, {1440, 900}), 8);
+  EXPECT_EQ(DevicePictureShift(0x1005, {1920, 1080}), 10);
+  EXPECT_EQ(DevicePictureShift(0x1005, {1280, 1024}), 7);
+  EXPECT_EQ(DevicePictureShift(0x1004, {1920, 1080}), 0);
 }
 
 }  // namespace
