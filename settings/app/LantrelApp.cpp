@@ -5,6 +5,7 @@
 
 #include "settings/app/LantrelDlg.h"
 #include "settings/core/StartArguments.h"
+#include "settings/pages/about/InstallerDownload.h"
 #include "settings/res/ResourceIds.h"
 #include "settings/ui/FontFace.h"
 #include "settings/ui/GdiplusSession.h"
@@ -14,6 +15,12 @@
 #include "shared/win/WideText.h"
 
 namespace corv {
+namespace {
+
+// How long the program's end gives downloads to delete their partial files.
+constexpr DWORD kDownloadsEndMs = 2000;
+
+}  // namespace
 
 CLantrelApp& TheApp() {
   static CLantrelApp app;
@@ -55,6 +62,9 @@ bool CLantrelApp::InitInstance(const wchar_t* commandLine) {
 }
 
 int CLantrelApp::ExitInstance() {
+  // A cancelled download normally ends within moments; one stuck in a read
+  // from a server that stopped sending does not hold the program's end.
+  EndInstallerDownloads(kDownloadsEndMs);
   ui::StopMakingAhead();
   gdiplus_.reset();
   if (singleInstanceMutex_) CloseHandle(singleInstanceMutex_);

@@ -70,9 +70,8 @@ class CAboutSettingDlg : public SettingsPage {
 
   bool settingsLoaded_ = false;  // a manifest address is known
   UpdateSettings settings_;
-  SystemInstallerTrust trust_;
   CDiagnoseToolDlg diagnoseTool_;
-  CSoftUpdate updateDialog_{trust_};
+  CSoftUpdate updateDialog_{std::make_shared<SystemInstallerTrust>()};
   int32_t latestVersion_ = kProgramVersion;
   std::string installerUrl_;
   std::string notes_;

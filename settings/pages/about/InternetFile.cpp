@@ -1,5 +1,8 @@
 #include "settings/pages/about/InternetFile.h"
 
+#include "settings/pages/about/core/ContentLength.h"
+#include "shared/win/WideText.h"
+
 namespace corv {
 namespace {
 constexpr DWORD kTimeoutMs = 15000;
@@ -34,12 +37,7 @@ int64_t InternetFile::ContentLength() const {
   wchar_t text[32] = {};
   DWORD size = sizeof text;
   if (!file_ || !HttpQueryInfoW(file_, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr)) return -1;
-  int64_t length = 0;
-  for (const wchar_t* c = text; *c; ++c) {
-    if (*c < L'0' || *c > L'9' || length > (INT64_MAX - 9) / 10) return -1;
-    length = length * 10 + (*c - L'0');
-  }
-  return text[0] ? length : -1;
+  return ParseContentLength(Utf16(text));
 }
 
 bool InternetFile::Read(void* buffer, DWORD size, DWORD& read) {

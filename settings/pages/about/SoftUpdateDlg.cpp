@@ -1,21 +1,14 @@
 #include "settings/pages/about/SoftUpdateDlg.h"
 
-#include <shellapi.h>
-
-#include <algorithm>
 #include <vector>
 
-#include "settings/pages/about/InternetFile.h"
 #include "settings/res/AboutResourceIds.h"
 #include "settings/pages/about/core/UpdateManifest.h"
 #include "settings/ui/CaptionDrag.h"
 #include "settings/ui/UiText.h"
-#include "shared/win/ScopedHandle.h"
 
 namespace corv {
 namespace {
-
-constexpr uint32_t kProgressSlot = 1;
 
 std::wstring FromAnsi(const std::string& text) {
   if (text.empty()) return {};
@@ -27,9 +20,10 @@ std::wstring FromAnsi(const std::string& text) {
 
 }  // namespace
 
-CSoftUpdate::CSoftUpdate(InstallerTrust& trust) : Dialog(IDD_SOFT_UPDATE), trust_(trust) {}
+CSoftUpdate::CSoftUpdate(std::shared_ptr<InstallerTrust> trust)
+    : Dialog(IDD_SOFT_UPDATE), trust_(std::move(trust)) {}
 
-CSoftUpdate::~CSoftUpdate() { StopDownload(); }
+CSoftUpdate::~CSoftUpdate() { CancelDownload(); }
 
 std::wstring CSoftUpdate::InstallerPath() const {
   const std::string version = FormatVersion(offer_.latestVersion).substr(1);
@@ -64,12 +58,11 @@ bool CSoftUpdate::OnInitDialog() {
   } else {
     SetDlgItemTextW(hwnd_, kHeadline, ui::LoadUiText(L"soft_update", L"lastestversion").c_str());
   }
-  EnableWindow(Item(kUpdate), offer_.Installable() && !worker_.joinable());
+  EnableWindow(Item(kUpdate), offer_.Installable() && !DownloadUnderway());
   const bool noSigner = newer && offer_.signer.empty();
   SetDlgItemTextW(hwnd_, kCannotInstall, noSigner ? ui::LoadUiText(L"soft_update", L"nosigner").c_str() : L"");
   ShowWindow(Item(kCannotInstall), noSigner ? SW_SHOW : SW_HIDE);
   progress_.Show(false);
-  cancel_ = false;
   return true;
 }
 
@@ -82,7 +75,7 @@ LRESULT CSoftUpdate::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
           return 0;
         case kCancel:
         case IDCANCEL:  // Escape and the window's close
-          StopDownload();
+          CancelDownload();
           EndDialog(IDCANCEL);
           return 0;
       }
@@ -90,7 +83,7 @@ LRESULT CSoftUpdate::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_NCHITTEST:
       return ui::HitTestDraggingClientArea(hwnd_, lParam);
     case WM_DESTROY:
-      StopDownload();
+      CancelDownload();
       queue_.reset();
       progress_.Detach();
       break;
@@ -99,80 +92,26 @@ LRESULT CSoftUpdate::OnMessage(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 void CSoftUpdate::StartDownload() {
-  if (worker_.joinable() || !queue_ || !offer_.Installable()) return;  // one download at a time
+  // One at a time: a cancelled one that still winds down is waited for on
+  // the new one's thread.
+  if (!queue_ || !offer_.Installable() || DownloadUnderway()) return;
   EnableWindow(Item(kUpdate), FALSE);
-  cancel_ = false;
   CreateDirectoryW(offer_.downloadFolder.c_str(), nullptr);
-  worker_ = std::thread(&CSoftUpdate::Download, this, FromAnsi(offer_.installerUrl), InstallerPath(),
-                        queue_->MakeSender());
+  InstallerDownload::Listener listener;
+  listener.started = [this](int32_t length) {
+    progress_.SetRange(0, length);
+    progress_.SetPos(0);
+    progress_.Show(true);
+  };
+  listener.progressed = [this](int32_t received) { progress_.SetPos(received); };
+  download_ = InstallerDownload::Start({FromAnsi(offer_.installerUrl), InstallerPath(), offer_.signer, trust_},
+                                       queue_->MakeSender(), std::move(listener), download_);
 }
 
-void CSoftUpdate::StopDownload() {
-  cancel_ = true;
-  if (worker_.joinable()) worker_.join();
+void CSoftUpdate::CancelDownload() {
+  if (download_) download_->Cancel();
 }
 
-void CSoftUpdate::Download(std::wstring url, std::wstring path, ui::UiThreadQueue::Sender ui) {
-  InternetFile source;
-  bool complete = false;
-  if (source.Open(url, true)) {
-    const int64_t length = source.ContentLength();
-    const int32_t range = length > 0 && length <= INT32_MAX ? static_cast<int32_t>(length) : 0;
-    ui.Post([this, range] {
-      progress_.SetRange(0, range);
-      progress_.SetPos(0);
-      progress_.Show(true);
-    });
-    ScopedHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
-                                  FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file.valid()) {
-      char block[512];
-      int64_t total = 0;
-      int64_t shown = 0;
-      // The bar hears of the download once per thousandth of the file at
-      // most, and the UI keeps only the newest position: a fast download
-      // never queues more than the window can draw.
-      const int64_t step = range > 0 ? std::max<int64_t>(range / 1000, 1) : 64 * 1024;
-      const auto showProgress = [&] {
-        shown = total;
-        const int32_t position = static_cast<int32_t>(std::min<int64_t>(total, INT32_MAX));
-        ui.PostLatest(kProgressSlot, [this, position] { progress_.SetPos(position); });
-      };
-      bool failed = false;
-      for (;;) {
-        DWORD read = 0;
-        if (!source.Read(block, sizeof block, read)) {
-          failed = true;
-          break;
-        }
-        if (read == 0 || cancel_) break;
-        DWORD written = 0;
-        if (!WriteFile(file.get(), block, read, &written, nullptr) || written != read) {
-          failed = true;
-          break;
-        }
-        total += read;
-        if (total - shown >= step) showProgress();
-      }
-      if (total != shown) showProgress();
-      // A download that stopped short of the stated length is not the installer.
-      complete = !failed && !cancel_ && (length < 0 || total == length);
-      file.reset();
-    }
-  }
-  source.Close();
-
-  bool started = false;
-  if (complete && !cancel_ && !offer_.signer.empty() && trust_.IsTrusted(path, offer_.signer)) {
-    started = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr,
-                                                      SW_SHOWNORMAL)) > 32;
-  }
-  // A cancelled, failed or untrusted download leaves nothing behind.
-  if (!started) DeleteFileW(path.c_str());
-  const bool cancelled = cancel_;
-  ui.Post([this, cancelled] {
-    if (cancelled) EnableWindow(Item(kUpdate), TRUE);
-  });
-}
+bool CSoftUpdate::DownloadUnderway() const { return download_ && download_->Running() && !download_->Cancelled(); }
 
 }  // namespace corv

@@ -3,18 +3,19 @@
 // its signature verifies and names the maker. A newer version without an
 // installer address, or a program that names no maker to check installers
 // against, is shown with the download off (the latter says why). Every way
-// of closing the dialog cancels the download, waits for the worker and
-// deletes the partial file; one download runs at a time.
+// of closing the dialog cancels the download and closes at once; the
+// download winds down on its own thread, deleting the partial file. One
+// download runs at a time: one started while a cancelled one still winds
+// down waits for it on its own thread.
 #pragma once
 
 #include <windows.h>
 
-#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <thread>
 
+#include "settings/pages/about/InstallerDownload.h"
 #include "settings/pages/about/InstallerTrust.h"
 #include "settings/ui/Dialog.h"
 #include "settings/ui/ProgressBar.h"
@@ -44,7 +45,8 @@ class CSoftUpdate : public ui::Dialog {
   static constexpr int kCancel = 1206;
   static constexpr int kCannotInstall = 1207;  // why a newer version cannot be installed
 
-  explicit CSoftUpdate(InstallerTrust& trust);
+  explicit CSoftUpdate(std::shared_ptr<InstallerTrust> trust);
+  // Cancels the download without waiting for it.
   ~CSoftUpdate() override;
 
   // Set before each run.
@@ -58,18 +60,17 @@ class CSoftUpdate : public ui::Dialog {
 
  private:
   void StartDownload();
-  // Sets the cancel flag and waits for the worker; the worker deletes what it
-  // wrote.
-  void StopDownload();
-  // Worker thread.
-  void Download(std::wstring url, std::wstring path, ui::UiThreadQueue::Sender ui);
+  // Returns at once; the download deletes what it wrote on its own thread.
+  void CancelDownload();
+  // A download of this dialog runs and was not cancelled.
+  bool DownloadUnderway() const;
 
-  InstallerTrust& trust_;
+  const std::shared_ptr<InstallerTrust> trust_;
   UpdateOffer offer_;
   ui::ProgressBar progress_;
   std::unique_ptr<ui::UiThreadQueue> queue_;
-  std::thread worker_;
-  std::atomic<bool> cancel_{false};
+  // The latest download started here; it may run on after the dialog closed.
+  std::shared_ptr<InstallerDownload> download_;
 };
 
 }  // namespace corv

@@ -1,9 +1,10 @@
 // The about page end to end: the settings application (its build with the
 // system folders under a tree of the test's own) with the scripted service,
 // an update read from a local web server, downloaded with progress,
-// cancelled and never started unsigned, and the diagnose tool repairing a
-// wrong 64-bit and a missing 32-bit Wintab32, after which the pen page
-// follows the pen again. Screenshots go to the build folder.
+// cancelled and never started unsigned, a fast download cancelled by a real
+// click, and the diagnose tool repairing a wrong 64-bit and a missing 32-bit
+// Wintab32, after which the pen page follows the pen again. Screenshots go
+// to the build folder.
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -11,6 +12,8 @@
 #include <shlobj.h>
 #include <tlhelp32.h>
 
+#include <cstdio>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,7 @@ using testing::ChildWith;
 using testing::DialogWith;
 using testing::LantrelProcess;
 using testing::MainWindow;
+using testing::MouseTo;
 using testing::Painted;
 using testing::ScriptedService;
 using testing::ScriptedTablet;
@@ -57,6 +61,7 @@ constexpr int kCurveBox = 1060;
 constexpr int kPressureValue = 1141;
 
 constexpr const wchar_t* kOverrideKey = L"Software\\Wine\\AppDefaults\\Lantrel.exe\\DllOverrides";
+constexpr const wchar_t* kX11Key = L"Software\\Wine\\AppDefaults\\Lantrel.exe\\X11 Driver";
 constexpr const wchar_t* kInstallerName = L"OstvaleDriver_Win1.0.3.1.exe";
 // Large, so that a download at full speed would queue far more progress than
 // the window can draw, and a slow one can be watched.
@@ -152,6 +157,21 @@ class WebServer {
   std::string Url(const std::string& path) const { return "http://127.0.0.1:" + port_ + path; }
   std::wstring Served(const std::wstring& path) const { return folder_.File(L"www\\" + path); }
   void SetFast() { DeleteFileW(folder_.File(L"slow").c_str()); }
+  // What the server wrote of the body of path's latest request that has
+  // ended, and whether it was the whole file; false while none has ended.
+  bool LastSent(const std::string& path, int64_t& bytes, bool& whole) const {
+    std::istringstream log(test::ReadFileBytes(folder_.File(L"sent.log")));
+    bool found = false;
+    std::string served, ending;
+    int64_t written = 0;
+    while (log >> served >> written >> ending) {
+      if (served != path) continue;
+      found = true;
+      bytes = written;
+      whole = ending == "whole";
+    }
+    return found;
+  }
 
  private:
   test::TempFolder folder_;
@@ -225,6 +245,15 @@ class AboutPageEndToEnd : public ::testing::Test {
     const wchar_t native[] = L"native";
     RegSetValueExW(key, L"wintab32", 0, REG_SZ, reinterpret_cast<const BYTE*>(native), sizeof native);
     RegCloseKey(key);
+    // Xvfb runs no window manager, and Wine waits two seconds for one to take
+    // up a window it manages whenever that window is hidden: a stall of the
+    // test's making that would hide the dialog's own. Unmanaged windows hide
+    // at once.
+    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, kX11Key, 0, nullptr, 0, KEY_SET_VALUE, nullptr, &key, nullptr),
+              ERROR_SUCCESS);
+    const wchar_t no[] = L"N";
+    RegSetValueExW(key, L"Managed", 0, REG_SZ, reinterpret_cast<const BYTE*>(no), sizeof no);
+    RegCloseKey(key);
 
     SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", serviceData.Path().c_str());
     ASSERT_TRUE(service.Start());
@@ -237,6 +266,7 @@ class AboutPageEndToEnd : public ::testing::Test {
 
   void TearDown() override {
     RegDeleteKeyW(HKEY_CURRENT_USER, kOverrideKey);
+    RegDeleteKeyW(HKEY_CURRENT_USER, kX11Key);
     SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr);
     DeleteFileW(installerPath.c_str());
     DeleteFileW(marker.c_str());
@@ -268,6 +298,13 @@ class AboutPageEndToEnd : public ::testing::Test {
     return moved;
   }
 
+  HWND OpenAboutPage() {
+    Click(main, kAboutButton);
+    HWND about = ChildWith(main, kStatusLine);
+    if (about) WaitUntil([&] { return IsWindowVisible(about) != FALSE; }, 5000);
+    return about;
+  }
+
   HWND OpenUpdateDialog(HWND about) {
     Click(about, kCheckUpdate);
     HWND dialog = nullptr;
@@ -295,10 +332,9 @@ TEST_F(AboutPageEndToEnd, UpdateIsOfferedDownloadedAndCancelledAndRepairBringsTh
   EXPECT_FALSE(PenPageFollows(penPage, 1000)) << "the damaged copy was loaded";
 
   // The about page: the version line holds no character the face lacks.
-  Click(main, kAboutButton);
-  HWND about = ChildWith(main, kStatusLine);
+  HWND about = OpenAboutPage();
   ASSERT_NE(about, nullptr);
-  ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(about) != FALSE; }, 5000));
+  ASSERT_TRUE(IsWindowVisible(about));
   const std::wstring version = WindowText(GetDlgItem(about, kVersion));
   EXPECT_EQ(version, English(L"about_window", L"versioninfo") + L"   V1.0.2.2");
   SaveShot(main, L"lantrel_about_page.png");
@@ -386,6 +422,72 @@ TEST_F(AboutPageEndToEnd, UpdateIsOfferedDownloadedAndCancelledAndRepairBringsTh
   Click(main, kPenButton);
   ASSERT_TRUE(WaitUntil([&] { return IsWindowVisible(penPage) != FALSE; }, 5000));
   EXPECT_TRUE(PenPageFollows(penPage, 10000));
+}
+
+// A large installer as fast as the loopback serves it, and a real click on
+// Cancel while the bar moves: the dialog closes at once, the window answers
+// all along, and the transfer stops: the server writes little more than what
+// had arrived (what the sockets still held). The partial file is deleted and
+// nothing is started; opening the dialog again offers the download afresh.
+TEST_F(AboutPageEndToEnd, CancelClosesTheDialogAtOnceAndStopsTheTransfer) {
+  constexpr int64_t kLargeSize = 64 * 1024 * 1024;
+  std::string installer = test::ReadFileBytes(Bin() + L"MarkerInstaller.exe");
+  ASSERT_FALSE(installer.empty());
+  installer.resize(kLargeSize, '\0');
+  ASSERT_TRUE(test::WriteFileBytes(server.Served(L"OstvaleDriver.exe"), installer));
+  installer.clear();
+  server.SetFast();
+
+  HWND about = OpenAboutPage();
+  ASSERT_NE(about, nullptr);
+  HWND update = OpenUpdateDialog(about);
+  ASSERT_NE(update, nullptr);
+  ASSERT_TRUE(IsWindowEnabled(GetDlgItem(update, kUpdate)));
+  HWND bar = GetDlgItem(update, kProgress);
+  RECT button{};
+  GetWindowRect(GetDlgItem(update, kCancel), &button);
+  const POINT cancel{(button.left + button.right) / 2, (button.top + button.bottom) / 2};
+
+  // The button is pressed before the download starts and let go once the
+  // bar moves, so that the click lands mid-download however fast it runs.
+  MouseTo(cancel);
+  MouseTo(cancel, MOUSEEVENTF_LEFTDOWN);
+  Click(update, kUpdate);
+  ASSERT_TRUE(WaitUntil([&] { return SendMessageW(bar, PBM_GETPOS, 0, 0) >= 1024 * 1024; }, 15000));
+  const int64_t arrived = SendMessageW(bar, PBM_GETPOS, 0, 0);
+  ASSERT_LT(arrived, kLargeSize) << "the download ended before the click";
+  int64_t sent = 0;
+  bool whole = false;
+  {
+    test::AnswerWatch watch(main);
+    const ULONGLONG clicked = GetTickCount64();
+    MouseTo(cancel, MOUSEEVENTF_LEFTUP);
+    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(update); }, 30000));
+    const ULONGLONG closedMs = GetTickCount64() - clicked;  // with the pointer's pacing
+    // Until the server has let go of the download, as the window must answer
+    // while the transfer winds down.
+    EXPECT_TRUE(WaitUntil([&] { return server.LastSent("/OstvaleDriver.exe", sent, whole); }, 30000));
+    watch.Stop();
+    EXPECT_LT(closedMs, 1500u) << "the dialog waited for the download";
+    EXPECT_GT(watch.answered.load(), 0);
+    EXPECT_EQ(watch.unanswered.load(), 0) << "the settings window stopped answering after the click";
+    std::printf("cancelled at %lld of %lld bytes: the dialog closed %llu ms after the click; the server wrote "
+                "%lld bytes after it; the slowest answer took %llu ms\n",
+                static_cast<long long>(arrived), static_cast<long long>(kLargeSize), closedMs,
+                static_cast<long long>(sent - arrived), watch.longestMs.load());
+  }
+  EXPECT_FALSE(whole) << "the server sent the whole file";
+  EXPECT_LT(sent - arrived, kLargeSize / 4) << "the transfer went on after the click";
+  EXPECT_TRUE(WaitUntil([&] { return !test::FileExists(installerPath); }, 10000)) << "partial file left";
+  EXPECT_FALSE(ProcessRuns(kInstallerName));
+  EXPECT_FALSE(test::FileExists(marker)) << "the cancelled installer ran";
+
+  update = OpenUpdateDialog(about);
+  ASSERT_NE(update, nullptr);
+  EXPECT_TRUE(IsWindowEnabled(GetDlgItem(update, kUpdate)));
+  EXPECT_FALSE(IsWindowVisible(GetDlgItem(update, kProgress)));
+  PostMessageW(update, WM_COMMAND, IDCANCEL, 0);  // Escape
+  EXPECT_TRUE(WaitUntil([&] { return !IsWindow(update); }, 10000));
 }
 
 }  // namespace

@@ -32,6 +32,7 @@ using testing::IsBlack;
 using testing::IsNear;
 using testing::LantrelProcess;
 using testing::MainWindow;
+using testing::MouseTo;
 using testing::Painted;
 using testing::WaitUntil;
 using testing::WindowText;
@@ -127,16 +128,6 @@ void PressKey(WORD key) {
   // Paces keys as a hand does: no other process can see when Lantrel has
   // taken them; what they do is waited for afterwards.
   Sleep(100);
-}
-
-void MouseTo(POINT p, DWORD buttons = 0) {
-  INPUT input{};
-  input.type = INPUT_MOUSE;
-  input.mi.dx = p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
-  input.mi.dy = p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
-  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
-  SendInput(1, &input, sizeof input);
-  Sleep(120);  // paces the pointer as a hand does (see PressKey)
 }
 
 void ClickAt(int x, int y) {

@@ -37,6 +37,18 @@ bool Painted(HWND window) {
   return !pending;
 }
 
+void MouseTo(POINT p, DWORD buttons) {
+  INPUT input{};
+  input.type = INPUT_MOUSE;
+  input.mi.dx = p.x * 65535 / (GetSystemMetrics(SM_CXSCREEN) - 1);
+  input.mi.dy = p.y * 65535 / (GetSystemMetrics(SM_CYSCREEN) - 1);
+  input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | buttons;
+  SendInput(1, &input, sizeof input);
+  // Paces the pointer as a hand does: no other process can see when Lantrel
+  // has taken it; what it does is waited for afterwards.
+  Sleep(120);
+}
+
 HWND ChildWith(HWND parent, int id) {
   struct Search {
     int id;

@@ -22,6 +22,10 @@ std::wstring WindowText(HWND hwnd);
 // Shown, answering, and nothing of it left to paint.
 bool Painted(HWND window);
 
+// The pointer moved to screen point p with the given button flags
+// (MOUSEEVENTF_LEFTDOWN ...), through the system's input as a user's mouse.
+void MouseTo(POINT p, DWORD buttons = 0);
+
 // A window below parent (at any depth) that has a control `id`, or null: a
 // page of the main window, found by one of its controls.
 HWND ChildWith(HWND parent, int id);

@@ -4,9 +4,11 @@
 
 Serves <folder>/www on 127.0.0.1 at a free port, which it writes to
 <folder>/port.txt. While <folder>/slow exists, file bodies go out in pieces
-of 8 KiB every 50 ms, so a download can be watched and cancelled. Stops when
-<folder>/stop appears, and after three minutes in any case; port.txt is
-removed once it has stopped.
+of 8 KiB every 50 ms, so a download can be watched and cancelled; otherwise
+as fast as the client takes them. Once a body has gone out, or the client
+broke the connection, a line "<path> <bytes written> whole|broken" is added
+to <folder>/sent.log. Stops when <folder>/stop appears, and after three
+minutes in any case; port.txt is removed once it has stopped.
 """
 import functools
 import http.server
@@ -21,18 +23,26 @@ deadline = time.monotonic() + 180
 
 class ThrottledHandler(http.server.SimpleHTTPRequestHandler):
     def copyfile(self, source, outputfile):
+        written = 0
+        ending = "whole"
         while True:
             slow = os.path.exists(os.path.join(folder, "slow"))
-            piece = source.read(8 * 1024 if slow else 1024 * 1024)
+            # Small pieces at full speed too, so that the count stops close
+            # to where the client broke off.
+            piece = source.read(8 * 1024 if slow else 64 * 1024)
             if not piece:
-                return
+                break
             try:
                 outputfile.write(piece)
                 outputfile.flush()
             except (BrokenPipeError, ConnectionResetError):
-                return  # the client cancelled
+                ending = "broken"  # the client cancelled
+                break
+            written += len(piece)
             if slow:
                 time.sleep(0.05)
+        with open(os.path.join(folder, "sent.log"), "a") as log:
+            log.write("%s %d %s\n" % (self.path, written, ending))
 
     def log_message(self, format, *args):
         with open(os.path.join(folder, "requests.log"), "a") as log:

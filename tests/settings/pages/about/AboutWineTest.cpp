@@ -10,20 +10,24 @@
 #include <atomic>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "settings/core/DeviceMirror.h"
 #include "settings/display/MonitorTables.h"
 #include "settings/pages/about/AboutSettingDlg.h"
 #include "settings/pages/about/DiagnoseToolDlg.h"
 #include "settings/pages/about/FileDigest.h"
+#include "settings/pages/about/InstallerDownload.h"
 #include "settings/pages/about/SoftUpdateDlg.h"
 #include "tests/settings/ui/WineUiEnvironment.h"
 #include "settings/ui/UiText.h"
 #include "settings/ui/skin/PngResource.h"
 #include "tests/settings/core/FakeSettingsLink.h"
 #include "tests/support/AnswerWatch.h"
+#include "shared/win/ScopedHandle.h"
 #include "tests/xml/TempFolder.h"
 
 namespace corv {
@@ -225,8 +229,8 @@ TEST(DiagnoseTool, AFailedCopyKeepsTheInstalledWintab) {
   EXPECT_FALSE(FileExists(tree.folders.Wintab64() + L".new"));
 }
 
-// A one-connection-at-a-time HTTP server on 127.0.0.1 that serves one body
-// and, when asked, holds back the second half until released.
+// An HTTP server on 127.0.0.1 that serves one body and, while asked to,
+// holds back the second half of it, serving other requests meanwhile.
 class LocalHttpServer {
  public:
   explicit LocalHttpServer(std::string body) : body_(std::move(body)) {
@@ -244,50 +248,57 @@ class LocalHttpServer {
     listen(listener_, 4);
     thread_ = std::thread([this] { Serve(); });
   }
+  // Connections still held back end without their second half.
   ~LocalHttpServer() {
-    release_ = true;
     stop_ = true;
-    // Wakes the accept with a connection of our own.
-    SOCKET wake = socket(AF_INET, SOCK_STREAM, IPPROTO_TCP);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    address.sin_port = htons(port_);
-    connect(wake, reinterpret_cast<sockaddr*>(&address), sizeof address);
     thread_.join();
-    closesocket(wake);
     closesocket(listener_);
     WSACleanup();
   }
   std::wstring Url(const wchar_t* path) const {
     return L"http://127.0.0.1:" + std::to_wstring(port_) + path;
   }
+  // Set to false, the held back halves go out.
   std::atomic<bool> holdSecondHalf{false};
-  std::atomic<bool> release_{false};
   std::atomic<int> requests{0};
+  // Requests that came while another was held back.
+  std::atomic<int> requestsWhileHeld{0};
 
  private:
   void Serve() {
-    for (;;) {
-      SOCKET client = accept(listener_, nullptr, nullptr);
-      if (client == INVALID_SOCKET) return;
-      if (stop_) {
-        closesocket(client);
-        return;
+    std::vector<SOCKET> held;  // their second half not sent yet
+    while (!stop_) {
+      if (!held.empty() && !holdSecondHalf) {
+        for (SOCKET client : held) Finish(client, true);
+        held.clear();
       }
+      fd_set ready;
+      FD_ZERO(&ready);
+      FD_SET(listener_, &ready);
+      timeval tick{0, 10 * 1000};
+      if (select(0, &ready, nullptr, nullptr, &tick) != 1) continue;
+      SOCKET client = accept(listener_, nullptr, nullptr);
+      if (client == INVALID_SOCKET) break;
       ++requests;
+      if (!held.empty()) ++requestsWhileHeld;
       char request[2048];
       recv(client, request, sizeof request, 0);
       const std::string header = "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
                                  std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n";
       send(client, header.data(), static_cast<int>(header.size()), 0);
-      const size_t half = body_.size() / 2;
-      send(client, body_.data(), static_cast<int>(half), 0);
-      while (holdSecondHalf && !release_) Sleep(10);  // a server stalled mid-file on purpose
-      if (!release_) send(client, body_.data() + half, static_cast<int>(body_.size() - half), 0);
-      shutdown(client, SD_BOTH);
-      closesocket(client);
+      send(client, body_.data(), static_cast<int>(body_.size() / 2), 0);
+      if (holdSecondHalf)
+        held.push_back(client);  // a server stalled mid-file on purpose
+      else
+        Finish(client, true);
     }
+    for (SOCKET client : held) Finish(client, false);
+  }
+  void Finish(SOCKET client, bool secondHalf) {
+    const size_t half = body_.size() / 2;
+    if (secondHalf) send(client, body_.data() + half, static_cast<int>(body_.size() - half), 0);
+    shutdown(client, SD_BOTH);
+    closesocket(client);
   }
   std::string body_;
   std::atomic<bool> stop_{false};
@@ -299,19 +310,23 @@ class LocalHttpServer {
 class RecordingTrust : public InstallerTrust {
  public:
   bool IsTrusted(const std::wstring& path, const std::wstring& signer) override {
-    ++calls;
     sawFile = FileExists(path);
+    sawBytes = static_cast<int64_t>(ReadFileBytes(path).size());
     lastSigner = signer;
+    ++calls;
     return false;
   }
   std::atomic<int> calls{0};
   std::atomic<bool> sawFile{false};
+  std::atomic<int64_t> sawBytes{-1};
   std::wstring lastSigner;
 };
 
 struct UpdateFixture {
+  // No download outlives the test's folder and server.
+  ~UpdateFixture() { EndInstallerDownloads(10000); }
   test::TempFolder folder;
-  RecordingTrust trust;
+  std::shared_ptr<RecordingTrust> trust = std::make_shared<RecordingTrust>();
   CSoftUpdate dialog{trust};
   UpdateOffer Offer(const std::wstring& url) {
     UpdateOffer offer;
@@ -384,30 +399,110 @@ TEST(UpdateDialog, ShowsANewerVersionAndOffersItOnlyWhenItCanBeInstalled) {
   }
 }
 
-TEST(UpdateDialog, CancelMidDownloadDeletesThePartialFileAndStartsNothing) {
-  LocalHttpServer server(std::string(64 * 1024, 'x'));
+// Has a server that holds back the second half of the file send it when the
+// test says so, and after a while in any case, so that a dialog that wrongly
+// waits for its download cannot hang the test.
+class ServerRelease {
+ public:
+  explicit ServerRelease(LocalHttpServer& server)
+      : thread_([this, &server] {
+          WaitForSingleObject(now_.get(), 5000);
+          server.holdSecondHalf = false;
+        }) {}
+  ~ServerRelease() { Now(); }
+  void Now() {
+    SetEvent(now_.get());
+    if (thread_.joinable()) thread_.join();
+  }
+
+ private:
+  ScopedHandle now_{CreateEventW(nullptr, TRUE, FALSE, nullptr)};
+  std::thread thread_;
+};
+
+// Starts a download from a server that stalls halfway and waits until the
+// first half has arrived: the download is then inside a read that only the
+// server can end.
+void StartStalledDownload(CSoftUpdate& dialog) {
+  SendMessageW(dialog.Handle(), WM_COMMAND, CSoftUpdate::kUpdate, 0);
+  HWND progress = dialog.Item(CSoftUpdate::kProgress);
+  ASSERT_TRUE(test::PumpUntil(10000, [&] { return SendMessageW(progress, PBM_GETPOS, 0, 0) >= 32 * 1024; }));
+}
+
+// Cancel closes the dialog at once, also while the download is inside a read
+// that only the server can end; the download then stops by itself, deletes
+// its file and starts nothing. Opening the dialog again meanwhile does not
+// revive it, and a download started there waits for it instead of writing
+// the same file beside it.
+TEST(UpdateDialog, CancelClosesAtOnceAndADownloadStartedAgainWaitsForTheCancelledOne) {
+  constexpr int64_t kSize = 64 * 1024;
+  LocalHttpServer server(std::string(kSize, 'x'));
   server.holdSecondHalf = true;
   UpdateFixture f;
   f.dialog.SetOffer(f.Offer(server.Url(L"/setup.exe")));
+  // Not shown: without a window manager (Xvfb) Wine takes two seconds to
+  // hide a window it manages, which would hide what is measured here.
   ASSERT_TRUE(f.dialog.CreateModeless(nullptr));
-  ShowWindow(f.dialog.Handle(), SW_SHOW);
-  SendMessageW(f.dialog.Handle(), WM_COMMAND, CSoftUpdate::kUpdate, 0);
+  ASSERT_NO_FATAL_FAILURE(StartStalledDownload(f.dialog));
   HWND progress = f.dialog.Item(CSoftUpdate::kProgress);
-  ASSERT_TRUE(test::PumpUntil(10000, [&] { return SendMessageW(progress, PBM_GETPOS, 0, 0) >= 32 * 1024; }));
-  EXPECT_EQ(SendMessageW(progress, PBM_GETRANGE, FALSE, 0), 64 * 1024) << "length from Content-Length";
-  EXPECT_TRUE(IsWindowVisible(progress));
+  EXPECT_EQ(SendMessageW(progress, PBM_GETRANGE, FALSE, 0), kSize) << "length from Content-Length";
+  EXPECT_TRUE(GetWindowLongW(progress, GWL_STYLE) & WS_VISIBLE) << "the bar is shown";
   EXPECT_FALSE(IsWindowEnabled(f.dialog.Item(CSoftUpdate::kUpdate))) << "one download at a time";
   EXPECT_TRUE(FileExists(f.dialog.InstallerPath()));
-  SaveWindowShot(f.dialog.Handle(), L"update-downloading");
 
-  // Escape reaches the dialog as IDCANCEL while the worker is still inside a
-  // read; the dialog waits for it, and the server lets go a little later.
-  std::thread release([&] { Sleep(300); server.release_ = true; });  // the server's delay under test
-  SendMessageW(f.dialog.Handle(), WM_COMMAND, IDCANCEL, 0);
-  release.join();
-  EXPECT_FALSE(FileExists(f.dialog.InstallerPath()));
-  EXPECT_EQ(f.trust.calls, 0);
+  ServerRelease release(server);
+  const ULONGLONG start = GetTickCount64();
+  SendMessageW(f.dialog.Handle(), WM_COMMAND, IDCANCEL, 0);  // Escape
+  EXPECT_LT(GetTickCount64() - start, 1000u) << "closing waited for the download";
+  EXPECT_FALSE(IsWindowVisible(f.dialog.Handle()));
   DestroyWindow(f.dialog.Handle());
+
+  // Opened again while the cancelled download is still in its read.
+  ASSERT_TRUE(f.dialog.CreateModeless(nullptr));
+  EXPECT_TRUE(IsWindowEnabled(f.dialog.Item(CSoftUpdate::kUpdate)));
+  SendMessageW(f.dialog.Handle(), WM_COMMAND, CSoftUpdate::kUpdate, 0);
+  EXPECT_FALSE(IsWindowEnabled(f.dialog.Item(CSoftUpdate::kUpdate)));
+
+  // The server lets go: the cancelled download ends without taking the rest,
+  // then the new one fetches the whole file, which is checked once.
+  release.Now();
+  EXPECT_TRUE(test::PumpUntil(10000, [&] { return f.trust->calls > 0; }));
+  EXPECT_TRUE(EndInstallerDownloads(10000));
+  EXPECT_EQ(f.trust->calls, 1) << "the cancelled download went on";
+  EXPECT_EQ(f.trust->sawBytes, kSize);
+  EXPECT_EQ(server.requests, 2);
+  EXPECT_EQ(server.requestsWhileHeld, 0) << "a second download beside the cancelled one";
+  EXPECT_FALSE(FileExists(f.dialog.InstallerPath()));
+  DestroyWindow(f.dialog.Handle());
+}
+
+// The about page going away frees the dialog while its download is inside a
+// read: that waits for nothing, and the download, which holds nothing of the
+// dialog, ends by itself once the server lets go. The program's end waits
+// for it only as long as it says.
+TEST(UpdateDialog, NeitherTheDialogGoingAwayNorTheProgramsEndWaitsForAStuckDownload) {
+  LocalHttpServer server(std::string(64 * 1024, 'x'));
+  server.holdSecondHalf = true;
+  UpdateFixture f;
+  auto dialog = std::make_unique<CSoftUpdate>(f.trust);
+  dialog->SetOffer(f.Offer(server.Url(L"/setup.exe")));
+  const std::wstring path = dialog->InstallerPath();
+  ASSERT_TRUE(dialog->CreateModeless(nullptr));
+  ASSERT_NO_FATAL_FAILURE(StartStalledDownload(*dialog));
+
+  ServerRelease release(server);
+  ULONGLONG start = GetTickCount64();
+  dialog.reset();
+  EXPECT_LT(GetTickCount64() - start, 1000u) << "freeing the dialog waited for the download";
+  start = GetTickCount64();
+  EXPECT_FALSE(EndInstallerDownloads(300)) << "the download ended before the server let go";
+  EXPECT_LT(GetTickCount64() - start, 2000u) << "the program's end waited past its limit";
+  EXPECT_TRUE(FileExists(path));
+
+  release.Now();
+  EXPECT_TRUE(EndInstallerDownloads(10000));
+  EXPECT_FALSE(FileExists(path)) << "partial file left";
+  EXPECT_EQ(f.trust->calls, 0);
 }
 
 TEST(UpdateDialog, AnUntrustedInstallerIsCheckedAgainstTheMakerAndNeverStarted) {
@@ -416,10 +511,11 @@ TEST(UpdateDialog, AnUntrustedInstallerIsCheckedAgainstTheMakerAndNeverStarted) 
   f.dialog.SetOffer(f.Offer(server.Url(L"/setup.exe")));
   ASSERT_TRUE(f.dialog.CreateModeless(nullptr));
   SendMessageW(f.dialog.Handle(), WM_COMMAND, CSoftUpdate::kUpdate, 0);
-  ASSERT_TRUE(test::PumpUntil(10000, [&] { return f.trust.calls > 0; }));
-  EXPECT_TRUE(f.trust.sawFile) << "the whole file is checked before anything starts";
-  EXPECT_EQ(f.trust.lastSigner, L"Maker");
+  ASSERT_TRUE(test::PumpUntil(10000, [&] { return f.trust->calls > 0; }));
+  EXPECT_TRUE(f.trust->sawFile) << "the whole file is checked before anything starts";
+  EXPECT_EQ(f.trust->lastSigner, L"Maker");
   DestroyWindow(f.dialog.Handle());
+  EXPECT_TRUE(EndInstallerDownloads(10000));
   EXPECT_FALSE(FileExists(f.dialog.InstallerPath())) << "an untrusted download is not kept";
 }
 
@@ -437,7 +533,7 @@ TEST(UpdateDialog, AnswersThroughoutALargeDownloadAndItsBarKeepsUp) {
   test::AnswerWatch watch(f.dialog.Handle());
   const ULONGLONG start = GetTickCount64();
   SendMessageW(f.dialog.Handle(), WM_COMMAND, CSoftUpdate::kUpdate, 0);
-  ASSERT_TRUE(test::PumpUntil(180000, [&] { return f.trust.calls > 0; })) << "the download did not end";
+  ASSERT_TRUE(test::PumpUntil(180000, [&] { return f.trust->calls > 0; })) << "the download did not end";
   const ULONGLONG downloaded = GetTickCount64();
   EXPECT_TRUE(test::PumpUntil(2000, [&] { return SendMessageW(progress, PBM_GETPOS, 0, 0) == kSize; }))
       << "the bar lags behind the download";
