@@ -1,14 +1,11 @@
 #include "settings/pages/about/InternetFile.h"
 
-#include "settings/pages/about/core/ContentLength.h"
-#include "shared/win/WideText.h"
-
 namespace corv {
 namespace {
 constexpr DWORD kTimeoutMs = 15000;
 }
 
-bool InternetFile::Open(const std::wstring& url, bool fresh) {
+bool InternetFile::Open(const std::wstring& url) {
   Close();
   session_ = InternetOpenW(L"Lantrel", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
   if (!session_) return false;
@@ -17,8 +14,7 @@ bool InternetFile::Open(const std::wstring& url, bool fresh) {
                        INTERNET_OPTION_RECEIVE_TIMEOUT}) {
     InternetSetOptionW(session_, option, &timeout, sizeof timeout);
   }
-  const DWORD flags = fresh ? INTERNET_FLAG_RELOAD | INTERNET_FLAG_TRANSFER_BINARY : 0;
-  file_ = InternetOpenUrlW(session_, url.c_str(), nullptr, 0, flags, 0);
+  file_ = InternetOpenUrlW(session_, url.c_str(), nullptr, 0, 0, 0);
   if (!file_) {
     Close();
     return false;
@@ -31,13 +27,6 @@ bool InternetFile::Open(const std::wstring& url, bool fresh) {
     return false;
   }
   return true;
-}
-
-int64_t InternetFile::ContentLength() const {
-  wchar_t text[32] = {};
-  DWORD size = sizeof text;
-  if (!file_ || !HttpQueryInfoW(file_, HTTP_QUERY_CONTENT_LENGTH, text, &size, nullptr)) return -1;
-  return ParseContentLength(Utf16(text));
 }
 
 bool InternetFile::Read(void* buffer, DWORD size, DWORD& read) {
@@ -53,7 +42,7 @@ void InternetFile::Close() {
 
 bool ReadInternetText(const std::wstring& url, size_t maxBytes, std::string& text) {
   InternetFile file;
-  if (!file.Open(url, false)) return false;
+  if (!file.Open(url)) return false;
   std::string result;
   char block[512];
   while (result.size() < maxBytes) {

@@ -18,11 +18,8 @@ class InternetFile {
   InternetFile(const InternetFile&) = delete;
   InternetFile& operator=(const InternetFile&) = delete;
 
-  // fresh: always from the server (reload, binary), else a cached copy may
-  // serve. False on any internet error.
-  bool Open(const std::wstring& url, bool fresh);
-  // The length the response header states; -1 when it states none.
-  int64_t ContentLength() const;
+  // A cached copy may serve. False on any internet error.
+  bool Open(const std::wstring& url);
   // Reads up to size bytes; 0 in read at the end. False on an error.
   bool Read(void* buffer, DWORD size, DWORD& read);
   void Close();
