@@ -51,9 +51,11 @@ std::shared_ptr<InstallerDownload> InstallerDownload::Start(Request request, ui:
 }
 
 void InstallerDownload::Run(std::shared_ptr<InstallerDownload> previous) {
+  // Even when cancelled meanwhile: this one's end then still means the
+  // previous one has ended, so a download started after this one never
+  // writes the file beside it.
   if (previous) {
-    const HANDLE waits[] = {previous->ended_.get(), cancel_.get()};
-    WaitForMultipleObjects(2, waits, FALSE, INFINITE);
+    WaitForSingleObject(previous->ended_.get(), INFINITE);
     previous.reset();
   }
   bool created = false;
