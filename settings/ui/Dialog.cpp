@@ -63,6 +63,7 @@ INT_PTR Dialog::RunModal(HWND owner) {
 
 bool Dialog::CreateModeless(HWND parent) {
   ended_ = false;
+  result_ = 0;
   return CreateDialogParamW(GetModuleHandleW(nullptr), MAKEINTRESOURCEW(templateId_), parent,
                             DialogProc, reinterpret_cast<LPARAM>(this)) != nullptr;
 }

@@ -34,6 +34,10 @@ class Dialog : public Window {
   bool CreateModeless(HWND parent);
   void EndDialog(INT_PTR result);
   bool IsModalRunning() const { return modalRunning_; }
+  // Whether EndDialog was called since the dialog was last made, and its
+  // result.
+  bool Ended() const { return ended_; }
+  INT_PTR Result() const { return result_; }
 
   HWND Item(int id) const { return GetDlgItem(hwnd_, id); }
   // The font of the dialog's controls; null before the dialog is made.

@@ -454,7 +454,8 @@ TEST(UpdateDialog, CancelClosesAtOnceAndADownloadStartedAgainWaitsForTheCancelle
   const ULONGLONG start = GetTickCount64();
   SendMessageW(f.dialog.Handle(), WM_COMMAND, IDCANCEL, 0);  // Escape
   EXPECT_LT(GetTickCount64() - start, 1000u) << "closing waited for the download";
-  EXPECT_FALSE(IsWindowVisible(f.dialog.Handle()));
+  EXPECT_TRUE(f.dialog.Ended()) << "Escape left the dialog open";
+  EXPECT_EQ(f.dialog.Result(), IDCANCEL);
   DestroyWindow(f.dialog.Handle());
 
   // Opened again while the cancelled download is still in its read.
