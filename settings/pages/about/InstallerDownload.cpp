@@ -63,8 +63,10 @@ void InstallerDownload::Run(std::shared_ptr<InstallerDownload> previous) {
   bool started = false;
   if (complete && !Cancelled() && !request_.signer.empty() && request_.trust &&
       request_.trust->IsTrusted(request_.path, request_.signer)) {
-    started = reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", request_.path.c_str(), nullptr, nullptr,
-                                                      SW_SHOWNORMAL)) > 32;
+    // The check hashes the whole file and builds the certificate chain,
+    // which can take seconds: a Cancel that closed the dialog meanwhile, or
+    // the program's end, still holds.
+    if (!Cancelled()) started = request_.start ? request_.start(request_.path) : OpenInstaller(request_.path);
   }
   // A cancelled, failed or untrusted download leaves nothing behind; a file
   // it never made may be another download's.
@@ -75,6 +77,9 @@ void InstallerDownload::Run(std::shared_ptr<InstallerDownload> previous) {
 bool InstallerDownload::Fetch(bool& created) {
   HttpFile source;
   if (!source.Open(request_.url)) return false;
+  // Cancelled while the server was answering: no file, and no read that may
+  // wait for a server that has stopped sending.
+  if (Cancelled()) return false;
   const int64_t length = source.ContentLength();
   const int32_t range = length > 0 && length <= INT32_MAX ? static_cast<int32_t>(length) : 0;
   ui_.Post([started = listener_.started, range] {
@@ -100,7 +105,9 @@ bool InstallerDownload::Fetch(bool& created) {
     });
   };
   bool failed = false;
-  for (;;) {
+  // Stops before a read that may wait for the server, and before writing a
+  // block that arrived after the cancel.
+  while (!Cancelled()) {
     DWORD read = 0;
     if (!source.Read(block, sizeof block, read)) {
       failed = true;
@@ -121,6 +128,11 @@ bool InstallerDownload::Fetch(bool& created) {
   if (total != shown) showProgress();
   // A download that stopped short of the stated length is not the installer.
   return !failed && !Cancelled() && (length < 0 || total == length);
+}
+
+bool OpenInstaller(const std::wstring& path) {
+  return reinterpret_cast<INT_PTR>(ShellExecuteW(nullptr, L"open", path.c_str(), nullptr, nullptr, SW_SHOWNORMAL)) >
+         32;
 }
 
 bool EndInstallerDownloads(DWORD timeoutMs) {

@@ -8,8 +8,9 @@
 //
 // A cancelled download stops before its next block, drops the connection
 // without reading the rest of the file, deletes what it wrote and starts
-// nothing. A finished one starts the installer only when its signature
-// names the maker.
+// nothing; one cancelled before the server answered makes no file at all.
+// A finished one starts the installer only when its signature names the
+// maker and no cancel came while that was checked.
 #pragma once
 
 #include <windows.h>
@@ -32,6 +33,9 @@ class InstallerDownload {
     std::wstring path;    // the file the installer is written to
     std::wstring signer;  // the maker an installer must be signed by
     std::shared_ptr<InstallerTrust> trust;
+    // Starts the checked installer; true when it runs. Empty: the shell's
+    // "open" (OpenInstaller).
+    std::function<bool(const std::wstring& path)> start;
   };
   // What the dialog hears; run on the UI thread, through the sender.
   struct Listener {
@@ -74,5 +78,8 @@ class InstallerDownload {
 // has not ended by then (it is inside a read from a server that stopped
 // sending, which ends only at the read's time-out).
 bool EndInstallerDownloads(DWORD timeoutMs);
+
+// Opens the file with the shell's "open", shown; true when that started it.
+bool OpenInstaller(const std::wstring& path);
 
 }  // namespace corv

@@ -20,8 +20,8 @@ std::wstring FromAnsi(const std::string& text) {
 
 }  // namespace
 
-CSoftUpdate::CSoftUpdate(std::shared_ptr<InstallerTrust> trust)
-    : Dialog(IDD_SOFT_UPDATE), trust_(std::move(trust)) {}
+CSoftUpdate::CSoftUpdate(std::shared_ptr<InstallerTrust> trust, std::function<bool(const std::wstring&)> start)
+    : Dialog(IDD_SOFT_UPDATE), trust_(std::move(trust)), start_(std::move(start)) {}
 
 CSoftUpdate::~CSoftUpdate() { CancelDownload(); }
 
@@ -104,7 +104,7 @@ void CSoftUpdate::StartDownload() {
     progress_.Show(true);
   };
   listener.progressed = [this](int32_t received) { progress_.SetPos(received); };
-  download_ = InstallerDownload::Start({FromAnsi(offer_.installerUrl), InstallerPath(), offer_.signer, trust_},
+  download_ = InstallerDownload::Start({FromAnsi(offer_.installerUrl), InstallerPath(), offer_.signer, trust_, start_},
                                        queue_->MakeSender(), std::move(listener), download_);
 }
 

@@ -12,6 +12,7 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,7 +46,9 @@ class CSoftUpdate : public ui::Dialog {
   static constexpr int kCancel = 1206;
   static constexpr int kCannotInstall = 1207;  // why a newer version cannot be installed
 
-  explicit CSoftUpdate(std::shared_ptr<InstallerTrust> trust);
+  // start: how a checked installer is started; empty: the shell's "open".
+  explicit CSoftUpdate(std::shared_ptr<InstallerTrust> trust,
+                       std::function<bool(const std::wstring& path)> start = {});
   // Cancels the download without waiting for it.
   ~CSoftUpdate() override;
 
@@ -66,6 +69,7 @@ class CSoftUpdate : public ui::Dialog {
   bool DownloadUnderway() const;
 
   const std::shared_ptr<InstallerTrust> trust_;
+  const std::function<bool(const std::wstring& path)> start_;
   UpdateOffer offer_;
   ui::ProgressBar progress_;
   std::unique_ptr<ui::UiThreadQueue> queue_;

@@ -7,6 +7,7 @@
 #include <ws2tcpip.h>
 #include <windows.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstring>
@@ -229,8 +230,9 @@ TEST(DiagnoseTool, AFailedCopyKeepsTheInstalledWintab) {
   EXPECT_FALSE(FileExists(tree.folders.Wintab64() + L".new"));
 }
 
-// An HTTP server on 127.0.0.1 that serves one body and, while asked to,
-// holds back the second half of it, serving other requests meanwhile.
+// An HTTP server on 127.0.0.1 that serves one body in three pieces (the
+// header, the first half of the body, the second half) and, while asked to,
+// holds back the later ones, serving other requests meanwhile.
 class LocalHttpServer {
  public:
   explicit LocalHttpServer(std::string body) : body_(std::move(body)) {
@@ -248,7 +250,7 @@ class LocalHttpServer {
     listen(listener_, 4);
     thread_ = std::thread([this] { Serve(); });
   }
-  // Connections still held back end without their second half.
+  // Connections still held back end without their later pieces.
   ~LocalHttpServer() {
     stop_ = true;
     thread_.join();
@@ -258,47 +260,61 @@ class LocalHttpServer {
   std::wstring Url(const wchar_t* path) const {
     return L"http://127.0.0.1:" + std::to_wstring(port_) + path;
   }
-  // Set to false, the held back halves go out.
-  std::atomic<bool> holdSecondHalf{false};
+  static constexpr int kPieces = 3;
+  // How many of the pieces go out now; held back connections get the rest
+  // as it rises.
+  std::atomic<int> pieces{kPieces};
   std::atomic<int> requests{0};
   // Requests that came while another was held back.
   std::atomic<int> requestsWhileHeld{0};
 
  private:
+  struct Client {
+    SOCKET socket;
+    int sent;  // pieces
+  };
   void Serve() {
-    std::vector<SOCKET> held;  // their second half not sent yet
+    std::vector<Client> held;  // their last piece not sent yet
     while (!stop_) {
-      if (!held.empty() && !holdSecondHalf) {
-        for (SOCKET client : held) Finish(client, true);
-        held.clear();
-      }
+      for (Client& client : held) SendUpTo(client, pieces);
+      held.erase(std::remove_if(held.begin(), held.end(), [](const Client& c) { return c.sent == kPieces; }),
+                 held.end());
       fd_set ready;
       FD_ZERO(&ready);
       FD_SET(listener_, &ready);
       timeval tick{0, 10 * 1000};
       if (select(0, &ready, nullptr, nullptr, &tick) != 1) continue;
-      SOCKET client = accept(listener_, nullptr, nullptr);
-      if (client == INVALID_SOCKET) break;
+      SOCKET socket = accept(listener_, nullptr, nullptr);
+      if (socket == INVALID_SOCKET) break;
       ++requests;
       if (!held.empty()) ++requestsWhileHeld;
       char request[2048];
-      recv(client, request, sizeof request, 0);
-      const std::string header = "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
-                                 std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n";
-      send(client, header.data(), static_cast<int>(header.size()), 0);
-      send(client, body_.data(), static_cast<int>(body_.size() / 2), 0);
-      if (holdSecondHalf)
-        held.push_back(client);  // a server stalled mid-file on purpose
-      else
-        Finish(client, true);
+      recv(socket, request, sizeof request, 0);
+      Client client{socket, 0};
+      SendUpTo(client, pieces);
+      if (client.sent < kPieces) held.push_back(client);  // a server stalled on purpose
     }
-    for (SOCKET client : held) Finish(client, false);
+    for (const Client& client : held) End(client.socket);
   }
-  void Finish(SOCKET client, bool secondHalf) {
+  // Sends the pieces up to count; the last one ends the connection.
+  void SendUpTo(Client& client, int count) {
     const size_t half = body_.size() / 2;
-    if (secondHalf) send(client, body_.data() + half, static_cast<int>(body_.size() - half), 0);
-    shutdown(client, SD_BOTH);
-    closesocket(client);
+    for (; client.sent < count; ++client.sent) {
+      if (client.sent == 0) {
+        const std::string header = "HTTP/1.0 200 OK\r\nContent-Type: application/octet-stream\r\nContent-Length: " +
+                                   std::to_string(body_.size()) + "\r\nConnection: close\r\n\r\n";
+        send(client.socket, header.data(), static_cast<int>(header.size()), 0);
+      } else if (client.sent == 1) {
+        send(client.socket, body_.data(), static_cast<int>(half), 0);
+      } else {
+        send(client.socket, body_.data() + half, static_cast<int>(body_.size() - half), 0);
+      }
+    }
+    if (client.sent == kPieces) End(client.socket);
+  }
+  static void End(SOCKET socket) {
+    shutdown(socket, SD_BOTH);
+    closesocket(socket);
   }
   std::string body_;
   std::atomic<bool> stop_{false};
@@ -307,6 +323,10 @@ class LocalHttpServer {
   std::thread thread_;
 };
 
+// Stands in for the system's check: records what it was given, answers
+// with verdict and, while held, takes as long as the test wants (the
+// system's check hashes the whole file and builds the certificate chain,
+// which can take seconds).
 class RecordingTrust : public InstallerTrust {
  public:
   bool IsTrusted(const std::wstring& path, const std::wstring& signer) override {
@@ -314,20 +334,43 @@ class RecordingTrust : public InstallerTrust {
     sawBytes = static_cast<int64_t>(ReadFileBytes(path).size());
     lastSigner = signer;
     ++calls;
-    return false;
+    SetEvent(checking.get());
+    WaitForSingleObject(released.get(), 10000);
+    return verdict;
   }
+  void Hold() { ResetEvent(released.get()); }
+  void Release() { SetEvent(released.get()); }
+  std::atomic<bool> verdict{false};
   std::atomic<int> calls{0};
   std::atomic<bool> sawFile{false};
   std::atomic<int64_t> sawBytes{-1};
   std::wstring lastSigner;
+  ScopedHandle checking{CreateEventW(nullptr, TRUE, FALSE, nullptr)};  // a check has begun
+
+ private:
+  ScopedHandle released{CreateEventW(nullptr, TRUE, TRUE, nullptr)};
+};
+
+// The installers the dialog started, in place of the shell's "open".
+struct StartedInstallers {
+  std::atomic<int> count{0};
+  std::wstring last;
 };
 
 struct UpdateFixture {
   // No download outlives the test's folder and server.
-  ~UpdateFixture() { EndInstallerDownloads(10000); }
+  ~UpdateFixture() {
+    trust->Release();
+    EndInstallerDownloads(10000);
+  }
   test::TempFolder folder;
   std::shared_ptr<RecordingTrust> trust = std::make_shared<RecordingTrust>();
-  CSoftUpdate dialog{trust};
+  std::shared_ptr<StartedInstallers> started = std::make_shared<StartedInstallers>();
+  CSoftUpdate dialog{trust, [started = started](const std::wstring& path) {
+                       started->last = path;
+                       ++started->count;
+                       return true;
+                     }};
   UpdateOffer Offer(const std::wstring& url) {
     UpdateOffer offer;
     offer.ownVersion = 1022;
@@ -399,15 +442,15 @@ TEST(UpdateDialog, ShowsANewerVersionAndOffersItOnlyWhenItCanBeInstalled) {
   }
 }
 
-// Has a server that holds back the second half of the file send it when the
-// test says so, and after a while in any case, so that a dialog that wrongly
+// Has a server that holds back part of the file send the rest when the test
+// says so, and after a while in any case, so that a dialog that wrongly
 // waits for its download cannot hang the test.
 class ServerRelease {
  public:
   explicit ServerRelease(LocalHttpServer& server)
       : thread_([this, &server] {
           WaitForSingleObject(now_.get(), 5000);
-          server.holdSecondHalf = false;
+          server.pieces = LocalHttpServer::kPieces;
         }) {}
   ~ServerRelease() { Now(); }
   void Now() {
@@ -437,7 +480,7 @@ void StartStalledDownload(CSoftUpdate& dialog) {
 TEST(UpdateDialog, CancelClosesAtOnceAndADownloadStartedAgainWaitsForTheCancelledOne) {
   constexpr int64_t kSize = 64 * 1024;
   LocalHttpServer server(std::string(kSize, 'x'));
-  server.holdSecondHalf = true;
+  server.pieces = 2;  // the header and the first half
   UpdateFixture f;
   f.dialog.SetOffer(f.Offer(server.Url(L"/setup.exe")));
   // Not shown: without a window manager (Xvfb) Wine takes two seconds to
@@ -483,7 +526,7 @@ TEST(UpdateDialog, CancelClosesAtOnceAndADownloadStartedAgainWaitsForTheCancelle
 // for it only as long as it says.
 TEST(UpdateDialog, NeitherTheDialogGoingAwayNorTheProgramsEndWaitsForAStuckDownload) {
   LocalHttpServer server(std::string(64 * 1024, 'x'));
-  server.holdSecondHalf = true;
+  server.pieces = 2;  // the header and the first half
   UpdateFixture f;
   auto dialog = std::make_unique<CSoftUpdate>(f.trust);
   dialog->SetOffer(f.Offer(server.Url(L"/setup.exe")));
@@ -504,6 +547,82 @@ TEST(UpdateDialog, NeitherTheDialogGoingAwayNorTheProgramsEndWaitsForAStuckDownl
   EXPECT_TRUE(EndInstallerDownloads(10000));
   EXPECT_FALSE(FileExists(path)) << "partial file left";
   EXPECT_EQ(f.trust->calls, 0);
+}
+
+// A trusted installer starts once its check ends, unless a Cancel of the
+// dialog or the program's end came while it was checked: then nothing starts
+// and the file goes, as with any cancel.
+TEST(UpdateDialog, ACancelDuringTheSignatureCheckStartsNothing) {
+  enum class CancelBy { Nothing, Dialog, ProgramsEnd };
+  const struct {
+    const char* name;
+    CancelBy cancel;
+  } cases[] = {
+      {"no cancel", CancelBy::Nothing},
+      {"Cancel of the dialog", CancelBy::Dialog},
+      {"the program's end", CancelBy::ProgramsEnd},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    LocalHttpServer server("MZ a signed installer");
+    UpdateFixture f;
+    f.trust->verdict = true;
+    f.trust->Hold();
+    f.dialog.SetOffer(f.Offer(server.Url(L"/setup.exe")));
+    ASSERT_TRUE(f.dialog.CreateModeless(nullptr));
+    SendMessageW(f.dialog.Handle(), WM_COMMAND, CSoftUpdate::kUpdate, 0);
+    ASSERT_EQ(WaitForSingleObject(f.trust->checking.get(), 10000), WAIT_OBJECT_0) << "no check";
+    switch (c.cancel) {
+      case CancelBy::Nothing:
+        break;
+      case CancelBy::Dialog:
+        SendMessageW(f.dialog.Handle(), WM_COMMAND, CSoftUpdate::kCancel, 0);
+        EXPECT_TRUE(f.dialog.Ended()) << "Cancel left the dialog open";
+        break;
+      case CancelBy::ProgramsEnd:
+        EXPECT_FALSE(EndInstallerDownloads(100)) << "the check was not held";
+        break;
+    }
+    f.trust->Release();
+    if (c.cancel == CancelBy::Nothing) {
+      ASSERT_TRUE(test::PumpUntil(10000, [&] { return f.started->count > 0; })) << "the installer never started";
+      EXPECT_TRUE(EndInstallerDownloads(10000));
+      EXPECT_EQ(f.started->count, 1);
+      EXPECT_EQ(f.started->last, f.dialog.InstallerPath());
+      EXPECT_TRUE(FileExists(f.dialog.InstallerPath())) << "the started installer was deleted";
+      DeleteFileW(f.dialog.InstallerPath().c_str());
+    } else {
+      EXPECT_TRUE(EndInstallerDownloads(10000));
+      EXPECT_EQ(f.started->count, 0) << "the installer started after the cancel";
+      EXPECT_FALSE(FileExists(f.dialog.InstallerPath())) << "the cancelled download left its file";
+    }
+    DestroyWindow(f.dialog.Handle());
+  }
+}
+
+// A Cancel while the server has not answered yet: when the answer comes the
+// download makes no file (what an earlier run left at its path is not its
+// own to replace or delete) and does not wait in a read for a body the
+// server holds back.
+TEST(UpdateDialog, ACancelBeforeTheServerAnswersMakesNoFileAndReadsNothing) {
+  LocalHttpServer server(std::string(64 * 1024, 'x'));
+  server.pieces = 0;
+  UpdateFixture f;
+  f.dialog.SetOffer(f.Offer(server.Url(L"/setup.exe")));
+  const std::wstring path = f.dialog.InstallerPath();
+  ASSERT_TRUE(WriteFileBytes(path, "left by an earlier run"));
+  ASSERT_TRUE(f.dialog.CreateModeless(nullptr));
+  SendMessageW(f.dialog.Handle(), WM_COMMAND, CSoftUpdate::kUpdate, 0);
+  ASSERT_TRUE(test::PumpUntil(10000, [&] { return server.requests == 1; })) << "no request";
+  SendMessageW(f.dialog.Handle(), WM_COMMAND, CSoftUpdate::kCancel, 0);
+  server.pieces = 1;  // the header alone
+  EXPECT_TRUE(EndInstallerDownloads(5000)) << "the cancelled download waits in a read";
+  EXPECT_EQ(ReadFileBytes(path), "left by an earlier run") << "the cancelled download made its file";
+  server.pieces = LocalHttpServer::kPieces;
+  EXPECT_TRUE(EndInstallerDownloads(10000));
+  EXPECT_EQ(f.trust->calls, 0);
+  DeleteFileW(path.c_str());
+  DestroyWindow(f.dialog.Handle());
 }
 
 TEST(UpdateDialog, AnUntrustedInstallerIsCheckedAgainstTheMakerAndNeverStarted) {
