@@ -34,8 +34,8 @@ T = {
  "pen": ["Pen", "笔模式", "筆模式", "ペン", "Stift", "Stylet", "펜", "Перо", "Lápiz", "Penna"],
  "mouse": ["Mouse", "鼠标模式", "滑鼠模式", "マウス", "Maus", "Souris", "마우스", "Мышь", "Ratón", "Mouse"],
  "mouse_rate": ["Mouse speed", "鼠标速度", "滑鼠速度", "マウスの速度", "Mausgeschwindigkeit", "Vitesse de la souris", "마우스 속도", "Скорость мыши", "Velocidad del ratón", "Velocità del mouse"],
- "slow": ["Slow", "慢", "慢", "遅い", "Langsam", "Lente", "느림", "Медленно", "Lenta", "Lenta"],
- "fast": ["Fast", "快", "快", "速い", "Schnell", "Rapide", "빠름", "Быстро", "Rápida", "Veloce"],
+ "slow": ["Slow", "慢", "慢", "遅い", "Langsam", "Lente", "느림", "Ниже", "Lenta", "Lenta"],
+ "fast": ["Fast", "快", "快", "速い", "Schnell", "Rapide", "빠름", "Выше", "Rápida", "Veloce"],
  "screen_map": ["Screen area", "屏幕映射", "螢幕對應", "画面の範囲", "Bildschirmbereich", "Zone de l'écran", "화면 영역", "Область экрана", "Área de pantalla", "Area dello schermo"],
  "workarea_set": ["Tablet area", "工作区域", "工作區域", "タブレットの範囲", "Tablettbereich", "Zone de la tablette", "태블릿 영역", "Рабочая область", "Área de la tableta", "Area della tavoletta"],
  "right_hand": ["Right hand", "右手", "右手", "右手", "Rechtshänder", "Droitier", "오른손", "Правая рука", "Diestro", "Destrorso"],
@@ -53,7 +53,7 @@ T = {
 },
 "function_window": {
  "tab_hotkey": ["Express keys", "快捷键", "快捷鍵", "エクスプレスキー", "Expresstasten", "Touches express", "단축키", "Экспресс-клавиши", "Teclas rápidas", "Tasti rapidi"],
- "tab_softkey": ["Soft keys", "软按键", "軟按鍵", "ソフトキー", "Softkeys", "Touches virtuelles", "소프트 키", "Сенсорные клавиши", "Teclas virtuales", "Tasti virtuali"],
+ "tab_softkey": ["Soft keys", "软按键", "軟按鍵", "ソフトキー", "Softkeys", "Touches virtuelles", "소프트 키", "Виртуальные клавиши", "Teclas virtuales", "Tasti virtuali"],
  "tab_dial": ["Dial", "滚轮", "滾輪", "ダイヤル", "Drehrad", "Molette", "다이얼", "Колесо", "Rueda", "Ghiera"],
  "tab_touch": ["Touch", "触控键", "觸控鍵", "タッチ", "Touch", "Tactile", "터치", "Касание", "Táctil", "Tocco"],
  "allapp": ["All applications", "所有程序", "所有程式", "すべてのアプリ", "Alle Programme", "Toutes les applications", "모든 프로그램", "Все программы", "Todas las aplicaciones", "Tutte le applicazioni"],
@@ -92,7 +92,7 @@ T = {
  "tipsinfo": ["Press the keys to record, or type text.", "按下要录制的按键，或输入文字。", "按下要錄製的按鍵，或輸入文字。", "記録するキーを押すか、文字を入力してください。", "Drücken Sie die Tasten oder geben Sie Text ein.", "Appuyez sur les touches ou tapez du texte.", "기록할 키를 누르거나 텍스트를 입력하세요.", "Нажмите клавиши или введите текст.", "Pulse las teclas o escriba texto.", "Premi i tasti o digita il testo."],
  "keyboard": ["Keystroke:", "按键：", "按鍵：", "キー操作:", "Tastenfolge:", "Frappe :", "키 입력:", "Нажатия:", "Pulsación:", "Sequenza:"],
  "clear": ["Clear", "清空", "清除", "クリア", "Leeren", "Effacer", "지우기", "Очистить", "Borrar", "Cancella"],
- "delete": ["Delete", "删除", "刪除", "削除", "Löschen", "Supprimer", "삭제", "Удалить", "Eliminar", "Elimina"],
+ "delete": ["Delete", "删除", "刪除", "削除", "Löschen", "Retirer", "삭제", "Удалить", "Eliminar", "Elimina"],
 },
 "dialkeyboard_setting": {
  "tipsinfo": ["Record the keys for each turning direction.", "为每个旋转方向录制按键。", "為每個旋轉方向錄製按鍵。", "回転方向ごとにキーを記録してください。", "Tasten für jede Drehrichtung aufzeichnen.", "Enregistrez les touches de chaque sens de rotation.", "회전 방향마다 키를 기록하세요.", "Запишите клавиши для каждого направления.", "Grabe las teclas de cada sentido de giro.", "Registra i tasti per ogni senso di rotazione."],
@@ -100,7 +100,7 @@ T = {
  "decrease:": ["Counter-clockwise:", "逆时针：", "逆時針：", "反時計回り:", "Gegen den Uhrzeigersinn:", "Sens antihoraire :", "시계 반대 방향:", "Против часовой:", "Antihorario:", "Antiorario:"],
  "increase:": ["Clockwise:", "顺时针：", "順時針：", "時計回り:", "Im Uhrzeigersinn:", "Sens horaire :", "시계 방향:", "По часовой:", "Horario:", "Orario:"],
  "clear": ["Clear", "清空", "清除", "クリア", "Leeren", "Effacer", "지우기", "Очистить", "Borrar", "Cancella"],
- "delete": ["Delete", "删除", "刪除", "削除", "Löschen", "Supprimer", "삭제", "Удалить", "Eliminar", "Elimina"],
+ "delete": ["Delete", "删除", "刪除", "削除", "Löschen", "Retirer", "삭제", "Удалить", "Eliminar", "Elimina"],
 },
 "application_setting": {
  "application": ["Run a program", "运行程序", "執行程式", "プログラムを実行", "Programm starten", "Lancer un programme", "프로그램 실행", "Запуск программы", "Ejecutar un programa", "Esegui un programma"],

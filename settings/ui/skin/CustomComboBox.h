@@ -41,6 +41,8 @@ class CCustomComboBox : public Button {
 
   uint32_t CheckedCommand() const { return checkedCommand_; }
   const std::wstring& CaptionText() const { return caption_; }
+  // The layout of the caption at the last drawing: its font height and lines.
+  const TextFit& TextLayout() const { return text_.Fit(); }
   HMENU ListMenu() const;  // the first popup, or null
 
   void Render(HDC dc, int32_t width, int32_t height);
