@@ -177,6 +177,7 @@ void CTablet::Run() {
            record[5], record[6], record[7], record[8], record[9]);
     ++m_ReportCount;
     if (const TabletSnapshot* current = state.Current()) ProcessReport(*current, record);
+    ++m_DoneCount;
     if (++sinceDiscard >= kReportsPerDiscard) {
       DiscardThreadMessages();
       sinceDiscard = 0;

@@ -95,8 +95,10 @@ class CTablet : public CThread, public ReportReceiver {
   PenState m_Pen;
   KeyDispatcher m_KeyDispatcher;  // the presses held by key functions
   PointerHold m_PointerHold;      // the buttons and pen contact held by pen output
-  // Reports the processing thread has taken from the queue (for diagnostics).
+  // Reports the processing thread has taken from the queue, and those it has
+  // finished with, all they caused sent (for diagnostics).
   std::atomic<uint64_t> m_ReportCount{0};
+  std::atomic<uint64_t> m_DoneCount{0};
 
  private:
   void ProcessReport(const TabletSnapshot& state, const uint8_t (&record)[ReportQueue::kRecordBytes]);

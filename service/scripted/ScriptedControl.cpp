@@ -68,11 +68,12 @@ std::string DescribeTablet(CTablet& tablet) {
   snprintf(line, sizeof line,
            "handle=%llu vid=%04X pid=%04X maxx=%u maxy=%u maxpressure=%u resolution=%u info=%u hotkeys=%u "
            "softkeys=%u dials=%u touch=%u pendisplay=%u firmware=%08X mode=%u coords3=%d tilt=%d inrange=%02X "
-           "outrange=%02X threads=%d reports=%llu path=%s model=%s",
+           "outrange=%02X threads=%d reports=%llu done=%llu path=%s model=%s",
            static_cast<unsigned long long>(tablet.m_Handle), d.VendorId, d.ProductId, d.MaxX, d.MaxY, d.MaxPressure,
            d.Resolution, d.InfoByte, d.HotkeyCount, d.SoftkeyCount, d.DialCount, d.TouchCount, d.IsPenDisplay,
            d.FirmwareVersion, d.DeviceMode, d.Use3ByteCoords, d.HasTilt, d.InRangeStatus, d.OutOfRangeStatus,
            tablet.IsStarted() ? 1 : 0, static_cast<unsigned long long>(tablet.m_ReportCount.load()),
+           static_cast<unsigned long long>(tablet.m_DoneCount.load()),
            tablet.m_Connection ? Narrow(tablet.m_Connection->DevicePath).c_str() : "", d.ModelName);
   return line;
 }

@@ -44,7 +44,7 @@ struct WrittenReport {
 // One tablet of the service's list, as "list" reports it.
 struct ListedTablet {
   uint64_t Handle = 0;
-  std::map<std::string, std::string> Fields;  // vid, pid, maxx, ..., threads, reports, path, model
+  std::map<std::string, std::string> Fields;  // vid, pid, maxx, ..., threads, reports, done, path, model
   std::string Field(const std::string& key) const;
   uint32_t Number(const std::string& key) const;  // decimal fields
   uint32_t Hex(const std::string& key) const;     // vid, pid, firmware, inrange, outrange

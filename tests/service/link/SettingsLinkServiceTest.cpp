@@ -18,6 +18,7 @@
 #include "tests/service/link/LinkBlocks.h"
 #include "tests/service/link/LinkMessages.h"
 #include "tests/support/ScriptedService.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/xml/TempFolder.h"
 
 namespace corv::test {
@@ -80,19 +81,30 @@ class SettingsLinkServiceTest : public ::testing::Test {
     SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr);
   }
   std::string UserFile() const { return ReadFileBytes(m_AppData.File(L"Ostvale\\config_user.xml")); }
-  // Reports the service's processing thread has taken from the tablet's queue.
+  // Reports the service's processing thread has finished with: the input
+  // each caused has been sent.
   uint64_t Processed(uint64_t handle) {
     for (const corv::testing::ListedTablet& listed : m_Service.List()) {
-      if (listed.Handle == handle) return listed.Number("reports");
+      if (listed.Handle == handle) return listed.Number("done");
     }
     return 0;
   }
   // Plays the reports and waits until the service has processed them all.
+  // What they moved may reach the cursor later still: a check that the
+  // pointer went somewhere waits for it (WaitForCursor), one that it stayed
+  // reads it now.
   void PlayAndWait(const std::string& name, uint64_t handle, const std::vector<std::vector<uint8_t>>& reports) {
     const uint64_t target = Processed(handle) + reports.size();
     for (const auto& report : reports) ASSERT_TRUE(m_Service.Play(name, report));
-    ASSERT_TRUE(PumpUntil([&] { return Processed(handle) >= target; }));
-    PumpUntil([] { return false; }, 60);  // the input it sent arrives
+    ASSERT_TRUE(PumpUntil([&] { return Processed(handle) >= target; }, 10000));
+  }
+  // Requests without a reply are served in turn with the others on one
+  // thread: once this one is answered, all sent before it have been handled
+  // and the reports played next see what they set.
+  void WaitServed() { ASSERT_NE(m_Client.SendGetTabletCount(), 0u); }
+  // Waits until the pointer is past the point, right and below; where it is.
+  static POINT CursorPast(LONG x, LONG y) {
+    return WaitForCursorWhere([&](POINT at) { return at.x > x && at.y > y; });
   }
   // The tablet's element of the user file.
   std::string UserElement(const std::string& name) const {
@@ -237,7 +249,8 @@ TEST_F(SettingsLinkServiceTest, WorkAreaCaptureRecordsTwoPlayedTaps) {
   TestWindow lantrel(L"Lantrel", L"", 700, 100, false);
   const uint64_t t1 = m_Client.SendGetTabletHandle(0);
   ASSERT_TRUE(m_Client.SendBeginWorkAreaCapture(t1));
-  SetCursorPos(7, 7);
+  WaitServed();
+  ASSERT_TRUE(PlaceCursor({7, 7}));
   // A pen that hovers in without touching takes no point; each tap is taken
   // where the tip is lifted; nothing moves the pointer meanwhile.
   PlayAndWait("t1", t1,
@@ -262,8 +275,10 @@ TEST_F(SettingsLinkServiceTest, WorkAreaCaptureRecordsTwoPlayedTaps) {
   PlayAndWait("t1", t1,
               {PenReport(kHover, 16383, 10000), PenReport(kHover, 16383, 10000), PenReport(kTip, 16383, 10000),
                PenReport(kHover, 16383, 10000)});
-  EXPECT_GT(CursorPos().x, 100);
-  EXPECT_GT(CursorPos().y, 100);
+  const POINT moved = CursorPast(100, 100);
+  EXPECT_GT(moved.x, 100);
+  EXPECT_GT(moved.y, 100);
+  // The tap has been processed: what it posted is here after one pump.
   PumpUntil([] { return false; }, 100);  // short and bounded: no message may come
   EXPECT_EQ(lantrel.Messages.size(), 2u);
   ASSERT_TRUE(m_Client.SendGetCapturedWorkArea(area));
@@ -315,6 +330,7 @@ TEST_F(SettingsLinkServiceTest, TouchGestureHoldsItsKeysUntilItEnds) {
   const FunctionArrayBlock block =
       MakeFunctionBlock(KeyCategory::Touch, handle, 0, std::vector{WireTouch(u"Zoom", FUNC_UNDO, u"")});
   ASSERT_TRUE(m_Client.SendSetUserSettingTouchData(block));
+  WaitServed();
 
   TestWindow& window = KeptWindow(L"TouchGestureWindow", L"touch");
   ASSERT_TRUE(window.Activate());
@@ -347,11 +363,12 @@ TEST_F(SettingsLinkServiceTest, AfterResumeThePenIsInjectedAgain) {
   ASSERT_NE(t1, 0u);
   wire::WorkAreaRecord area{t1, 0, 0, 32767, 20000, 0, 1, 1, 4};  // Windows Ink on
   ASSERT_TRUE(m_Client.SendSetUserSettingWorkAreaInfo(area));
+  WaitServed();
   // The report that asks for the mode still drives the pointer (coming into
   // range places it at the pen); the next one finds the tablet the digitizer.
-  SetCursorPos(5, 5);
+  ASSERT_TRUE(PlaceCursor({5, 5}));
   PlayAndWait("t1", t1, {PenReport(kHover, 16000, 10000)});
-  const LONG placed = CursorPos().x;
+  const LONG placed = CursorPast(200, 0).x;
   EXPECT_GT(placed, 200);
   PlayAndWait("t1", t1, {PenReport(kHover, 4000, 10000)});
   EXPECT_EQ(ModeCommands(m_Service.Written("t1"), 6), 1u);
@@ -371,10 +388,10 @@ TEST_F(SettingsLinkServiceTest, AfterResumeThePenIsInjectedAgain) {
 
   // Two reports: one may still meet the query's last moment; after it, the
   // mode is asked for once.
-  SetCursorPos(5, 5);
+  ASSERT_TRUE(PlaceCursor({5, 5}));
   PlayAndWait("t1", t1, {PenReport(kHover, 8000, 10000), PenReport(kHover, 8100, 10000)});
   EXPECT_EQ(ModeCommands(m_Service.Written("t1"), 6), 2u);
-  EXPECT_GT(CursorPos().x, 200);  // and the mouse drives the pointer until the tablet is
+  EXPECT_GT(CursorPast(200, 0).x, 200);  // and the mouse drives the pointer until the tablet is
 }
 
 // A mode command the tablet did not take is not taken as done: the next
@@ -384,12 +401,13 @@ TEST_F(SettingsLinkServiceTest, AModeCommandThatWasNotWrittenIsSentAgain) {
   ASSERT_NE(t1, 0u);
   wire::WorkAreaRecord area{t1, 0, 0, 32767, 20000, 0, 1, 1, 4};  // Windows Ink on
   ASSERT_TRUE(m_Client.SendSetUserSettingWorkAreaInfo(area));
+  WaitServed();
   ASSERT_TRUE(m_Service.Ok("failwrites t1 1"));
   PlayAndWait("t1", t1, {PenReport(kHover, 16000, 10000)});
   EXPECT_EQ(ModeCommands(m_Service.Written("t1"), 6), 0u);  // the write failed
   PlayAndWait("t1", t1, {PenReport(kHover, 16100, 10000)});
   EXPECT_EQ(ModeCommands(m_Service.Written("t1"), 6), 1u);  // asked again, and taken
-  SetCursorPos(5, 5);
+  ASSERT_TRUE(PlaceCursor({5, 5}));
   PlayAndWait("t1", t1, {PenReport(kHover, 4000, 10000), PenReport(kHover, 4100, 10000)});
   EXPECT_EQ(ModeCommands(m_Service.Written("t1"), 6), 1u);
   EXPECT_EQ(CursorPos().x, 5);  // the tablet is the digitizer now: the service sends nothing
@@ -456,20 +474,17 @@ class PenDisplayCalibrationTest : public SettingsLinkServiceTest {
             static_cast<LONG>(int64_t{pen.Mouse.Y} * GetSystemMetrics(SM_CYSCREEN) / 65536)};
   }
 
-  // Hovers the pen over the middle of the display; where the cursor went.
-  POINT PenAtTheMiddle() {
-    SetCursorPos(5, 5);
+  // Hovers the pen over the middle of the display and checks that the cursor
+  // goes to `expected`.
+  void ExpectPenAtTheMiddleAt(POINT expected, const char* step) {
+    ASSERT_TRUE(PlaceCursor({5, 5}));
     const auto x = static_cast<uint16_t>(m_MaxX / 2);
     const auto y = static_cast<uint16_t>(m_MaxY / 2);
     PlayAndWait("pd", m_Handle, {PenReport(kHover, x, y), PenReport(kHover, x, y)});
-    POINT at = CursorPos();
-    PlayAndWait("pd", m_Handle, {PenReport(0xC0, x, y)});
-    return at;
-  }
-
-  void ExpectCursorAt(POINT at, POINT expected, const char* step) {
+    const POINT at = WaitForCursor(expected);
     EXPECT_EQ(at.x, expected.x) << step;
     EXPECT_EQ(at.y, expected.y) << step;
+    PlayAndWait("pd", m_Handle, {PenReport(0xC0, x, y)});
   }
 
   uint32_t m_MonitorId = 0;
@@ -511,21 +526,25 @@ TEST_F(PenDisplayCalibrationTest, SuspensionBypassesTheFactorsUntilCalibrationIs
   const POINT calibrated = Expected(1, 1.2f);
   const POINT plain = Expected(0, 1.0f);
   ASSERT_GT(calibrated.x - plain.x, 100);  // the two are told apart
-  ExpectCursorAt(PenAtTheMiddle(), calibrated, "stored calibration");
+  ExpectPenAtTheMiddleAt(calibrated, "stored calibration");
 
   ASSERT_TRUE(m_Client.SendBeginCalibration(m_Handle));
-  ExpectCursorAt(PenAtTheMiddle(), plain, "suspended");
+  WaitServed();
+  ExpectPenAtTheMiddleAt(plain, "suspended");
 
   // Sent uncalibrated: the suspension ends, the stored factors stay.
   wire::CalibrationRecord none{m_Handle, 0, 2.0f, 2.0f, 0.5f, 0.5f};
   ASSERT_TRUE(m_Client.SendSetUserSettingCalibration(none));
-  ExpectCursorAt(PenAtTheMiddle(), calibrated, "ended without factors");
+  WaitServed();
+  ExpectPenAtTheMiddleAt(calibrated, "ended without factors");
 
   ASSERT_TRUE(m_Client.SendBeginCalibration(m_Handle));
-  ExpectCursorAt(PenAtTheMiddle(), plain, "suspended again");
+  WaitServed();
+  ExpectPenAtTheMiddleAt(plain, "suspended again");
   wire::CalibrationRecord fresh{m_Handle, 1, 1.0f, 1.0f, 0.8f, 0.8f};
   ASSERT_TRUE(m_Client.SendSetUserSettingCalibration(fresh));
-  ExpectCursorAt(PenAtTheMiddle(), Expected(1, 0.8f), "new factors");
+  WaitServed();
+  ExpectPenAtTheMiddleAt(Expected(1, 0.8f), "new factors");
 
   ASSERT_TRUE(m_Client.SendSaveUserSetting(m_Handle));
   ASSERT_EQ(m_Client.SendGetTabletCount(), 3u);  // the save has been served

@@ -68,7 +68,7 @@ class TargetWindow {
                                GetSystemMetrics(SM_CXSCREEN), GetSystemMetrics(SM_CYSCREEN), nullptr, nullptr,
                                wc.hInstance, nullptr);
     SetForegroundWindow(m_Window);
-    Pump(100);
+    PumpUntil([this] { return GetForegroundWindow() == m_Window; }, 5000);
   }
   ~TargetWindow() { DestroyWindow(m_Window); }
 
@@ -82,15 +82,6 @@ class TargetWindow {
       if (GetTickCount() - start > ms) return false;
       Sleep(5);
     }
-  }
-
-  static void Pump(DWORD ms) {
-    DWORD end = GetTickCount() + ms;
-    do {
-      MSG msg;
-      while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
-      Sleep(5);
-    } while (GetTickCount() < end);
   }
 
   static inline int Downs = 0;
@@ -147,8 +138,9 @@ class PenEndToEndTest : public ::testing::Test {
     TargetWindow::Downs = 0;
   }
 
-  // Plays one pen report and waits until the service has processed it and
-  // its input has arrived.
+  // Plays one pen report and waits until the service has processed it: the
+  // input it caused has been sent (a move may reach the cursor later still,
+  // so a check that it moved waits for it, one that it did not reads now).
   void Pen(const TabletSetup& t, uint8_t status, uint16_t x, uint16_t y) {
     const uint16_t pressure = (status & 1) ? 0x0800 : 0;
     uint64_t before = Processed(t);
@@ -156,16 +148,20 @@ class PenEndToEndTest : public ::testing::Test {
                                          static_cast<uint8_t>(y), static_cast<uint8_t>(y >> 8),
                                          static_cast<uint8_t>(pressure), static_cast<uint8_t>(pressure >> 8), 0, 0,
                                          0, 0}));
-    test::WaitUntil([&] { return Processed(t) > before; }, 3000);
+    test::WaitUntil([&] { return Processed(t) > before; }, 10000);
     ASSERT_GT(Processed(t), before);
-    TargetWindow::Pump(60);  // short and bounded: some checks are that the cursor did not move
   }
 
   uint64_t Processed(const TabletSetup& t) {
     for (const testing::ListedTablet& listed : s_Service->List()) {
-      if (listed.Hex("pid") == t.ProductId) return listed.Number("reports");
+      if (listed.Hex("pid") == t.ProductId) return listed.Number("done");
     }
     return 0;
+  }
+
+  // Waits until the target window has had more clicks than `before`.
+  static void WaitForClickAfter(int before) {
+    TargetWindow::PumpUntil([&] { return TargetWindow::Downs > before; }, 10000);
   }
 
   // Where the pen at a tablet point should put the cursor: the mapping run
@@ -198,13 +194,11 @@ class PenEndToEndTest : public ::testing::Test {
   }
 
   void ExpectStrokeAt(const TabletSetup& t, uint16_t x, uint16_t y, LONG nearX, LONG nearY) {
-    SetCursorPos(5, 5);
+    ASSERT_TRUE(test::PlaceCursor({5, 5}));
     Pen(t, 0xA0, x, y);
     Pen(t, 0xA0, x, y);
-    POINT at;
-    POINT expected = ExpectedPixel(t, x, y);
-    // The injected move reaches the cursor through the X server: wait for it.
-    TargetWindow::PumpUntil([&] { return GetCursorPos(&at) && at.x == expected.x && at.y == expected.y; }, 3000);
+    const POINT expected = ExpectedPixel(t, x, y);
+    const POINT at = test::WaitForCursor(expected);
     EXPECT_EQ(at.x, expected.x) << t.Name;
     EXPECT_EQ(at.y, expected.y) << t.Name;
     EXPECT_NEAR(at.x, nearX, 2) << t.Name;
@@ -213,7 +207,7 @@ class PenEndToEndTest : public ::testing::Test {
     Pen(t, 0xA1, x, y);
     Pen(t, 0xA0, x, y);
     Pen(t, 0xC0, x, y);
-    TargetWindow::PumpUntil([&] { return TargetWindow::Downs > downs; }, 3000);
+    WaitForClickAfter(downs);
     EXPECT_EQ(TargetWindow::Downs, downs + 1) << t.Name;
     EXPECT_EQ(TargetWindow::LastDown.x, at.x) << t.Name;
     EXPECT_EQ(TargetWindow::LastDown.y, at.y) << t.Name;
@@ -235,7 +229,7 @@ TEST_F(PenEndToEndTest, AbsoluteModeWithAWorkArea) {
   ExpectStrokeAt(kArea, 16000, 10000, 960, 540);
   ExpectStrokeAt(kArea, 12000, 7500, 480, 270);
   // Outside the work area the pen does not move the cursor.
-  SetCursorPos(5, 5);
+  ASSERT_TRUE(test::PlaceCursor({5, 5}));
   Pen(kArea, 0xA0, 2000, 2000);
   Pen(kArea, 0xA0, 2000, 2000);
   POINT at;
@@ -251,18 +245,18 @@ TEST_F(PenEndToEndTest, LeftHandedWorkAreaIsTurnedHalfWay) {
 }
 
 TEST_F(PenEndToEndTest, RelativeModeMovesByTheRate) {
-  SetCursorPos(800, 500);
-  TargetWindow::Pump(30);
+  ASSERT_TRUE(test::PlaceCursor({800, 500}));
   Pen(kRelative, 0xA0, 10000, 10000);
   Pen(kRelative, 0xA0, 10400, 10200);  // rate 10: a quarter of the motion
-  POINT at;
-  GetCursorPos(&at);
-  EXPECT_EQ(at.x, 800 + static_cast<LONG>(100 * 65535 / kMaxX));
-  EXPECT_EQ(at.y, 500 + static_cast<LONG>(50 * 65535 / kMaxY));
+  const POINT expected{800 + static_cast<LONG>(100 * 65535 / kMaxX), 500 + static_cast<LONG>(50 * 65535 / kMaxY)};
+  const POINT at = test::WaitForCursor(expected);
+  EXPECT_EQ(at.x, expected.x);
+  EXPECT_EQ(at.y, expected.y);
   const int downs = TargetWindow::Downs;
   Pen(kRelative, 0xA1, 10400, 10200);
   Pen(kRelative, 0xA0, 10400, 10200);
   Pen(kRelative, 0xC0, 10400, 10200);
+  WaitForClickAfter(downs);
   EXPECT_EQ(TargetWindow::Downs, downs + 1);
   EXPECT_EQ(TargetWindow::LastDown.x, at.x);
 }
@@ -277,8 +271,7 @@ TEST_F(PenEndToEndTest, LeavingRangeNeverMovesThePointer) {
   for (const TabletSetup* t : {&kWhole, &kRelative}) {
     for (Point leave : {Point{0, 0}, Point{26000, 4000}}) {
       SCOPED_TRACE(::testing::Message() << t->Name << ", leaving at " << leave.X << "," << leave.Y);
-      SetCursorPos(800, 500);
-      TargetWindow::Pump(30);
+      ASSERT_TRUE(test::PlaceCursor({800, 500}));
       const int downs = TargetWindow::Downs;
       Pen(*t, 0xA0, 16000, 10000);
       Pen(*t, 0xA1, 16000, 10000);
@@ -288,14 +281,14 @@ TEST_F(PenEndToEndTest, LeavingRangeNeverMovesThePointer) {
       const POINT end = t->WorkMode != 0 ? ExpectedPixel(*t, 16400, 10200)
                                          : POINT{800 + static_cast<LONG>(100 * 65535 / kMaxX),
                                                  500 + static_cast<LONG>(50 * 65535 / kMaxY)};
-      POINT at{};
-      TargetWindow::PumpUntil([&] { return GetCursorPos(&at) && at.x == end.x && at.y == end.y; }, 3000);
+      POINT at = test::WaitForCursor(end);
       ASSERT_EQ(at.x, end.x);
       ASSERT_EQ(at.y, end.y);
       Pen(*t, 0xC0, leave.X, leave.Y);
       GetCursorPos(&at);
       EXPECT_EQ(at.x, end.x);
       EXPECT_EQ(at.y, end.y);
+      WaitForClickAfter(downs);
       EXPECT_EQ(TargetWindow::Downs, downs + 1);
       EXPECT_EQ(GetAsyncKeyState(VK_LBUTTON) & 0x8000, 0) << "the button is released";
     }

@@ -12,6 +12,7 @@
 #include "service/device/TabletReportSink.h"
 #include "service/pen/core/ReportDecoder.h"
 #include "service/display/core/ScreenMap.h"
+#include "tests/support/WaitUntil.h"
 
 namespace corv {
 namespace {
@@ -35,8 +36,8 @@ class ClickWindow {
   }
   ~ClickWindow() { DestroyWindow(m_Window); }
 
-  // Lets the input that was sent arrive. Short and bounded: some checks are
-  // that the pointer did not move.
+  // Dispatches the clicks that were sent: SendInput of this thread has
+  // queued them already. Short and bounded: some checks are that no click came.
   void Pump() {
     DWORD end = GetTickCount() + 80;
     while (GetTickCount() < end) {
@@ -126,7 +127,7 @@ class InjectionTest : public ::testing::Test {
   POINT Stroke(uint16_t x, uint16_t y) {
     Pen(0xA0, x, y);
     Pen(0xA0, x, y);
-    POINT at = Cursor();
+    const POINT at = test::WaitForCursor(PixelOf(pen_.Mouse.X, pen_.Mouse.Y));
     Pen(0xA1, x, y);
     Pen(0xA0, x, y);
     Pen(0xC0, x, y);
@@ -145,7 +146,7 @@ class InjectionTest : public ::testing::Test {
 };
 
 TEST_F(InjectionTest, AbsoluteModeMovesTheCursorAndClicks) {
-  SetCursorPos(10, 10);
+  ASSERT_TRUE(test::PlaceCursor({10, 10}));
   POINT at = Stroke(5000, 3000);
   ExpectCursorAt(at, 960, 540);
   ASSERT_EQ(window_.Downs.size(), 1u);
@@ -171,7 +172,7 @@ TEST_F(InjectionTest, WorkAreaAndLeftHandOrientation) {
   ASSERT_EQ(window_.Downs.size(), 1u);
 
   // Outside the work area nothing moves.
-  SetCursorPos(100, 100);
+  ASSERT_TRUE(test::PlaceCursor({100, 100}));
   Pen(0xA0, 500, 500);
   Pen(0xA0, 500, 500);
   EXPECT_EQ(Cursor().x, 100);
@@ -191,13 +192,12 @@ TEST_F(InjectionTest, RelativeModeMovesByTheRateAndClicks) {
   SystemParametersInfoW(SPI_SETMOUSE, 0, none, 0);
   settings_.TabletWorkMode = 0;
   settings_.MouseRate = 10;
-  SetCursorPos(800, 500);
-  window_.Pump();
+  ASSERT_TRUE(test::PlaceCursor({800, 500}));
   Pen(0xA0, 5000, 3000);  // entering range: no motion
   EXPECT_EQ(Cursor().x, 800);
   Pen(0xA0, 5400, 3200);  // 400 units at rate 10: 100 steps
   POINT expected = {800 + static_cast<LONG>(100 * 65535 / 10000), 500 + static_cast<LONG>(50 * 65535 / 6000)};
-  POINT at = Cursor();
+  POINT at = test::WaitForCursor(expected);
   EXPECT_EQ(at.x, expected.x);
   EXPECT_EQ(at.y, expected.y);
   Pen(0xA1, 5400, 3200);

@@ -398,7 +398,10 @@ TEST_F(LantrelWithScriptedService, TrayIconIsAddedAgainWhenTheTaskbarRestarts) {
   StandInTaskbar taskbar;
   ASSERT_NE(taskbar.Handle(), nullptr);
   ASSERT_EQ(FindWindowExW(nullptr, nullptr, L"Shell_TrayWnd", nullptr), taskbar.Handle());
-  // Unasked, Lantrel leaves a new taskbar alone.
+  // Unasked, Lantrel leaves a new taskbar alone: it has answered a message
+  // sent after the taskbar came (its thread is back in its message loop).
+  DWORD_PTR answer = 0;
+  ASSERT_NE(SendMessageTimeoutW(main, WM_NULL, 0, 0, SMTO_NORMAL, 10000, &answer), 0);
   PumpUntil([] { return false; }, 300);  // short and bounded: no call may come
   EXPECT_TRUE(StandInTaskbar::Calls().empty());
 
@@ -766,9 +769,11 @@ TEST_F(LantrelWithModeSwitchKey, RectangleDraggedOnTheScreenThumbnailMapsThePenT
     EnumThreadWindows(lantrelThread, FindScreenAreaDialog, reinterpret_cast<LPARAM>(&dialog));
     return dialog != nullptr;
   }, 5000));
-  PumpUntil([] { return false; }, 500);
   // The whole desktop is mapped: the tracker covers the thumbnail. Its
   // bottom-right handle goes to the thumbnail's middle.
+  ASSERT_TRUE(WaitUntil(
+      [&] { return GetForegroundWindow() == dialog && DialogItemText(dialog, 1154) == L"1920"; }, 5000))
+      << DialogItemText(dialog, 1154);
   RECT thumb{};
   GetWindowRect(GetDlgItem(dialog, 1086), &thumb);
   MouseTo({thumb.right - 3, thumb.bottom - 3}, 0);
