@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "service/pen/core/PressureCurve.h"
 #include "service/display/core/ScreenMap.h"
@@ -37,15 +38,10 @@ bool KeepsUnscaledWintab(int32_t code) {
 
 double UsableScale(double s) { return (std::isfinite(s) && s > 0) ? s : 1.0; }
 
-// Absolute mouse coordinates: 0-65535 spans the primary screen. Monitors left
-// of or above it lie at negative values, those beyond it past 65535; the
-// value is held within the desktop so that it never wraps.
-int32_t MouseCoordinate(int64_t pixel, int64_t primarySize, int64_t desktopLow, int64_t desktopHigh) {
-  if (primarySize <= 0) return 0;
-  const int64_t low = std::min<int64_t>(0, desktopLow * 65535 / primarySize);
-  const int64_t high = std::max<int64_t>(65535, desktopHigh * 65535 / primarySize);
-  return static_cast<int32_t>(std::clamp<int64_t>(pixel * 65535 / primarySize, low, high));
-}
+// Division rounding up, for either sign of n (d > 0): integer division
+// truncates toward zero, which rounds a negative quotient up but a positive
+// one down.
+int64_t DivideRoundingUp(int64_t n, int64_t d) { return n / d + (n % d > 0 ? 1 : 0); }
 
 void SetMouseOutput(MouseOutput& out, const MonitorTables& m, int64_t px, int64_t py) {
   const DesktopRect& v = m.First.Records[0].Rect;
@@ -60,6 +56,21 @@ double Fraction(int64_t v, int64_t origin, int64_t extent, double fallback) {
 }
 
 }  // namespace
+
+int32_t MouseCoordinate(int64_t pixel, int64_t primarySize, int64_t desktopLow, int64_t desktopHigh) {
+  if (primarySize <= 0) return 0;
+  // Held on the desktop, which always holds the primary screen: a point past
+  // its far edge lands on the last pixel rather than beyond it.
+  const int64_t first = std::clamp<int64_t>(std::min<int64_t>(0, desktopLow), INT32_MIN, 0);
+  const int64_t last = std::clamp<int64_t>(std::max<int64_t>(primarySize, desktopHigh), 1, INT32_MAX) - 1;
+  const int64_t p = std::clamp(pixel, first, last);
+  // The system puts value v on pixel v * size / 65536, rounded down. The
+  // smallest v that names p lands on p whether the system rounds down or to
+  // the nearest; scaling by 65535 and truncating names the pixel before.
+  const int64_t v = DivideRoundingUp(p * 65536, primarySize);
+  // Some systems leave the pointer where it is for a 0; 1 still names pixel 0.
+  return static_cast<int32_t>(std::clamp<int64_t>(v == 0 ? 1 : v, INT32_MIN, INT32_MAX));
+}
 
 const char* MapResultMessage(MapResult result) {
   switch (result) {

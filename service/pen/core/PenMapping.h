@@ -35,6 +35,13 @@ void ApplyPenPressure(PenContext& tablet);
 // Wintab coordinates from the cursor position, after relative motion.
 void WintabCoordsFromCursor(PenContext& tablet, const MonitorTables& tables, int32_t cursorX, int32_t cursorY);
 
+// The absolute mouse value (0-65535 over the primary screen, of primarySize
+// pixels) that puts the pointer on a desktop pixel. Pixels left of or above
+// the primary screen give negative values, those beyond it values past
+// 65535; a pixel off the desktop [desktopLow, desktopHigh) is taken to its
+// nearest edge. Every absolute mouse input goes through here.
+int32_t MouseCoordinate(int64_t pixel, int64_t primarySize, int64_t desktopLow, int64_t desktopHigh);
+
 // Fine mode counts only once its rectangle was computed.
 bool FineModeInForce(const FineModeState& fine);
 

@@ -7,6 +7,7 @@
 
 #include <functional>
 #include <string>
+#include <vector>
 
 #include "service/display/MonitorSource.h"
 #include "service/pen/core/PenMapping.h"
@@ -32,25 +33,30 @@ struct TabletSetup {
   uint16_t Orientation;
   int WorkMode;  // 1 absolute, 0 relative
   int MouseRate;
+  // The screen mapping: the whole desktop, or 1 and the part of it.
+  uint32_t ScreenId = 0;
+  LONG MapLeft = 0, MapTop = 0, MapRight = 1920, MapBottom = 1080;
 };
 
 constexpr TabletSetup kWhole{"whole", 0x0001, 0, 0, kMaxX, kMaxY, 0, 1, 4};
 constexpr TabletSetup kArea{"area", 0x0002, 8000, 5000, 24000, 15000, 0, 1, 4};
 constexpr TabletSetup kLeftHand{"lefthand", 0x0004, 8000, 5000, 24000, 15000, 180, 1, 4};
 constexpr TabletSetup kRelative{"relative", 0x0006, 0, 0, kMaxX, kMaxY, 0, 0, 10};
-constexpr TabletSetup kSetups[] = {kWhole, kArea, kLeftHand, kRelative};
+constexpr TabletSetup kPart{"part", 0x0003, 0, 0, kMaxX, kMaxY, 0, 1, 4, 1, 960, 540, 1920, 1080};
+constexpr TabletSetup kSetups[] = {kWhole, kArea, kLeftHand, kRelative, kPart};
 
 std::string DeviceElement(const TabletSetup& t) {
   char name[16];
   snprintf(name, sizeof name, "QZ_6A1D_%04X", t.ProductId);
-  return std::string("<") + name + ">" + "<WindowsInk>0</WindowsInk><ScreenId>0</ScreenId>" +
+  return std::string("<") + name + ">" + "<WindowsInk>0</WindowsInk><ScreenId>" + std::to_string(t.ScreenId) + "</ScreenId>" +
          "<TabletMonitorNumber>0</TabletMonitorNumber><WorkOrientation>" + std::to_string(t.Orientation) +
          "</WorkOrientation><TabletWorkMode>" + std::to_string(t.WorkMode) + "</TabletWorkMode><MouseRate>" +
          std::to_string(t.MouseRate) + "</MouseRate><AntiAliasing>0</AntiAliasing>" +
          "<PenInfo><PressureLeft>0</PressureLeft><PressureMiddleX>0.5</PressureMiddleX>"
          "<PressureMiddleY>0.5</PressureMiddleY><PressureRight>1</PressureRight></PenInfo>"
-         "<ScreenMap><left>0</left><top>0</top><right>1920</right><bottom>1080</bottom></ScreenMap>"
-         "<WorkArea><left>" + std::to_string(t.WorkLeft) + "</left><top>" + std::to_string(t.WorkTop) +
+         "<ScreenMap><left>" + std::to_string(t.MapLeft) + "</left><top>" + std::to_string(t.MapTop) +
+         "</top><right>" + std::to_string(t.MapRight) + "</right><bottom>" + std::to_string(t.MapBottom) +
+         "</bottom></ScreenMap><WorkArea><left>" + std::to_string(t.WorkLeft) + "</left><top>" + std::to_string(t.WorkTop) +
          "</top><right>" + std::to_string(t.WorkRight) + "</right><bottom>" + std::to_string(t.WorkBottom) +
          "</bottom></WorkArea></" + name + ">";
 }
@@ -259,6 +265,68 @@ TEST_F(PenEndToEndTest, RelativeModeMovesByTheRate) {
   WaitForClickAfter(downs);
   EXPECT_EQ(TargetWindow::Downs, downs + 1);
   EXPECT_EQ(TargetWindow::LastDown.x, at.x);
+}
+
+// A tablet point inside pixel p (its share of the tablet, or of the work area,
+// falls in p) puts the pointer on p, or on the pixel before it: the work area
+// spans one unit more than the tablet's range. Never two before; the far
+// corner reaches the last pixel, so the screen's edge can be hit.
+TEST_F(PenEndToEndTest, ThePenLandsOnThePixelItMapsTo) {
+  // The first and the last tablet unit whose share of [origin, origin +
+  // size) pixels falls in pixel p.
+  auto firstUnit = [](LONG p, LONG origin, LONG size, uint32_t max) {
+    return static_cast<uint16_t>(((int64_t{p} - origin) * (max + 1) + size - 1) / size);
+  };
+  auto lastUnit = [&](LONG p, LONG origin, LONG size, uint32_t max) {
+    return static_cast<uint16_t>(firstUnit(p + 1, origin, size, max) - 1);
+  };
+  for (const TabletSetup* t : {&kWhole, &kPart}) {
+    const LONG w = t->MapRight - t->MapLeft;
+    const LONG h = t->MapBottom - t->MapTop;
+    struct Point {
+      const char* What;
+      uint16_t X, Y;
+      POINT Pixel;
+      bool Exact;
+    };
+    std::vector<Point> points = {
+        {"origin", 0, 0, {t->MapLeft, t->MapTop}, true},
+        {"far corner", static_cast<uint16_t>(kMaxX), static_cast<uint16_t>(kMaxY),
+         {t->MapRight - 1, t->MapBottom - 1}, true},
+    };
+    for (POINT p : {POINT{t->MapLeft + 100, t->MapTop + 50}, POINT{t->MapLeft + w / 2, t->MapTop + h / 2}}) {
+      points.push_back({"first unit of", firstUnit(p.x, t->MapLeft, w, kMaxX), firstUnit(p.y, t->MapTop, h, kMaxY),
+                        p, false});
+      points.push_back({"last unit of", lastUnit(p.x, t->MapLeft, w, kMaxX), lastUnit(p.y, t->MapTop, h, kMaxY),
+                        p, false});
+    }
+    for (const Point& pt : points) {
+      SCOPED_TRACE(::testing::Message() << t->Name << ", " << pt.What << " pixel " << pt.Pixel.x << ","
+                                        << pt.Pixel.y << ", tablet " << pt.X << "," << pt.Y);
+      auto landed = [&](const POINT& at) {
+        const LONG slack = pt.Exact ? 0 : 1;
+        return at.x <= pt.Pixel.x && at.x >= pt.Pixel.x - slack && at.y <= pt.Pixel.y &&
+               at.y >= pt.Pixel.y - slack;
+      };
+      SetCursorPos(5, 5);
+      Pen(*t, 0xA0, pt.X, pt.Y);
+      Pen(*t, 0xA0, pt.X, pt.Y);
+      POINT at{};
+      TargetWindow::PumpUntil([&] { return GetCursorPos(&at) && landed(at); }, 3000);
+      EXPECT_TRUE(landed(at)) << "the pointer is at " << at.x << "," << at.y;
+      if (pt.Exact) {
+        // The click carries the position too.
+        const int downs = TargetWindow::Downs;
+        Pen(*t, 0xA1, pt.X, pt.Y);
+        TargetWindow::PumpUntil([&] { return TargetWindow::Downs > downs; }, 3000);
+        EXPECT_EQ(TargetWindow::Downs, downs + 1);
+        EXPECT_EQ(TargetWindow::LastDown.x, pt.Pixel.x);
+        EXPECT_EQ(TargetWindow::LastDown.y, pt.Pixel.y);
+        Pen(*t, 0xA0, pt.X, pt.Y);
+      }
+      Pen(*t, 0xC0, pt.X, pt.Y);
+    }
+  }
 }
 
 // A tablet may send its out-of-range report with zero or stale coordinates:

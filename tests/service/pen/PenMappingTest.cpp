@@ -132,12 +132,12 @@ TEST_F(PenMappingTest, OutputCoordinatesForEveryScreenMapping) {
     const MonitorTables* T;
     OutputCase C;
   } cases[] = {
-      {&tables_, {"one monitor, whole", 0, {}, 0, 5000, 3000, 32767, 32767, 16383, 16383, 25000, 15000}},
-      {&scaled, {"scaled monitor divides Wintab", 0, {}, 0, 7500, 3000, 98302, 32767, 24575, 16383, 25000, 10000}},
-      {&scaled, {"code 2 keeps Wintab", 0, {}, 2, 7500, 3000, 98302, 32767, 24575, 16383, 37500, 15000}},
-      {&left, {"monitor left of primary", 0, {}, 0, 2500, 3000, -32767, 32767, 8191, 16383, 12500, 15000}},
-      {&side, {"one monitor of two", idB, {}, 0, 5000, 3000, 98302, 32767, 24575, 16383, 37500, 15000}},
-      {&side, {"part of the primary", SCREEN_MAP_PART, {0, 0, 960, 540}, 0, 10000, 6000, 32767, 32767, 8191, 16383, 12500, 15000}},
+      {&tables_, {"one monitor, whole", 0, {}, 0, 5000, 3000, 32768, 32768, 16383, 16383, 25000, 15000}},
+      {&scaled, {"scaled monitor divides Wintab", 0, {}, 0, 7500, 3000, 98304, 32768, 24575, 16383, 25000, 10000}},
+      {&scaled, {"code 2 keeps Wintab", 0, {}, 2, 7500, 3000, 98304, 32768, 24575, 16383, 37500, 15000}},
+      {&left, {"monitor left of primary", 0, {}, 0, 2500, 3000, -32768, 32768, 8191, 16383, 12500, 15000}},
+      {&side, {"one monitor of two", idB, {}, 0, 5000, 3000, 98304, 32768, 24575, 16383, 37500, 15000}},
+      {&side, {"part of the primary", SCREEN_MAP_PART, {0, 0, 960, 540}, 0, 10000, 6000, 32768, 32768, 8191, 16383, 12500, 15000}},
   };
   for (const Table& t : cases) {
     const OutputCase& c = t.C;
@@ -164,14 +164,14 @@ TEST_F(PenMappingTest, FineModeSpansItsRectangleOnlyOnceComputed) {
   tab_.Pen.PenX = 5000;
   tab_.Pen.PenY = 3000;
   ComputeOutputCoords(tab_.Context, env_);
-  EXPECT_EQ(tab_.Pen.Mouse.X, 32767);
+  EXPECT_EQ(tab_.Pen.Mouse.X, 32768);
 
   env_.FineMode.Rect = {100, 100, 500, 400};
   env_.FineMode.MonitorRect = {0, 0, 1920, 1080};
   ResolveOutputRects(tab_.Device, tab_.Settings, env_);
   ComputeOutputCoords(tab_.Context, env_);
-  EXPECT_EQ(tab_.Pen.Mouse.X, 300 * 65535 / 1920);
-  EXPECT_EQ(tab_.Pen.Mouse.Y, 250 * 65535 / 1080);
+  EXPECT_EQ(tab_.Pen.Mouse.X, 10240);  // pixel 300 of 1920
+  EXPECT_EQ(tab_.Pen.Mouse.Y, 15171);  // pixel 250 of 1080
   // Ink and Wintab span the monitor the rectangle lies on.
   EXPECT_EQ(tab_.Pen.Ink.X, 16383);
   EXPECT_EQ(tab_.Pen.Wintab.X, 25000);
@@ -194,14 +194,14 @@ TEST_F(PenMappingTest, OutputRectanglesComeFromTheResolvedSnapshot) {
   tab_.Settings.m_MonitorId = SCREEN_MAP_PART;
   SetScreenMapRect(tab_.Settings, {0, 0, 960, 540});
   resolve();
-  const std::pair<int32_t, int32_t> topLeftQuarter{480 * 65535 / 1920, 270 * 65535 / 1080};
+  const std::pair<int32_t, int32_t> topLeftQuarter{16384, 16384};  // pixel 480, 270
   EXPECT_EQ(mouseAtTheMiddle(), topLeftQuarter);
   EXPECT_FALSE(env_.FineOutput.Resolved);  // no fine-mode rectangle yet
 
   SetScreenMapRect(tab_.Settings, {960, 540, 1920, 1080});
   EXPECT_EQ(mouseAtTheMiddle(), topLeftQuarter);  // still the published rectangle
   resolve();
-  EXPECT_EQ(mouseAtTheMiddle(), (std::pair<int32_t, int32_t>{1440 * 65535 / 1920, 810 * 65535 / 1080}));
+  EXPECT_EQ(mouseAtTheMiddle(), (std::pair<int32_t, int32_t>{49152, 49152}));
 
   PenEnvironment none;
   ResolveOutputRects(tab_.Device, tab_.Settings, none);  // no tables: nothing to map by
@@ -220,7 +220,7 @@ TEST_F(PenMappingTest, LargeTabletsAndNegativeOriginsStayInRange) {
     EXPECT_LE(tab_.Pen.Ink.X, 32767);
     EXPECT_LE(tab_.Pen.Wintab.X, 50000);
     EXPECT_LE(tab_.Pen.Wintab.Y, 30000);
-    EXPECT_GE(tab_.Pen.Mouse.X, -65535);
+    EXPECT_GE(tab_.Pen.Mouse.X, -65536);  // pixel -7680, the first of the monitor left
     EXPECT_LE(tab_.Pen.Mouse.X, 65535);
   }
   tab_.Pen.PenX = 300000;
@@ -228,7 +228,7 @@ TEST_F(PenMappingTest, LargeTabletsAndNegativeOriginsStayInRange) {
   ComputeOutputCoords(tab_.Context, env_);
   EXPECT_EQ(tab_.Pen.Ink.X, 32767);
   EXPECT_EQ(tab_.Pen.Wintab.X, 50000);
-  EXPECT_EQ(tab_.Pen.Mouse.X, 65535);
+  EXPECT_EQ(tab_.Pen.Mouse.X, 65528);  // the last pixel, 7679 of 7680
 }
 
 TEST_F(PenMappingTest, DegenerateExtentsNeverDivideByZero) {
@@ -270,6 +270,49 @@ TEST_F(PenMappingTest, PressureZeroKeepsTiltAndOtherPressureFollowsTheCurve) {
   ApplyPenPressure(tab_.Context);
   EXPECT_EQ(tab_.Pen.Ink.Pressure, 0);
   EXPECT_EQ(tab_.Pen.Ink.TiltX, 20);
+}
+
+int64_t DivideRoundingDown(int64_t n, int64_t d) { return n >= 0 ? n / d : -((-n + d - 1) / d); }
+
+// The pixel the system puts an absolute value on: v * size / 65536 rounded
+// down (an arithmetic shift), or rounded to the nearest.
+int64_t PixelRoundedDown(int64_t v, int64_t size) { return DivideRoundingDown(v * size, 65536); }
+int64_t PixelRoundedToNearest(int64_t v, int64_t size) { return DivideRoundingDown(2 * v * size + 65536, 131072); }
+
+TEST(MouseCoordinateTest, EveryDesktopPixelGetsTheSmallestValueThatLandsOnIt) {
+  // Primary sizes that divide 65536 and those that do not, on a desktop that
+  // reaches one primary width left of it and one beyond it.
+  for (int64_t size : {1920, 1080, 1366, 768, 1024, 7}) {
+    for (int64_t p = 2 * size - 1; p >= -size; --p) {
+      const int64_t v = MouseCoordinate(p, size, -size, 2 * size);
+      ASSERT_EQ(PixelRoundedDown(v, size), p) << "size " << size << ", pixel " << p << ", value " << v;
+      ASSERT_EQ(PixelRoundedToNearest(v, size), p) << "size " << size << ", pixel " << p << ", value " << v;
+      if (p != 0) ASSERT_EQ(PixelRoundedDown(v - 1, size), p - 1) << "size " << size << ", pixel " << p;
+    }
+  }
+}
+
+TEST(MouseCoordinateTest, EdgesAndClamping) {
+  struct Case {
+    const char* Name;
+    int64_t Pixel, Size, DesktopLow, DesktopHigh;
+    int32_t Value;
+  } cases[] = {
+      {"pixel 0 is sent as 1", 0, 1920, 0, 1920, 1},
+      {"last pixel across", 1919, 1920, 0, 1920, 65502},
+      {"last pixel down", 1079, 1080, 0, 1080, 65476},
+      {"size not dividing 65536", 1, 1366, 0, 1366, 48},
+      {"one left of the primary", -1, 1920, -1920, 1920, -34},
+      {"first pixel of the monitor left", -1920, 1920, -1920, 1920, -65536},
+      {"past the far edge: the last pixel", 1920, 1920, 0, 1920, 65502},
+      {"past a second monitor: its last pixel", 5000, 1920, 0, 3840, 131038},
+      {"before the desktop: its first pixel", -3000, 1920, -1920, 1920, -65536},
+      {"negative on a desktop starting at 0", -5, 1920, 0, 1920, 1},
+      {"no primary size", 100, 0, 0, 1920, 0},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(MouseCoordinate(c.Pixel, c.Size, c.DesktopLow, c.DesktopHigh), c.Value) << c.Name;
+  }
 }
 
 TEST_F(PenMappingTest, WintabFromCursorFollowsTheMonitorScale) {
