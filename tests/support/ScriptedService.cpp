@@ -2,9 +2,11 @@
 
 #include <tlhelp32.h>
 
+#include <cstdio>
 #include <sstream>
 
 #include "service/scripted/ScriptedControl.h"
+#include "shared/core/ServiceMessages.h"
 #include "tests/support/WaitUntil.h"
 
 namespace corv::testing {
@@ -77,13 +79,17 @@ bool ScriptedService::Launch(const std::vector<std::string>& arguments) {
   startup.cb = sizeof startup;
   PROCESS_INFORMATION process = {};
   if (!CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &process)) {
+    fprintf(stderr, "CorvennaScripted.exe could not be started: error %lu\n", GetLastError());
     return false;
   }
   CloseHandle(process.hThread);
   m_Process = process.hProcess;
   m_ProcessId = process.dwProcessId;
   for (DWORD waited = 0; waited < kStartTimeoutMs; waited += 50) {
-    if (WaitForSingleObject(m_Process, 0) != WAIT_TIMEOUT) return false;  // ended (another copy runs?)
+    if (WaitForSingleObject(m_Process, 0) != WAIT_TIMEOUT) {
+      ReportEarlyEnd();
+      return false;
+    }
     if (Connect()) {
       // Only this process's pipe counts: another copy may still be serving.
       ULONG server = 0;
@@ -93,7 +99,18 @@ bool ScriptedService::Launch(const std::vector<std::string>& arguments) {
     }
     Sleep(50);
   }
+  fprintf(stderr, "CorvennaScripted.exe runs but its control pipe did not come up\n");
   return false;
+}
+
+// A start that fails at random in a loaded run says why, in the test's log.
+void ScriptedService::ReportEarlyEnd() {
+  DWORD code = 0;
+  GetExitCodeProcess(m_Process, &code);
+  HANDLE other = OpenMutexW(SYNCHRONIZE, FALSE, reinterpret_cast<const wchar_t*>(kServiceMutexName));
+  fprintf(stderr, "CorvennaScripted.exe ended at once with exit code %lu; %s\n", code,
+          other != nullptr ? "another copy holds the one-copy mutex" : "no other copy runs");
+  if (other != nullptr) CloseHandle(other);
 }
 
 bool ScriptedService::Connect() {

@@ -104,6 +104,7 @@ class ScriptedService {
   static std::wstring ProgramFolder();
 
  private:
+  void ReportEarlyEnd();
   bool Connect();
   void Close();
 
