@@ -405,7 +405,7 @@ TEST(ScreenDialog, DraggedTrackerLeavesNoLineAboveTheThumbnail) {
   HWND h = dialog.Handle();
   SetWindowPos(h, HWND_TOPMOST, 200, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
   SetForegroundWindow(h);
-  test::Pump(400);
+  ASSERT_TRUE(test::PumpUntil(5000, [&] { return GetForegroundWindow() == h && IsWindowVisible(h); }));
   // The inside of the tracker dragged 40 pixels down: its top leaves the
   // thumbnail's top edge.
   const Rect start = dialog.Tracker().rect;
@@ -551,7 +551,7 @@ TEST(MappingPage, MovedSpeedSliderLeavesNoThumbBehind) {
   ShowWindow(page.Handle(), SW_SHOW);
   page.SetDevice(&tablet);
   SetForegroundWindow(parent.hwnd);
-  test::Pump(400);
+  ASSERT_TRUE(test::PumpUntil(5000, [&] { return GetForegroundWindow() == parent.hwnd && IsWindowVisible(page.Handle()); }));
   const HWND slider = GetDlgItem(page.Handle(), 1278);
   ASSERT_TRUE(IsWindowVisible(slider));
   ASSERT_EQ(SendMessageW(slider, TBM_GETPOS, 0, 0), 3);
