@@ -12,6 +12,9 @@ BOOL WINAPI DllMain(HINSTANCE, DWORD reason, LPVOID reserved) {
       // reserved is non-null when the whole process is ending.
       corv::wintab::Library().Detach(reserved != nullptr);
       return TRUE;
+    case DLL_THREAD_ATTACH:
+      corv::wintab::Library().ThreadAttached();
+      return TRUE;
     default:
       return TRUE;
   }

@@ -20,12 +20,17 @@ PAPCFUNC KernelApc(const char* name) {
 }  // namespace
 
 bool DrawingPipeReader::Start(ScopedHandle pipe) {
-  m_Pipe = std::move(pipe);
-  m_ReadDone.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
+  m_Pipe.store(pipe.release());
+  // Each read resets it as it begins.
+  m_ReadDone.reset(CreateEventW(nullptr, TRUE, TRUE, nullptr));
   m_LeftLibrary.reset(CreateEventW(nullptr, TRUE, FALSE, nullptr));
   if (!m_ReadDone || !m_LeftLibrary) return false;
   m_Thread.reset(CreateThread(nullptr, 0, &DrawingPipeReader::ThreadMain, this, 0, &m_ThreadId));
   return m_Thread.valid();
+}
+
+void DrawingPipeReader::ThreadAttached() {
+  if (m_Thread && GetCurrentThreadId() == m_ThreadId) m_Begun.store(true);
 }
 
 DWORD WINAPI DrawingPipeReader::ThreadMain(void* self) {
@@ -37,7 +42,7 @@ DWORD WINAPI DrawingPipeReader::ThreadMain(void* self) {
 void DrawingPipeReader::DrawingPipeReaderLoop() {
   for (;;) {
     ReadNotifications();
-    m_Pipe.reset();
+    ClosePipeHandle();
     // The service has ended. A service started again joins the section this
     // process keeps open, so its contexts and queues carry on once the new
     // pipe is read.
@@ -47,11 +52,13 @@ void DrawingPipeReader::DrawingPipeReaderLoop() {
 
 void DrawingPipeReader::Reconnect() {
   for (;;) {
-    const bool connected = ReconnectDrawingPipe(m_Pipe, kReconnectIntervalMs);
+    ScopedHandle pipe;
+    const bool connected = ReconnectDrawingPipe(pipe, kReconnectIntervalMs);
+    m_Pipe.store(pipe.release());
     if (m_Unloading.load()) {
       // A pipe kept now would hold one of the service's client slots for
       // the rest of the process.
-      m_Pipe.reset();
+      ClosePipeHandle();
       AwaitUnload();
     }
     if (connected) return;
@@ -67,7 +74,8 @@ void DrawingPipeReader::ReadNotifications() {
     m_Overlapped = {};
     m_Overlapped.hEvent = m_ReadDone.get();
     DWORD read = 0;
-    BOOL done = ReadFile(m_Pipe.get(), &m_Record, sizeof m_Record, nullptr, &m_Overlapped);
+    const HANDLE pipe = m_Pipe.load();
+    BOOL done = ReadFile(pipe, &m_Record, sizeof m_Record, nullptr, &m_Overlapped);
     const DWORD error = done ? ERROR_SUCCESS : GetLastError();
     if (done || error == ERROR_IO_PENDING || error == ERROR_MORE_DATA) {
       // Alertable, so that unloading can end the thread from here.
@@ -76,7 +84,7 @@ void DrawingPipeReader::ReadNotifications() {
       }
       m_Parked.store(false);
       if (m_Unloading.load()) AwaitUnload();
-      done = GetOverlappedResult(m_Pipe.get(), &m_Overlapped, &read, FALSE);
+      done = GetOverlappedResult(pipe, &m_Overlapped, &read, FALSE);
     }
     if (!done && GetLastError() == ERROR_MORE_DATA) {
       discarding = true;
@@ -118,6 +126,7 @@ bool DrawingPipeReader::StopForUnload(DWORD timeoutMs) {
   // Never the case (the thread calls nothing that unloads), and it could
   // not stop itself.
   if (GetCurrentThreadId() == m_ThreadId) return false;
+  if (!m_Begun.load()) return EndBeforeBeginning();
   if (EndThread(timeoutMs) || !HoldForGood()) {
     // It runs nothing but kernel32's ExitThread now. Left in its read wait,
     // it left the read pending; left between two tries to reconnect, it has
@@ -132,12 +141,33 @@ bool DrawingPipeReader::StopForUnload(DWORD timeoutMs) {
 }
 
 bool DrawingPipeReader::ClosePipe(DWORD timeoutMs) {
-  if (!m_Pipe) return true;
-  CancelIoEx(m_Pipe.get(), nullptr);
+  const HANDLE pipe = TakePipe();
+  if (pipe == nullptr) return true;
+  CancelIoEx(pipe, nullptr);
   // Set by the read's end, and still set when none was pending.
   const bool settled = WaitForSingleObject(m_ReadDone.get(), timeoutMs) == WAIT_OBJECT_0;
-  m_Pipe.reset();
+  CloseHandle(pipe);
   return settled;
+}
+
+void DrawingPipeReader::ClosePipeHandle() {
+  if (const HANDLE pipe = TakePipe()) CloseHandle(pipe);
+}
+
+// It waits for the loader lock, which this unload holds, in its start-up;
+// once the lock is free it runs the APC and ends there, without touching the
+// library or this object. Not suspended: a thread frozen in its start-up may
+// take part in the loader's bookkeeping, and later loads could hang on it.
+bool DrawingPipeReader::EndBeforeBeginning() {
+  const PAPCFUNC exitThread = KernelApc("ExitThread");
+  if (exitThread != nullptr && QueueUserAPC(exitThread, m_Thread.get(), 0)) {
+    ClosePipeHandle();  // it never read it
+    return true;
+  }
+  // Held before its start routine, rather than let it run into an unloaded library.
+  SuspendThread(m_Thread.get());
+  ClosePipeHandle();
+  return false;
 }
 
 void DrawingPipeReader::AwaitUnload() {

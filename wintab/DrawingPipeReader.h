@@ -31,6 +31,13 @@ class DrawingPipeReader {
   // Takes the pipe over.
   bool Start(ScopedHandle pipe);
 
+  // From the library's entry point on every new thread: marks that the
+  // reader thread has begun. The system calls it under the loader lock
+  // during the thread's start-up, before the thread's APCs and its start
+  // routine: unloading, under the same lock, sees either the mark or a thread
+  // that will run the APCs queued to it before it runs any of this library.
+  void ThreadAttached();
+
   // At unload, under the loader lock, where waiting for a thread to end
   // would deadlock: makes sure the thread never runs the library's code
   // again, and closes the pipe. The thread leaves the library for good (it
@@ -48,6 +55,10 @@ class DrawingPipeReader {
   // Until a service that started again is reached.
   void Reconnect();
   void Dispatch(const DrawNotification& notification);
+  // A thread that has not begun ends through an APC before its start
+  // routine; nobody waits for it. False when that could not be arranged
+  // and it is held instead.
+  bool EndBeforeBeginning();
   // Makes the thread leave the library (through two APCs) and waits for it.
   bool EndThread(DWORD timeoutMs);
   bool HasLeft(DWORD timeoutMs) const;
@@ -57,6 +68,12 @@ class DrawingPipeReader {
   // Cancels the read the thread may have left and closes the pipe. True
   // once no read can complete into this object any more.
   bool ClosePipe(DWORD timeoutMs);
+  // Whoever closes the pipe, the thread or the unload, takes it out of
+  // m_Pipe first: each handle value is closed once, and the unload never
+  // cancels or closes a value that the thread closed (and the process may
+  // have given to something else since).
+  HANDLE TakePipe() { return m_Pipe.exchange(nullptr); }
+  void ClosePipeHandle();
   // Once the library is being unloaded: waits where nothing but those APCs
   // can end the wait. An alertable wait on a signalled event returns without
   // running them (under Wine), so with its pipe full the thread would
@@ -64,11 +81,12 @@ class DrawingPipeReader {
   [[noreturn]] void AwaitUnload();
 
   WintabLibrary& m_Library;
-  ScopedHandle m_Pipe;  // empty while the service is gone
+  std::atomic<HANDLE> m_Pipe{nullptr};  // null while the service is gone
   ScopedHandle m_Thread;
   DWORD m_ThreadId = 0;
-  ScopedHandle m_ReadDone;  // event of the overlapped read
+  ScopedHandle m_ReadDone;  // event of the overlapped read; set while none is pending
   ScopedHandle m_LeftLibrary;
+  std::atomic<bool> m_Begun{false};
   std::atomic<bool> m_Unloading{false};
   // Set from just before to just after each of the thread's alertable waits:
   // there it holds no lock, so it may be suspended for good.

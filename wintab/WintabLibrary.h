@@ -40,6 +40,10 @@ class WintabLibrary {
   bool Attach();
   // processEnding: the process exits and its other threads are gone.
   void Detach(bool processEnding);
+  // A thread of the process begins (called under the loader lock).
+  void ThreadAttached() {
+    if (m_Reader != nullptr) m_Reader->ThreadAttached();
+  }
 
   DrawProtocolMap* View() const { return m_View; }
   HANDLE Mutex() const { return m_Mutex.get(); }

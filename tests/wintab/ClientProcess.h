@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <cstdio>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -83,6 +84,25 @@ class ClientProcess {
   HANDLE m_Process = nullptr;
   wchar_t m_OutputPath[MAX_PATH] = {};
 };
+
+// The first lines of a quick-free client: six frees of a library freed right
+// after its load, each back within 0.5 s, and no thread of those loads left.
+// Empty when they are so; otherwise what is wrong.
+inline std::string QuickFreeFault(const std::vector<std::string>& lines) {
+  if (lines.size() < 7) return "too few lines";
+  std::string fault;
+  for (int round = 0; round < 6; ++round) {
+    int seen = -1;
+    long long ms = -1;
+    if (std::sscanf(lines[round].c_str(), "FREE %d %lld", &seen, &ms) != 2 || seen != round) {
+      fault += "unexpected '" + lines[round] + "'; ";
+    } else if (ms >= 500) {
+      fault += "free " + std::to_string(round) + " took " + std::to_string(ms) + " ms; ";
+    }
+  }
+  if (lines[6] != "LEFT 0") fault += "threads stayed behind: " + lines[6];
+  return fault;
+}
 
 class NamedEvent {
  public:

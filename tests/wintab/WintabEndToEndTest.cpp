@@ -739,5 +739,46 @@ TEST_F(WintabEndToEnd, AStrokeCutShortByUnplugOrQuitEndsInTheProgram) {
   wt.Close(h);
 }
 
+// Presence checks (load, ask, free at once) against the whole service: each
+// free is back at once, no thread stays behind, and a program loading the
+// library afterwards gets its context opened and the pen's packets.
+TEST_F(WintabEndToEnd, PresenceChecksFreeAtOnceAndALaterLoadDelivers) {
+  const NamedEvent ready(L"CorvE2eQuickFreeReady"), done(L"CorvE2eQuickFreeDone");
+  ClientProcess client(L"quick-free " + ready.Name + L" " + done.Name);
+  const HANDLE readyOrGone[] = {ready.Handle, client.Handle()};
+  ASSERT_EQ(WaitForMultipleObjects(2, readyOrGone, FALSE, 60000), WAIT_OBJECT_0)
+      << "exit " << client.Wait(0) << " " << Joined(client.Lines());
+  const std::vector<std::string> rounds = client.Lines();
+  EXPECT_EQ(test::QuickFreeFault(rounds), "") << Joined(rounds);
+  const std::string h = client.Line("OPEN ");
+  ASSERT_NE(h, "");
+  ASSERT_NE(h, "0");
+  ASSERT_TRUE(Play(PenReportHex(0xA0, 9000, 9000) + " " + PenReportHex(0xA1, 9100, 9000, 3000) + " " +
+                   PenReportHex(0xC0, 9100, 9000)));
+  const std::string leave = "PROX " + h + " 65536";
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        const std::vector<std::string> now = client.Lines();
+        return !now.empty() && now.back() == leave;
+      },
+      10000))
+      << Joined(client.Lines());
+  SetEvent(done.Handle);
+  ASSERT_EQ(client.Wait(20000), 0);
+  std::vector<std::string> delivered;
+  for (const std::string& line : client.Lines()) {
+    if (line.rfind("PKT ", 0) == 0) {
+      const std::vector<uint32_t> fields = Numbers(line.substr(4));
+      ASSERT_GE(fields.size(), 2u) << line;
+      EXPECT_EQ(fields[1], 1u) << "not fetched: " << line;
+      delivered.push_back("PKT");
+    } else if (line.rfind("CTXOPEN ", 0) == 0 || line.rfind("PROX ", 0) == 0) {
+      delivered.push_back(line);
+    }
+  }
+  const std::vector<std::string> expected = {"CTXOPEN " + h, "PROX " + h + " 65537", "PKT", "PKT", "PKT", leave};
+  EXPECT_EQ(delivered, expected);
+}
+
 }  // namespace
 }  // namespace corv

@@ -722,5 +722,57 @@ TEST_F(WintabLinkTest, UnloadingWhileTheReaderCannotRun) {
       << Joined(lines);
 }
 
+// Programs that only ask whether a tablet is there free the library right
+// after loading it, often before the reader thread of the load has begun:
+// each free returns at once and leaves no thread behind, and a later load
+// delivers as usual.
+TEST_F(WintabLinkTest, PresenceChecksFreeAtOnceAndALaterLoadDelivers) {
+  PreferOurLibraryInChildren();
+  const NamedEvent ready(L"CorvQuickFreeReady"), done(L"CorvQuickFreeDone");
+  ClientProcess client(L"quick-free " + ready.Name + L" " + done.Name);
+  const HANDLE readyOrGone[] = {ready.Handle, client.Handle()};
+  ASSERT_EQ(WaitForMultipleObjects(2, readyOrGone, FALSE, 60000), WAIT_OBJECT_0)
+      << "exit " << client.Wait(0) << " " << Joined(client.Lines());
+  std::vector<std::string> lines = client.Lines();
+  ASSERT_GE(lines.size(), 8u) << Joined(lines);
+  std::printf("quick rounds: %s\n", Joined(std::vector<std::string>(lines.begin(), lines.begin() + 7)).c_str());
+  EXPECT_EQ(test::QuickFreeFault(lines), "");
+  ASSERT_EQ(lines[7].rfind("OPEN ", 0), 0u);
+  const unsigned h = std::stoul(lines[7].substr(5));
+  ASSERT_NE(h, 0u);
+
+  const uint64_t tablet = 61;
+  const uint32_t s = WriteSerial();
+  Play(0xA0, 25000, 15000, 0, 0, 0, tablet);
+  Play(0xC0, 25000, 15000, 0, 0, 0, tablet);
+  const std::vector<std::string> expected = {
+      Expected("CTXOPEN %u", h),
+      Expected("CSR %u %u", s, h),
+      Expected("PROX %u 65537", h),
+      PacketLine(s, 0xA0, 25000, 15000, 0, 0, 900),
+      PacketLine(s + 1, 0xC0, 25000, 15000, 0, 0, 900),
+      Expected("PROX %u 65536", h),
+  };
+  EXPECT_TRUE(WaitUntil([&] { return client.Lines().size() >= 8 + expected.size(); }, 10000)) << Joined(client.Lines());
+  SetEvent(done.Handle);
+  ASSERT_EQ(client.Wait(20000), 0);
+  lines = client.Lines();
+  EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.end()), expected);
+}
+
+// A reader held for good while it closes its pipe (after the service went),
+// and the pipe's handle value at once taken by another handle of the
+// program: the unload closes nothing that the reader closed already.
+TEST_F(WintabLinkTest, AnUnloadNeverClosesAHandleTheReaderClosed) {
+  PreferOurLibraryInChildren();
+  ClientProcess client(L"unload-held-close");
+  ASSERT_EQ(client.Wait(30000), 0) << "the client hung or crashed while unloading: " << Joined(client.Lines());
+  const std::vector<std::string> lines = client.Lines();
+  ASSERT_EQ(lines.size(), 2u) << Joined(lines);
+  ASSERT_EQ(lines[0], "REUSED 1") << "the pipe's handle value was not taken again";
+  EXPECT_EQ(lines[1], "INTACT") << "the unload closed a handle value the reader had closed";
+  Play(0xA0, 1, 1, 0);
+}
+
 }  // namespace
 }  // namespace corv

@@ -16,6 +16,12 @@
 //   proximity-reader <ready> <done>     take one packet on each proximity
 //       entry (to learn the cursor), drain the queue on WT_PACKET and count
 //       the tip presses and releases seen
+//   quick-free <ready> <done>           six presence checks (load, WTInfoW,
+//       free at once) with each free's time, the threads they left, then a
+//       load that reports what arrives, WT_CTXOPEN first, until done
+//   unload-held-close                   the reader held for good inside the
+//       close of its pipe, and the pipe's handle value taken again at once:
+//       the unload must leave that new handle alone
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -41,6 +47,7 @@ namespace {
 struct Wintab {
   HMODULE Module = nullptr;
   decltype(&WTInfoA) InfoA = nullptr;
+  decltype(&WTInfoW) InfoW = nullptr;
   decltype(&WTOpenA) OpenA = nullptr;
   decltype(&WTClose) Close = nullptr;
   decltype(&WTPacket) Packet = nullptr;
@@ -57,7 +64,7 @@ struct Wintab {
       fn = reinterpret_cast<std::remove_reference_t<decltype(fn)>>(reinterpret_cast<void*>(GetProcAddress(Module, name)));
       return fn != nullptr;
     };
-    return get(InfoA, "WTInfoA") && get(OpenA, "WTOpenA") && get(Close, "WTClose") && get(Packet, "WTPacket") &&
+    return get(InfoA, "WTInfoA") && get(InfoW, "WTInfoW") && get(OpenA, "WTOpenA") && get(Close, "WTClose") && get(Packet, "WTPacket") &&
            get(PacketsGet, "WTPacketsGet") && get(QueueSizeSet, "WTQueueSizeSet") && get(Overlap, "WTOverlap") &&
            get(Enable, "WTEnable") && get(QueuePacketsEx, "WTQueuePacketsEx");
   }
@@ -105,6 +112,13 @@ LRESULT CALLBACK ClientWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
     default:
       return DefWindowProcW(window, message, wParam, lParam);
   }
+}
+
+// Also reports that the context opened.
+LRESULT CALLBACK QuickFreeWindowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+  if (message != WT_CTXOPEN) return ClientWindowProc(window, message, wParam, lParam);
+  Print("CTXOPEN %u\n", static_cast<unsigned>(wParam));
+  return 0;
 }
 
 // A message-only window of its own class.
@@ -449,6 +463,126 @@ int UnloadStuck(const wchar_t* heldName, const wchar_t* goName, const wchar_t* r
   return 0;
 }
 
+// A program that only asks whether a tablet is there loads the library and
+// frees it at once, often before the reader thread the load started has
+// begun. Then a program that draws loads it again.
+int QuickFree(const wchar_t* readyName, const wchar_t* doneName) {
+  const ScopedHandle ready(OpenEventW(EVENT_MODIFY_STATE, FALSE, readyName));
+  const ScopedHandle done(OpenEventW(SYNCHRONIZE, FALSE, doneName));
+  if (!ready || !done) return 3;
+  const std::vector<DWORD> before = ThreadIds();
+  for (int round = 0; round < 6; ++round) {
+    if (!g_Wintab.Load()) return 4;
+    if (g_Wintab.InfoW(0, 0, nullptr) == 0) return 5;
+    LARGE_INTEGER start, end, frequency;
+    QueryPerformanceCounter(&start);
+    if (!FreeLibrary(g_Wintab.Module)) return 7;
+    QueryPerformanceCounter(&end);
+    QueryPerformanceFrequency(&frequency);
+    Print("FREE %d %lld\n", round, static_cast<long long>((end.QuadPart - start.QuadPart) * 1000 / frequency.QuadPart));
+  }
+  // Threads that end do so once the loader lock is free; held ones stay.
+  size_t left = 0;
+  for (int tries = 0; tries < 100; ++tries) {
+    left = 0;
+    for (DWORD id : ThreadIds()) left += std::find(before.begin(), before.end(), id) == before.end() ? 1 : 0;
+    if (left == 0) break;
+    Sleep(100);
+  }
+  Print("LEFT %zu\n", left);
+  if (!g_Wintab.Load()) return 8;
+  const HWND window = CreateClientWindow(QuickFreeWindowProc, L"CorvWintabQuickFreeClient");
+  g_Context = OpenDrawingContext(window);
+  Print("OPEN %d\n", static_cast<int>(reinterpret_cast<intptr_t>(g_Context)));
+  if (g_Context == nullptr) return 6;
+  SetEvent(ready.get());
+  PumpUntil(done.get());
+  return 0;
+}
+
+// Points every import slot of module that holds original at replacement.
+bool PatchImports(HMODULE module, void* original, void* replacement) {
+  auto* base = reinterpret_cast<BYTE*>(module);
+  const auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  bool patched = false;
+  for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name != 0; ++d) {
+    for (auto* slot = reinterpret_cast<void**>(base + d->FirstThunk); *slot != nullptr; ++slot) {
+      if (*slot != original) continue;
+      DWORD protection = 0;
+      VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
+      *slot = replacement;
+      VirtualProtect(slot, sizeof *slot, protection, &protection);
+      patched = true;
+    }
+  }
+  return patched;
+}
+
+struct HeldClose {
+  decltype(&CloseHandle) Real = nullptr;
+  DWORD MainThread = 0;
+  HANDLE Pipe = nullptr;
+  HANDLE Reused = nullptr;  // an event that took the pipe's handle value
+  HANDLE Held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE Never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::vector<HANDLE> Spare;  // events that took lower free values
+} g_HeldClose;
+
+// The library's CloseHandle: the reader's close of its pipe closes it, lets
+// this process take the value again, and never returns (nor runs APCs).
+BOOL WINAPI CloseHandleHeldOnPipe(HANDLE handle) {
+  if (handle != g_HeldClose.Pipe || GetCurrentThreadId() == g_HeldClose.MainThread) return g_HeldClose.Real(handle);
+  const BOOL closed = g_HeldClose.Real(handle);
+  for (int i = 0; closed && i < 256; ++i) {
+    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (event == handle) {
+      g_HeldClose.Reused = event;
+      break;
+    }
+    g_HeldClose.Spare.push_back(event);
+  }
+  SetEvent(g_HeldClose.Held);
+  WaitForSingleObject(g_HeldClose.Never, INFINITE);
+  return closed;
+}
+
+// The client end of the library's pipe: this process's only pipe handle.
+HANDLE FindPipeHandle() {
+  for (uintptr_t value = 4; value < 0x10000; value += 4) {
+    const HANDLE h = reinterpret_cast<HANDLE>(value);
+    DWORD flags = 0;
+    if (GetHandleInformation(h, &flags) && GetFileType(h) == FILE_TYPE_PIPE) return h;
+  }
+  return nullptr;
+}
+
+int UnloadHeldInClose() {
+  if (!g_Wintab.Load()) return 4;
+  g_HeldClose.MainThread = GetCurrentThreadId();
+  g_HeldClose.Pipe = FindPipeHandle();
+  if (g_HeldClose.Pipe == nullptr) return 5;
+  const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+  g_HeldClose.Real = reinterpret_cast<decltype(&CloseHandle)>(reinterpret_cast<void*>(GetProcAddress(kernel32, "CloseHandle")));
+  if (!PatchImports(g_Wintab.Module, reinterpret_cast<void*>(g_HeldClose.Real),
+                    reinterpret_cast<void*>(&CloseHandleHeldOnPipe))) {
+    return 6;
+  }
+  // The reader's read fails as when the service goes: it closes its pipe.
+  // Again until it does (a cancel may come before its read has begun).
+  bool held = false;
+  for (int tries = 0; tries < 100 && !held; ++tries) {
+    CancelIoEx(g_HeldClose.Pipe, nullptr);
+    held = WaitForSingleObject(g_HeldClose.Held, 100) == WAIT_OBJECT_0;
+  }
+  if (!held) return 8;
+  Print("REUSED %d\n", g_HeldClose.Reused != nullptr ? 1 : 0);
+  if (!FreeLibrary(g_Wintab.Module)) return 7;
+  DWORD flags = 0;
+  Print("%s\n", GetHandleInformation(g_HeldClose.Reused, &flags) ? "INTACT" : "CLOSED");
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -461,5 +595,7 @@ int wmain(int argc, wchar_t** argv) {
     return FollowProgram(argv[2], argv[3], argv[4], static_cast<DWORD>(_wtoi(argv[5])));
   }
   if (argc >= 4 && std::wcscmp(argv[1], L"proximity-reader") == 0) return ReadOnProximity(argv[2], argv[3]);
+  if (argc >= 4 && std::wcscmp(argv[1], L"quick-free") == 0) return QuickFree(argv[2], argv[3]);
+  if (argc >= 2 && std::wcscmp(argv[1], L"unload-held-close") == 0) return UnloadHeldInClose();
   return 2;
 }
