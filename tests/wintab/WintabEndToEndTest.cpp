@@ -16,6 +16,7 @@
 
 #include "service/display/MonitorSource.h"
 #include "service/pen/core/PenMapping.h"
+#include "shared/core/DrawProtocol.h"
 #include "shared/win/WideText.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/wintab/ClientProcess.h"
@@ -778,6 +779,50 @@ TEST_F(WintabEndToEnd, PresenceChecksFreeAtOnceAndALaterLoadDelivers) {
   }
   const std::vector<std::string> expected = {"CTXOPEN " + h, "PROX " + h + " 65537", "PKT", "PKT", "PKT", leave};
   EXPECT_EQ(delivered, expected);
+}
+
+// The same presence checks against the installed service itself (no tablet
+// here, so no packets): each free is back at once, nothing stays behind, and
+// a later load gets its context opened.
+TEST(WintabWithTheService, PresenceChecksFreeAtOnceAndALaterLoadOpensItsContext) {
+  test::TempFolder appData;
+  SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", appData.Path().c_str());
+  test::PreferOurLibraryInChildren();
+  std::wstring command = L"\"" + ScriptedService::ProgramFolder() + L"Corvenna.exe\"";
+  STARTUPINFOW startup = {};
+  startup.cb = sizeof startup;
+  PROCESS_INFORMATION service = {};
+  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &service));
+  CloseHandle(service.hThread);
+  const auto pipe = reinterpret_cast<const wchar_t*>(kDrawingPipeName);
+  EXPECT_TRUE(WaitUntil([&] { return WaitNamedPipeW(pipe, 50) || WaitForSingleObject(service.hProcess, 0) == WAIT_OBJECT_0; },
+                        15000));
+  ASSERT_EQ(WaitForSingleObject(service.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "Corvenna.exe ended";
+
+  const NamedEvent ready(L"CorvServiceQuickFreeReady"), done(L"CorvServiceQuickFreeDone");
+  {
+    ClientProcess client(L"quick-free " + ready.Name + L" " + done.Name);
+    const HANDLE readyOrGone[] = {ready.Handle, client.Handle()};
+    EXPECT_EQ(WaitForMultipleObjects(2, readyOrGone, FALSE, 60000), WAIT_OBJECT_0)
+        << "exit " << client.Wait(0) << " " << Joined(client.Lines());
+    EXPECT_EQ(test::QuickFreeFault(client.Lines()), "") << Joined(client.Lines());
+    const std::string h = client.Line("OPEN ");
+    EXPECT_NE(h, "");
+    EXPECT_NE(h, "0");
+    EXPECT_TRUE(WaitUntil(
+        [&] {
+          const std::vector<std::string> lines = client.Lines();
+          return std::find(lines.begin(), lines.end(), "CTXOPEN " + h) != lines.end();
+        },
+        10000))
+        << Joined(client.Lines());
+    SetEvent(done.Handle);
+    EXPECT_EQ(client.Wait(20000), 0);
+  }
+  TerminateProcess(service.hProcess, 0);
+  WaitForSingleObject(service.hProcess, 10000);
+  CloseHandle(service.hProcess);
+  SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr);
 }
 
 }  // namespace
