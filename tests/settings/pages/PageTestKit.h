@@ -4,6 +4,7 @@
 #pragma once
 
 #include <windows.h>
+#include <commctrl.h>
 
 #include <string>
 
@@ -70,6 +71,17 @@ inline HWND OpenDialogWith(int id) {
       },
       reinterpret_cast<LPARAM>(&search));
   return search.found;
+}
+
+// The caption of tab i of a tab strip.
+inline std::wstring TabText(HWND strip, int i) {
+  wchar_t text[128] = {};
+  TCITEMW item{};
+  item.mask = TCIF_TEXT;
+  item.pszText = text;
+  item.cchTextMax = 128;
+  TabCtrl_GetItem(strip, i, &item);
+  return text;
 }
 
 }  // namespace corv::test

@@ -182,15 +182,7 @@ class FunctionPageTest : public ::testing::Test {
   std::vector<std::wstring> TabCaptions() {
     std::vector<std::wstring> captions;
     HWND tabs = page.Item(CFunctionSettingDlg::kTabs);
-    for (int i = 0; i < TabCtrl_GetItemCount(tabs); ++i) {
-      wchar_t text[64] = {};
-      TCITEMW item{};
-      item.mask = TCIF_TEXT;
-      item.pszText = text;
-      item.cchTextMax = 64;
-      TabCtrl_GetItem(tabs, i, &item);
-      captions.push_back(text);
-    }
+    for (int i = 0; i < TabCtrl_GetItemCount(tabs); ++i) captions.push_back(test::TabText(tabs, i));
     return captions;
   }
   static std::wstring Caption(const wchar_t* key) { return ui::LoadUiText(L"function_window", key); }

@@ -222,12 +222,7 @@ class FitCheck {
   void Tabs(HWND strip, const RECT& client, const std::string& dialog, int id) {
     const HFONT font = FontOf(strip);
     for (int i = 0; i < TabCtrl_GetItemCount(strip); ++i) {
-      wchar_t text[128] = {};
-      TCITEMW item{};
-      item.mask = TCIF_TEXT;
-      item.pszText = text;
-      item.cchTextMax = 128;
-      TabCtrl_GetItem(strip, i, &item);
+      const std::wstring text = test::TabText(strip, i);
       RECT tab{};
       TabCtrl_GetItemRect(strip, i, &tab);
       const int needed = Laid(font, text, DT_SINGLELINE, 0).cx;
