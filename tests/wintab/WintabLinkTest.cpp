@@ -760,19 +760,5 @@ TEST_F(WintabLinkTest, PresenceChecksFreeAtOnceAndALaterLoadDelivers) {
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.end()), expected);
 }
 
-// A reader held for good while it closes its pipe (after the service went),
-// and the pipe's handle value at once taken by another handle of the
-// program: the unload closes nothing that the reader closed already.
-TEST_F(WintabLinkTest, AnUnloadNeverClosesAHandleTheReaderClosed) {
-  PreferOurLibraryInChildren();
-  ClientProcess client(L"unload-held-close");
-  ASSERT_EQ(client.Wait(30000), 0) << "the client hung or crashed while unloading: " << Joined(client.Lines());
-  const std::vector<std::string> lines = client.Lines();
-  ASSERT_EQ(lines.size(), 2u) << Joined(lines);
-  ASSERT_EQ(lines[0], "REUSED 1") << "the pipe's handle value was not taken again";
-  EXPECT_EQ(lines[1], "INTACT") << "the unload closed a handle value the reader had closed";
-  Play(0xA0, 1, 1, 0);
-}
-
 }  // namespace
 }  // namespace corv

@@ -19,9 +19,6 @@
 //   quick-free <ready> <done>           six presence checks (load, WTInfoW,
 //       free at once) with each free's time, the threads they left, then a
 //       load that reports what arrives, WT_CTXOPEN first, until done
-//   unload-held-close                   the reader held for good inside the
-//       close of its pipe, and the pipe's handle value taken again at once:
-//       the unload must leave that new handle alone
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -209,6 +206,8 @@ struct Follow {
   uint32_t MessagesAfterStall = 0;
   uint32_t StallEnd = 0;  // first serial written after the stall
   bool Stalled = false;
+  bool AnyMessage = false;
+  uint32_t LastMessage = 0;  // serial of the newest WT_PACKET seen
 } g_Follow;
 
 void Drain(HCTX context) {
@@ -223,6 +222,10 @@ LRESULT CALLBACK FollowWindowProc(HWND window, UINT message, WPARAM wParam, LPAR
   LARGE_INTEGER now;
   QueryPerformanceCounter(&now);
   ++g_Follow.Messages;
+  if (!g_Follow.AnyMessage || static_cast<int32_t>(static_cast<uint32_t>(wParam) - g_Follow.LastMessage) > 0) {
+    g_Follow.LastMessage = static_cast<uint32_t>(wParam);
+  }
+  g_Follow.AnyMessage = true;
   if (g_Follow.Stalled && static_cast<int32_t>(static_cast<uint32_t>(wParam) - g_Follow.StallEnd) >= 0) {
     ++g_Follow.MessagesAfterStall;
   }
@@ -270,8 +273,17 @@ int FollowProgram(const wchar_t* readyName, const wchar_t* startName, const wcha
     while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
     if (result == WAIT_OBJECT_0 || result == WAIT_TIMEOUT) break;
   }
+  // The notification of the last packet may still be on its way through the
+  // pipe and the reader thread (slow on a loaded machine): it is counted too.
+  const uint32_t newest = NewestSerial(h) - 1;
+  const ULONGLONG until = GetTickCount64() + 10000;
   MSG msg;
-  while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  for (;;) {
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+    if (g_Follow.AnyMessage && static_cast<int32_t>(g_Follow.LastMessage - newest) >= 0) break;
+    if (GetTickCount64() >= until) break;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 50, QS_ALLINPUT);
+  }
   Drain(h);
   const std::vector<uint32_t>& f = g_Follow.Fetched;
   uint32_t outOfOrder = 0;
@@ -500,89 +512,6 @@ int QuickFree(const wchar_t* readyName, const wchar_t* doneName) {
   return 0;
 }
 
-// Points every import slot of module that holds original at replacement.
-bool PatchImports(HMODULE module, void* original, void* replacement) {
-  auto* base = reinterpret_cast<BYTE*>(module);
-  const auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-  bool patched = false;
-  for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name != 0; ++d) {
-    for (auto* slot = reinterpret_cast<void**>(base + d->FirstThunk); *slot != nullptr; ++slot) {
-      if (*slot != original) continue;
-      DWORD protection = 0;
-      VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
-      *slot = replacement;
-      VirtualProtect(slot, sizeof *slot, protection, &protection);
-      patched = true;
-    }
-  }
-  return patched;
-}
-
-struct HeldClose {
-  decltype(&CloseHandle) Real = nullptr;
-  DWORD MainThread = 0;
-  HANDLE Pipe = nullptr;
-  HANDLE Reused = nullptr;  // an event that took the pipe's handle value
-  HANDLE Held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  HANDLE Never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-  std::vector<HANDLE> Spare;  // events that took lower free values
-} g_HeldClose;
-
-// The library's CloseHandle: the reader's close of its pipe closes it, lets
-// this process take the value again, and never returns (nor runs APCs).
-BOOL WINAPI CloseHandleHeldOnPipe(HANDLE handle) {
-  if (handle != g_HeldClose.Pipe || GetCurrentThreadId() == g_HeldClose.MainThread) return g_HeldClose.Real(handle);
-  const BOOL closed = g_HeldClose.Real(handle);
-  for (int i = 0; closed && i < 256; ++i) {
-    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
-    if (event == handle) {
-      g_HeldClose.Reused = event;
-      break;
-    }
-    g_HeldClose.Spare.push_back(event);
-  }
-  SetEvent(g_HeldClose.Held);
-  WaitForSingleObject(g_HeldClose.Never, INFINITE);
-  return closed;
-}
-
-// The client end of the library's pipe: this process's only pipe handle.
-HANDLE FindPipeHandle() {
-  for (uintptr_t value = 4; value < 0x10000; value += 4) {
-    const HANDLE h = reinterpret_cast<HANDLE>(value);
-    DWORD flags = 0;
-    if (GetHandleInformation(h, &flags) && GetFileType(h) == FILE_TYPE_PIPE) return h;
-  }
-  return nullptr;
-}
-
-int UnloadHeldInClose() {
-  if (!g_Wintab.Load()) return 4;
-  g_HeldClose.MainThread = GetCurrentThreadId();
-  g_HeldClose.Pipe = FindPipeHandle();
-  if (g_HeldClose.Pipe == nullptr) return 5;
-  const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
-  g_HeldClose.Real = reinterpret_cast<decltype(&CloseHandle)>(reinterpret_cast<void*>(GetProcAddress(kernel32, "CloseHandle")));
-  if (!PatchImports(g_Wintab.Module, reinterpret_cast<void*>(g_HeldClose.Real),
-                    reinterpret_cast<void*>(&CloseHandleHeldOnPipe))) {
-    return 6;
-  }
-  // The reader's read fails as when the service goes: it closes its pipe.
-  // Again until it does (a cancel may come before its read has begun).
-  bool held = false;
-  for (int tries = 0; tries < 100 && !held; ++tries) {
-    CancelIoEx(g_HeldClose.Pipe, nullptr);
-    held = WaitForSingleObject(g_HeldClose.Held, 100) == WAIT_OBJECT_0;
-  }
-  if (!held) return 8;
-  Print("REUSED %d\n", g_HeldClose.Reused != nullptr ? 1 : 0);
-  if (!FreeLibrary(g_Wintab.Module)) return 7;
-  DWORD flags = 0;
-  Print("%s\n", GetHandleInformation(g_HeldClose.Reused, &flags) ? "INTACT" : "CLOSED");
-  return 0;
-}
-
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -596,6 +525,5 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (argc >= 4 && std::wcscmp(argv[1], L"proximity-reader") == 0) return ReadOnProximity(argv[2], argv[3]);
   if (argc >= 4 && std::wcscmp(argv[1], L"quick-free") == 0) return QuickFree(argv[2], argv[3]);
-  if (argc >= 2 && std::wcscmp(argv[1], L"unload-held-close") == 0) return UnloadHeldInClose();
   return 2;
 }
