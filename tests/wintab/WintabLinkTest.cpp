@@ -760,5 +760,22 @@ TEST_F(WintabLinkTest, PresenceChecksFreeAtOnceAndALaterLoadDelivers) {
   EXPECT_EQ(std::vector<std::string>(lines.begin() + 8, lines.end()), expected);
 }
 
+
+// A reader held for good while it closes its pipe (after the service went),
+// and the pipe's handle value at once taken by another handle of the
+// program: the unload closes nothing that the reader closed already.
+TEST_F(WintabLinkTest, AnUnloadNeverClosesAHandleTheReaderClosed) {
+  PreferOurLibraryInChildren();
+  ClientProcess client(L"unload-held-close");
+  const int exit = client.Wait(60000);
+  const std::vector<std::string> lines = client.Lines();
+  // The writer drops the ended client at its next write, so its slot is free for later tests.
+  Play(0xA0, 1, 1, 0);
+  ASSERT_EQ(exit, 0) << "the client failed, hung or crashed (8: the reader never closed its pipe): " << Joined(lines);
+  ASSERT_EQ(lines.size(), 2u) << Joined(lines);
+  ASSERT_EQ(lines[0], "REUSED 1") << "the pipe's handle value was not taken again";
+  EXPECT_EQ(lines[1], "INTACT") << "the unload closed a handle value the reader had closed";
+}
+
 }  // namespace
 }  // namespace corv

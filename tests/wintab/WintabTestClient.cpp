@@ -19,10 +19,14 @@
 //   quick-free <ready> <done>           six presence checks (load, WTInfoW,
 //       free at once) with each free's time, the threads they left, then a
 //       load that reports what arrives, WT_CTXOPEN first, until done
+//   unload-held-close                   the reader held for good inside the
+//       close of its pipe, and the pipe's handle value taken again at once:
+//       the unload must leave that new handle alone
 #include <windows.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -512,6 +516,104 @@ int QuickFree(const wchar_t* readyName, const wchar_t* doneName) {
   return 0;
 }
 
+
+// Points every import slot of module that holds original at replacement.
+bool PatchImports(HMODULE module, void* original, void* replacement) {
+  auto* base = reinterpret_cast<BYTE*>(module);
+  const auto* nt = reinterpret_cast<IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+  const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+  bool patched = false;
+  for (auto* d = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); d->Name != 0; ++d) {
+    for (auto* slot = reinterpret_cast<void**>(base + d->FirstThunk); *slot != nullptr; ++slot) {
+      if (*slot != original) continue;
+      DWORD protection = 0;
+      VirtualProtect(slot, sizeof *slot, PAGE_READWRITE, &protection);
+      *slot = replacement;
+      VirtualProtect(slot, sizeof *slot, protection, &protection);
+      patched = true;
+    }
+  }
+  return patched;
+}
+
+struct HeldClose {
+  decltype(&CloseHandle) Real = nullptr;  // set once the library is to be patched
+  std::atomic<bool> Patched{false};
+  DWORD MainThread = 0;
+  HANDLE Pipe = nullptr;
+  HANDLE Reused = nullptr;  // an event that took the pipe's handle value
+  HANDLE Held = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE Never = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  std::vector<HANDLE> Spare;  // events that took lower free values
+} g_HeldClose;
+
+// The library's CloseHandle: the reader's close of its pipe closes it, lets
+// this process take the value again, and never returns (nor runs APCs).
+BOOL WINAPI CloseHandleHeldOnPipe(HANDLE handle) {
+  if (handle != g_HeldClose.Pipe || GetCurrentThreadId() == g_HeldClose.MainThread) return g_HeldClose.Real(handle);
+  const BOOL closed = g_HeldClose.Real(handle);
+  for (int i = 0; closed && i < 256; ++i) {
+    const HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    if (event == handle) {
+      g_HeldClose.Reused = event;
+      break;
+    }
+    g_HeldClose.Spare.push_back(event);
+  }
+  SetEvent(g_HeldClose.Held);
+  WaitForSingleObject(g_HeldClose.Never, INFINITE);
+  return closed;
+}
+
+// Runs on every new thread, under the loader lock, before its start routine.
+// The reader's loop fetches CloseHandle from the import table once, as it
+// starts: patched any later, its close would bypass the patch.
+void NTAPI PatchOnThreadAttach(PVOID, DWORD reason, PVOID) {
+  if (reason != DLL_THREAD_ATTACH || g_HeldClose.Real == nullptr) return;
+  const HMODULE library = GetModuleHandleW(L"Wintab32.dll");
+  if (library != nullptr && PatchImports(library, reinterpret_cast<void*>(g_HeldClose.Real),
+                                         reinterpret_cast<void*>(&CloseHandleHeldOnPipe))) {
+    g_HeldClose.Patched.store(true);
+  }
+}
+extern "C" __attribute__((section(".CRT$XLY"), used)) const PIMAGE_TLS_CALLBACK g_PatchOnThreadAttach =
+    PatchOnThreadAttach;
+
+// The client end of the library's pipe: this process's only pipe handle.
+HANDLE FindPipeHandle() {
+  for (uintptr_t value = 4; value < 0x10000; value += 4) {
+    const HANDLE h = reinterpret_cast<HANDLE>(value);
+    DWORD flags = 0;
+    if (GetHandleInformation(h, &flags) && GetFileType(h) == FILE_TYPE_PIPE) return h;
+  }
+  return nullptr;
+}
+
+int UnloadHeldInClose() {
+  g_HeldClose.MainThread = GetCurrentThreadId();
+  const HMODULE kernel32 = GetModuleHandleW(L"kernel32.dll");
+  g_HeldClose.Real = reinterpret_cast<decltype(&CloseHandle)>(reinterpret_cast<void*>(GetProcAddress(kernel32, "CloseHandle")));
+  if (g_HeldClose.Real == nullptr || !g_Wintab.Load()) return 4;
+  g_HeldClose.Pipe = FindPipeHandle();
+  if (g_HeldClose.Pipe == nullptr) return 5;
+  // The reader's thread attach patches the library; it may not have run yet.
+  for (int tries = 0; tries < 200 && !g_HeldClose.Patched.load(); ++tries) Sleep(50);
+  if (!g_HeldClose.Patched.load()) return 6;
+  // The reader's read fails as when the service goes: it closes its pipe.
+  // Again until it does (a cancel may come before its read has begun).
+  bool held = false;
+  for (int tries = 0; tries < 200 && !held; ++tries) {
+    CancelIoEx(g_HeldClose.Pipe, nullptr);
+    held = WaitForSingleObject(g_HeldClose.Held, 100) == WAIT_OBJECT_0;
+  }
+  if (!held) return 8;
+  Print("REUSED %d\n", g_HeldClose.Reused != nullptr ? 1 : 0);
+  if (!FreeLibrary(g_Wintab.Module)) return 7;
+  DWORD flags = 0;
+  Print("%s\n", GetHandleInformation(g_HeldClose.Reused, &flags) ? "INTACT" : "CLOSED");
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -525,5 +627,6 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (argc >= 4 && std::wcscmp(argv[1], L"proximity-reader") == 0) return ReadOnProximity(argv[2], argv[3]);
   if (argc >= 4 && std::wcscmp(argv[1], L"quick-free") == 0) return QuickFree(argv[2], argv[3]);
+  if (argc >= 2 && std::wcscmp(argv[1], L"unload-held-close") == 0) return UnloadHeldInClose();
   return 2;
 }
