@@ -66,6 +66,14 @@ struct Link {
 
   Link() {
     if (!Writer.CreateDrawProtocolMap() || !Writer.Start()) return;
+    // The writer's thread creates the pipe once it has started, and a thread
+    // starts only while nobody holds the loader lock: the library's load
+    // below holds it while it waits for the pipe.
+    const ULONGLONG until = GetTickCount64() + 20000;
+    while (!WaitNamedPipeW(Wide(kDrawingPipeName), 50)) {
+      if (GetTickCount64() > until) return;
+      Sleep(10);
+    }
     // Wine prefers its own wintab32 for that module name unless told otherwise
     // at process start; a copy under another name is always ours.
     const std::wstring copy = BinFolder() + L"wintab32_in_test.dll";
