@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "service/device/core/TabletModels.h"
 #include "settings/core/ProfileMirror.h"
 #include "settings/core/SettingsLinkCalls.h"
 
@@ -35,6 +36,18 @@ struct FakeTablet {
   // category without defaults is answered as it is stored.
   std::map<KeyCategory, std::vector<uint8_t>> defaults;
 };
+
+// A tablet of the model: its ids and key counts.
+inline FakeTablet FakeTabletOf(const TabletModel& model) {
+  FakeTablet tablet;
+  tablet.info.VendorId = model.VendorId;
+  tablet.info.ProductId = model.ProductId;
+  tablet.core.HotkeyCount = model.HotkeyCount;
+  tablet.core.SoftkeyCount = model.SoftkeyCount;
+  tablet.core.DialCount = model.DialCount;
+  tablet.core.TouchCount = model.TouchCount;
+  return tablet;
+}
 
 inline wire::ApplicationEntry AppEntry(const std::u16string& name, const std::u16string& path = u"") {
   wire::ApplicationEntry entry{};

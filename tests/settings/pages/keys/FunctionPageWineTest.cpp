@@ -534,13 +534,7 @@ TEST_F(FunctionPageTest, ShippedPanelsKeepEveryKeyInsideThePictureFrame) {
   // Each tablet's mirror lives until the page has taken the next one.
   std::vector<std::unique_ptr<DeviceMirror>> devices;
   for (const TabletModel& model : TabletModels()) {
-    test::FakeTablet tablet;
-    tablet.info.VendorId = model.VendorId;
-    tablet.info.ProductId = model.ProductId;
-    tablet.core.HotkeyCount = model.HotkeyCount;
-    tablet.core.SoftkeyCount = model.SoftkeyCount;
-    tablet.core.DialCount = model.DialCount;
-    tablet.core.TouchCount = model.TouchCount;
+    test::FakeTablet tablet = test::FakeTabletOf(model);
     tablet.apps = {AppEntry(u"")};
     tablet.arrays[KeyCategory::PenButton] = {{}};
     const wire::KeyFunction keyStroke = Function(FUNC_KEYSTROKE, u"{CTRL}z");

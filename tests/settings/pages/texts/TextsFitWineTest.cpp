@@ -343,13 +343,7 @@ std::vector<uint8_t> TouchBytes(size_t count, const wire::KeyFunction& function)
 // A model's tablet on the fake link, every key holding a key stroke so every
 // description line shows.
 test::FakeTablet ModelTablet(const TabletModel& model) {
-  test::FakeTablet tablet;
-  tablet.info.VendorId = model.VendorId;
-  tablet.info.ProductId = model.ProductId;
-  tablet.core.HotkeyCount = model.HotkeyCount;
-  tablet.core.SoftkeyCount = model.SoftkeyCount;
-  tablet.core.DialCount = model.DialCount;
-  tablet.core.TouchCount = model.TouchCount;
+  test::FakeTablet tablet = test::FakeTabletOf(model);
   tablet.apps = {test::AppEntry(u"")};
   const wire::KeyFunction keyStroke = Function(FUNC_KEYSTROKE, u"{CTRL}z");
   tablet.arrays[KeyCategory::PenButton] = {KeyBytes(3, keyStroke)};
