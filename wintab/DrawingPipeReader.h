@@ -27,6 +27,9 @@ class DrawingPipeReader {
   static constexpr DWORD kResumedWaitMs = 1000;
 
   explicit DrawingPipeReader(WintabLibrary& library) : m_Library(library) {}
+  // Reached only once the thread has left or never ran: a pipe nobody took
+  // out (the thread could not be started) is closed here.
+  ~DrawingPipeReader() { ClosePipeHandle(); }
 
   // Takes the pipe over.
   bool Start(ScopedHandle pipe);
