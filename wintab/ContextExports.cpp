@@ -120,8 +120,11 @@ BOOL WINAPI WTGetW(HCTX context, LPLOGCONTEXTW record) { return GetContext(conte
 BOOL WINAPI WTSetA(HCTX context, LPLOGCONTEXTA record) {
   const int h = OpenSlot(context);
   if (h == 0 || record == nullptr) return FALSE;
+  // Before the mutex: the list lock is never taken while the mutex is held.
+  const OpenedHere opened = Library().OpenedSlot(h);
   DrawProtocolMap& map = *Library().View();
   ContextMutexLock lock(Library().Mutex());
+  if (!MaySetContext(map, h, *record, opened)) return FALSE;
   std::memcpy(&map.ContextA[h], record, sizeof(LOGCONTEXTA));
   PostToOwner(map, h, WT_CTXUPDATE, 0);
   return TRUE;
@@ -130,8 +133,11 @@ BOOL WINAPI WTSetA(HCTX context, LPLOGCONTEXTA record) {
 BOOL WINAPI WTSetW(HCTX context, LPLOGCONTEXTW record) {
   const int h = OpenSlot(context);
   if (h == 0 || record == nullptr) return FALSE;
+  // Before the mutex: the list lock is never taken while the mutex is held.
+  const OpenedHere opened = Library().OpenedSlot(h);
   DrawProtocolMap& map = *Library().View();
   ContextMutexLock lock(Library().Mutex());
+  if (!MaySetContext(map, h, *record, opened)) return FALSE;
   std::memcpy(&map.ContextW[h], record, sizeof(LOGCONTEXTW));
   PostToOwner(map, h, WT_CTXUPDATE, 0);
   return TRUE;

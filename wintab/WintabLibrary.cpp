@@ -147,7 +147,7 @@ void WintabLibrary::CloseOwnContexts(bool processEnding) {
   if (!lock.Acquired()) return;
   for (int h = kFirstContextSlot; h <= kLastContextSlot; ++h) {
     if (!m_Opened[h]) continue;
-    if (IsOpenContext(m_View, h) && m_View->ContextOwner[h] == m_OpenedOwner[h]) CloseContextSlot(*m_View, h);
+    if (IsOwnContext(*m_View, h, OpenedHere{true, m_OpenedOwner[h]})) CloseContextSlot(*m_View, h);
     m_Opened[h] = false;
   }
   for (auto& entry : m_ProcessContexts) entry.store(0);
@@ -164,6 +164,13 @@ void WintabLibrary::AddProcessContext(int h, HWND owner) {
   std::lock_guard<std::mutex> list(m_ContextListLock);
   m_Opened[h] = true;
   m_OpenedOwner[h] = OwnerValue(owner);
+  // Two entries for one slot would post each of its messages twice.
+  for (auto& slot : m_ProcessContexts) {
+    if (ProcessContext::Unpack(slot.load()).Handle == h) {
+      slot.store(entry.Pack());
+      return;
+    }
+  }
   for (auto& slot : m_ProcessContexts) {
     if (slot.load() == 0) {
       slot.store(entry.Pack());
@@ -181,6 +188,11 @@ void WintabLibrary::RemoveProcessContext(int h) {
       return;
     }
   }
+}
+
+OpenedHere WintabLibrary::OpenedSlot(int h) {
+  std::lock_guard<std::mutex> list(m_ContextListLock);
+  return OpenedHere{m_Opened[h], m_OpenedOwner[h]};
 }
 
 uint32_t WintabLibrary::QueryInfo(uint32_t category, uint32_t index, void* output, bool wide) {

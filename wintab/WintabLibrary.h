@@ -13,6 +13,7 @@
 #include "shared/core/DrawProtocol.h"
 #include "shared/win/ScopedHandle.h"
 #include "wintab/DrawingPipeReader.h"
+#include "wintab/core/ContextSlots.h"
 #include "wintab/core/InfoTables.h"
 #include "wintab/core/WintabConstants.h"
 
@@ -50,9 +51,13 @@ class WintabLibrary {
 
   uint32_t QueryInfo(uint32_t category, uint32_t index, void* output, bool wide);
 
-  // The first 10 contexts a process opens receive messages.
+  // The first 10 contexts a process opens receive messages. A slot listed
+  // already (another process closed it, and this one opened it again) keeps
+  // its one entry.
   void AddProcessContext(int h, HWND owner);
   void RemoveProcessContext(int h);
+  // Whether this process opened slot h and has not closed it, with the owner it gave.
+  OpenedHere OpenedSlot(int h);
   ProcessContext ProcessContextAt(int i) const { return ProcessContext::Unpack(m_ProcessContexts[i].load()); }
 
   int32_t QueueSize() const { return m_QueueSize.load(); }

@@ -113,6 +113,55 @@ TEST_F(ContextSlotsTest, SlotsOfGoneWindowsAreTakenOnlyWhenNoneIsFree) {
   EXPECT_EQ(Open(1, 502), 0);  // slot 5 has no recorded owner: never taken over
 }
 
+// Only the process that opened a context changes the layout of its packets;
+// whoever else holds the handle (another program, or a stale handle whose slot
+// went to someone else) may set every other field.
+TEST_F(ContextSlotsTest, OnlyTheOpenerChangesThePacketLayout) {
+  ASSERT_EQ(Open(1, 0x1234), 1);  // packet data 0x5C0, mode 0
+  LOGCONTEXTW w{};
+  w.lcPktData = PK_X;
+  ASSERT_EQ(ClaimContextSlot(*map, true, &w, 1, 0x99, owners), 2);
+  const OpenedHere opener{true, 0x1234};
+  const OpenedHere wideOpener{true, 0x99};
+  const OpenedHere elsewhere{};
+  const OpenedHere reused{true, 0x4321};  // opened here once; closed elsewhere, the slot went to 0x1234
+  struct Case {
+    const char* what;
+    uint32_t data, mode;
+    OpenedHere by;
+    bool allowed;
+  } cases[] = {
+      {"the opener changes the data", 0x3FFF, 0, opener, true},
+      {"the opener changes the mode", 0x5C0, PK_X, opener, true},
+      {"another changes the data", 0x3FFF, 0, elsewhere, false},
+      {"another changes the mode", 0x5C0, PK_X, elsewhere, false},
+      {"another keeps the layout", 0x5C0, 0, elsewhere, true},
+      {"a reused slot's former opener changes the data", 0x80, 0, reused, false},
+      {"a reused slot's former opener keeps the layout", 0x5C0, 0, reused, true},
+  };
+  for (const Case& c : cases) {
+    LOGCONTEXTA record = Context(c.data, c.mode);
+    std::strcpy(record.lcName, "set by someone");
+    record.lcOutExtX = -1;
+    EXPECT_EQ(MaySetContext(*map, 1, record, c.by), c.allowed) << c.what;
+  }
+  // Each form is judged against its own copy: the 8-bit copy of a wide slot is zero.
+  EXPECT_FALSE(MaySetContext(*map, 2, Context(PK_X), elsewhere));
+  EXPECT_TRUE(MaySetContext(*map, 2, Context(0), elsewhere));
+  LOGCONTEXTW wide{};
+  wide.lcPktData = PK_X;
+  EXPECT_TRUE(MaySetContext(*map, 2, wide, elsewhere));
+  wide.lcPktData = PK_X | PK_Y;
+  EXPECT_FALSE(MaySetContext(*map, 2, wide, elsewhere));
+  EXPECT_TRUE(MaySetContext(*map, 2, wide, wideOpener));
+
+  // A context closed is nobody's, whoever opened it.
+  EXPECT_TRUE(IsOwnContext(*map, 1, opener));
+  CloseContextSlot(*map, 1);
+  EXPECT_FALSE(IsOwnContext(*map, 1, opener));
+  EXPECT_FALSE(MaySetContext(*map, 1, Context(0x5C0), opener));
+}
+
 class PacketQueueTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -176,6 +176,8 @@ struct Wintab {
   decltype(&WTEnable) Enable = nullptr;
   decltype(&WTQueuePacketsEx) QueuePacketsEx = nullptr;
   decltype(&WTClose) Close = nullptr;
+  decltype(&WTGetA) GetA = nullptr;
+  decltype(&WTSetA) SetA = nullptr;
 
   bool Load(const std::wstring& path) {
     Module = LoadLibraryW(path.c_str());
@@ -192,6 +194,8 @@ struct Wintab {
     get(Enable, "WTEnable");
     get(QueuePacketsEx, "WTQueuePacketsEx");
     get(Close, "WTClose");
+    get(GetA, "WTGetA");
+    get(SetA, "WTSetA");
     return all;
   }
 };
@@ -779,6 +783,74 @@ TEST_F(WintabEndToEnd, PresenceChecksFreeAtOnceAndALaterLoadDelivers) {
   }
   const std::vector<std::string> expected = {"CTXOPEN " + h, "PROX " + h + " 65537", "PKT", "PKT", "PKT", leave};
   EXPECT_EQ(delivered, expected);
+}
+
+// A program sizes its packet buffer by the layout it opened its context
+// with. Another program's WTSetA that would change that layout is refused, so
+// the owner's next get stays inside its buffer; the owner itself may change
+// its layout, and gets packets of the new size.
+TEST_F(WintabEndToEnd, OnlyTheProgramThatOpenedAContextChangesItsPacketLayout) {
+  const NamedEvent ready(L"CorvE2eLayoutReady"), played(L"CorvE2eLayoutPlayed"), changed(L"CorvE2eLayoutChanged"),
+      playedAgain(L"CorvE2eLayoutPlayedAgain");
+  ClientProcess client(L"small-packets " + ready.Name + L" " + played.Name + L" " + changed.Name + L" " +
+                       playedAgain.Name);
+  const HANDLE readyOrGone[] = {ready.Handle, client.Handle()};
+  ASSERT_EQ(WaitForMultipleObjects(2, readyOrGone, FALSE, 20000), WAIT_OBJECT_0)
+      << "exit " << client.Wait(0) << " " << Joined(client.Lines());
+  const HCTX theirs = reinterpret_cast<HCTX>(static_cast<intptr_t>(std::stoi(client.Line("OPEN "))));
+  ASSERT_NE(theirs, nullptr);
+
+  LOGCONTEXTA record = {};
+  ASSERT_TRUE(wt.GetA(theirs, &record));
+  ASSERT_EQ(record.lcPktData, static_cast<uint32_t>(PK_X));
+  LOGCONTEXTA relative = record;
+  relative.lcPktMode = PK_X;
+  EXPECT_FALSE(wt.SetA(theirs, &relative));
+  LOGCONTEXTA everything = record;  // 19 units a packet
+  everything.lcPktData = 0x3FFF;
+  EXPECT_FALSE(wt.SetA(theirs, &everything));
+  LOGCONTEXTA stored = {};
+  ASSERT_TRUE(wt.GetA(theirs, &stored));
+  EXPECT_EQ(stored.lcPktData, static_cast<uint32_t>(PK_X));
+  EXPECT_EQ(stored.lcPktMode, 0u);
+
+  RecordingWindow window;
+  HCTX mine = OpenContext(window.Handle(), 0);
+  ASSERT_NE(mine, nullptr);
+  auto playEight = [&](uint16_t firstX, uint16_t y) {
+    const uint32_t first = WriteSerial(mine);
+    std::string reports;
+    for (uint16_t i = 0; i < 8; ++i) reports += PenReportHex(0xA0, firstX + 1000 * i, y) + " ";
+    ASSERT_TRUE(Play(reports));
+    ASSERT_TRUE(WaitUntil([&] { return WriteSerial(mine) == first + 8; }, 5000));
+  };
+  auto expected = [&](uint16_t firstX, uint16_t y, bool withY) {
+    std::string values = "8 GUARD 0 VALUES";
+    for (uint16_t i = 0; i < 8; ++i) {
+      const PenPacket p = ExpectedPacket(0xA0, firstX + 1000 * i, y, 0);
+      values += " " + std::to_string(p.X) + (withY ? " " + std::to_string(p.Y) : "");
+    }
+    return values;
+  };
+  playEight(1000, 5000);
+  SetEvent(played.Handle);
+  const HANDLE changedOrGone[] = {changed.Handle, client.Handle()};
+  ASSERT_EQ(WaitForMultipleObjects(2, changedOrGone, FALSE, 20000), WAIT_OBJECT_0)
+      << "exit " << client.Wait(0) << " " << Joined(client.Lines());
+  EXPECT_EQ(client.Line("GOT "), expected(1000, 5000, false)) << "the owner's buffer of 8 units";
+  EXPECT_EQ(client.Line("SET "), "1 1") << "the owner changing its own layout";
+
+  playEight(2000, 9000);
+  SetEvent(playedAgain.Handle);
+  ASSERT_EQ(client.Wait(20000), 0) << Joined(client.Lines());
+  std::vector<std::string> gets;
+  for (const std::string& line : client.Lines()) {
+    if (line.rfind("GOT ", 0) == 0) gets.push_back(line.substr(4));
+  }
+  ASSERT_EQ(gets.size(), 2u) << Joined(client.Lines());
+  EXPECT_EQ(gets[1], expected(2000, 9000, true)) << "the owner's buffer of 16 units";
+  ASSERT_TRUE(Play(0xC0, 9000, 9000));
+  EXPECT_TRUE(wt.Close(mine));
 }
 
 // The same presence checks against the installed service itself (no tablet

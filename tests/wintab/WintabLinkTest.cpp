@@ -785,5 +785,98 @@ TEST_F(WintabLinkTest, AnUnloadNeverClosesAHandleTheReaderClosed) {
   EXPECT_EQ(lines[1], "INTACT") << "the unload closed a handle value the reader had closed";
 }
 
+// Runs a client that closes context h (of this process or another) and
+// tells whether its WTClose succeeded.
+bool CloseInAnotherProgram(HCTX h) {
+  PreferOurLibraryInChildren();
+  ClientProcess closer(L"close " + std::to_wstring(reinterpret_cast<intptr_t>(h)));
+  return closer.Wait(20000) == 0 && closer.Line("CLOSE ") == "1";
+}
+
+// A handle this process no longer holds names whatever context has its slot
+// now, another program's: that program sized its packet buffer by the layout
+// it opened with, so a WTSetA from here that would change lcPktData or
+// lcPktMode is refused; other fields anyone may set.
+TEST_F(WintabLinkTest, AStaleHandleCannotChangeAnotherProgramsPacketLayout) {
+  PreferOurLibraryInChildren();
+  for (const bool closedHere : {true, false}) {
+    SCOPED_TRACE(closedHere ? "closed by this process" : "closed by another program");
+    RecordingWindow window;
+    LOGCONTEXTA c = DrawingContext(wt);
+    HCTX h = wt.WTOpenA(window.Handle(), &c, TRUE);
+    ASSERT_NE(h, nullptr);
+    if (closedHere) {
+      ASSERT_TRUE(wt.WTClose(h));
+    } else {
+      ASSERT_TRUE(CloseInAnotherProgram(h));
+    }
+    const NamedEvent ready(L"CorvStaleReady"), done(L"CorvStaleDone");
+    ClientProcess client(L"draw " + ready.Name + L" " + done.Name);
+    ASSERT_EQ(WaitForSingleObject(ready.Handle, 20000), WAIT_OBJECT_0) << "exit " << client.Wait(0);
+    ASSERT_EQ(client.Line("OPEN "), std::to_string(reinterpret_cast<intptr_t>(h))) << "the slot went elsewhere";
+
+    LOGCONTEXTA theirs = {};
+    ASSERT_TRUE(wt.WTGetA(h, &theirs));
+    LOGCONTEXTA layout = theirs;
+    layout.lcPktData = 0x3FFF;
+    EXPECT_FALSE(wt.WTSetA(h, &layout));
+    layout = theirs;
+    layout.lcPktMode = PK_X | PK_Y;
+    EXPECT_FALSE(wt.WTSetA(h, &layout));
+    LOGCONTEXTA now = {};
+    ASSERT_TRUE(wt.WTGetA(h, &now));
+    EXPECT_EQ(now.lcPktData, theirs.lcPktData);
+    EXPECT_EQ(now.lcPktMode, theirs.lcPktMode);
+
+    LOGCONTEXTA renamed = theirs;
+    std::strcpy(renamed.lcName, "renamed elsewhere");
+    EXPECT_TRUE(wt.WTSetA(h, &renamed));
+    ASSERT_TRUE(wt.WTGetA(h, &now));
+    EXPECT_STREQ(now.lcName, "renamed elsewhere");
+
+    SetEvent(done.Handle);
+    ASSERT_EQ(client.Wait(20000), 0);
+    EXPECT_EQ(client.Line("CLOSE "), "1 0");
+  }
+}
+
+// A program whose context another program closed opens the same slot again:
+// its window gets each packet once, and the context is its own again.
+TEST_F(WintabLinkTest, AContextClosedByAnotherProgramAndOpenedAgainGetsEachPacketOnce) {
+  RecordingWindow window;
+  LOGCONTEXTA c = DrawingContext(wt);
+  HCTX h = wt.WTOpenA(window.Handle(), &c, TRUE);
+  ASSERT_NE(h, nullptr);
+  ASSERT_TRUE(CloseInAnotherProgram(h));
+  EXPECT_FALSE(wt.WTConfig(h, window.Handle()));
+  ASSERT_EQ(wt.WTOpenA(window.Handle(), &c, TRUE), h);
+
+  const uint64_t tablet = 62;
+  const uint32_t s = WriteSerial();
+  for (uint16_t i = 0; i < 10; ++i) Play(0xA0, 1000 + 100 * i, 1000, 0, 0, 0, tablet);
+  // The reader handles one notification after another: once the message of
+  // a later packet is here, every message of the ten is.
+  Play(0xC0, 2000, 1000, 0, 0, 0, tablet);
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        window.Pump(10);
+        for (const Posted& m : window.Messages) {
+          if (m.Message == WT_PACKET && m.WParam == s + 10) return true;
+        }
+        return false;
+      },
+      5000));
+  size_t packets = 0;
+  for (const Posted& m : window.Messages) packets += m.Message == WT_PACKET && m.WParam < s + 10 ? 1 : 0;
+  EXPECT_EQ(packets, 10u);
+
+  // Its own again: it may change its layout.
+  LOGCONTEXTA own = {};
+  ASSERT_TRUE(wt.WTGetA(h, &own));
+  own.lcPktData = PK_X;
+  EXPECT_TRUE(wt.WTSetA(h, &own));
+  EXPECT_TRUE(wt.WTClose(h));
+}
+
 }  // namespace
 }  // namespace corv

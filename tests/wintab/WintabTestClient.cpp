@@ -22,6 +22,12 @@
 //   unload-held-close                   the reader held for good inside the
 //       close of its pipe, and the pipe's handle value taken again at once:
 //       the unload must leave that new handle alone
+//   close <handle>                      close a context (another program's)
+//       and print CLOSE and the result
+//   small-packets <ready> <played> <changed> <played again>   open a
+//       context of one unit a packet (x), at played get 8 packets into a
+//       buffer of 8 units with guard bytes after it; then change the layout
+//       to two units (x, y), and at played again get 8 into 16 units
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -614,6 +620,78 @@ int UnloadHeldInClose() {
   return 0;
 }
 
+// ---- another program's changes to this program's context -----------------
+
+template <typename Fn>
+Fn WintabExport(const char* name) {
+  return reinterpret_cast<Fn>(reinterpret_cast<void*>(GetProcAddress(g_Wintab.Module, name)));
+}
+
+int CloseContext(const wchar_t* handle) {
+  if (!g_Wintab.Load()) return 4;
+  const BOOL closed = g_Wintab.Close(reinterpret_cast<HCTX>(static_cast<intptr_t>(_wtoi(handle))));
+  Print("CLOSE %d\n", closed);
+  return 0;
+}
+
+constexpr size_t kGuardBytes = 1024;
+constexpr uint8_t kGuard = 0xCD;
+
+// Gets 8 packets of `units` 32-bit units each into a buffer of just that
+// size, followed by guard bytes; prints how many came, how many guard bytes
+// changed, and the units.
+void GetEightPackets(HCTX h, size_t units) {
+  std::vector<uint8_t> buffer(8 * units * 4 + kGuardBytes, kGuard);
+  const int got = g_Wintab.PacketsGet(h, 8, buffer.data());
+  const size_t changed = static_cast<size_t>(
+      std::count_if(buffer.end() - kGuardBytes, buffer.end(), [](uint8_t b) { return b != kGuard; }));
+  std::string values;
+  for (int i = 0; i < got * static_cast<int>(units); ++i) {
+    uint32_t v = 0;
+    std::memcpy(&v, buffer.data() + 4 * i, 4);
+    values += " " + std::to_string(v);
+  }
+  Print("GOT %d GUARD %zu VALUES%s\n", got, changed, values.c_str());
+}
+
+int SmallPackets(const wchar_t* readyName, const wchar_t* playedName, const wchar_t* changedName,
+                 const wchar_t* playedAgainName) {
+  const ScopedHandle ready(OpenEventW(EVENT_MODIFY_STATE, FALSE, readyName));
+  const ScopedHandle played(OpenEventW(SYNCHRONIZE, FALSE, playedName));
+  const ScopedHandle changed(OpenEventW(EVENT_MODIFY_STATE, FALSE, changedName));
+  const ScopedHandle playedAgain(OpenEventW(SYNCHRONIZE, FALSE, playedAgainName));
+  if (!ready || !played || !changed || !playedAgain) return 3;
+  if (!g_Wintab.Load()) return 4;
+  const auto getA = WintabExport<decltype(&WTGetA)>("WTGetA");
+  const auto setA = WintabExport<decltype(&WTSetA)>("WTSetA");
+  if (getA == nullptr || setA == nullptr) return 4;
+  const HWND window = CreateClientWindow(DefWindowProcW, L"CorvWintabSmallPackets");
+  LOGCONTEXTA context = {};
+  if (g_Wintab.InfoA(WTI_DEFSYSCTX, 0, &context) != sizeof context) return 5;
+  context.lcPktData = PK_X;
+  context.lcPktMode = 0;
+  context.lcOutOrgX = context.lcOutOrgY = 0;
+  context.lcOutExtX = 50000;
+  context.lcOutExtY = 30000;
+  const HCTX h = g_Wintab.OpenA(window, &context, TRUE);
+  Print("OPEN %d\n", static_cast<int>(reinterpret_cast<intptr_t>(h)));
+  if (h == nullptr) return 6;
+  SetEvent(ready.get());
+  if (WaitForSingleObject(played.get(), 30000) != WAIT_OBJECT_0) return 7;
+  GetEightPackets(h, 1);
+
+  // The program that opened the context changes its own layout.
+  LOGCONTEXTA own = {};
+  const BOOL got = getA(h, &own);
+  own.lcPktData = PK_X | PK_Y;
+  Print("SET %d %d\n", got, setA(h, &own));
+  SetEvent(changed.get());
+  if (WaitForSingleObject(playedAgain.get(), 30000) != WAIT_OBJECT_0) return 8;
+  GetEightPackets(h, 2);
+  g_Wintab.Close(h);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -628,5 +706,10 @@ int wmain(int argc, wchar_t** argv) {
   if (argc >= 4 && std::wcscmp(argv[1], L"proximity-reader") == 0) return ReadOnProximity(argv[2], argv[3]);
   if (argc >= 4 && std::wcscmp(argv[1], L"quick-free") == 0) return QuickFree(argv[2], argv[3]);
   if (argc >= 2 && std::wcscmp(argv[1], L"unload-held-close") == 0) return UnloadHeldInClose();
+
+  if (argc >= 3 && std::wcscmp(argv[1], L"close") == 0) return CloseContext(argv[2]);
+  if (argc >= 6 && std::wcscmp(argv[1], L"small-packets") == 0) {
+    return SmallPackets(argv[2], argv[3], argv[4], argv[5]);
+  }
   return 2;
 }

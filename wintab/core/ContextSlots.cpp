@@ -79,4 +79,25 @@ uint32_t SetContextOverlap(DrawProtocolMap& map, int h, bool toTop) {
   return status;
 }
 
+bool IsOwnContext(const DrawProtocolMap& map, int h, const OpenedHere& opened) {
+  return opened.Opened && IsOpenContext(&map, h) && map.ContextOwner[h] == opened.Owner;
+}
+
+namespace {
+
+template <typename Record>
+bool KeepsPacketLayout(const Record& stored, const Record& record) {
+  return record.lcPktData == stored.lcPktData && record.lcPktMode == stored.lcPktMode;
+}
+
+}  // namespace
+
+bool MaySetContext(const DrawProtocolMap& map, int h, const LOGCONTEXTA& record, const OpenedHere& opened) {
+  return KeepsPacketLayout(map.ContextA[h], record) || IsOwnContext(map, h, opened);
+}
+
+bool MaySetContext(const DrawProtocolMap& map, int h, const LOGCONTEXTW& record, const OpenedHere& opened) {
+  return KeepsPacketLayout(map.ContextW[h], record) || IsOwnContext(map, h, opened);
+}
+
 }  // namespace corv::wintab

@@ -45,4 +45,23 @@ void EnableContext(DrawProtocolMap& map, int h, uint32_t enable);
 // Writes the overlap status into both records and returns it.
 uint32_t SetContextOverlap(DrawProtocolMap& map, int h, bool toTop);
 
+// What a process knows of a slot it opened: that it did, and the owner window
+// it gave. The slot itself does not record which process opened it.
+struct OpenedHere {
+  bool Opened = false;
+  uint64_t Owner = 0;
+};
+
+// Whether slot h still holds the context that this process opened there:
+// another process may have closed it and the slot gone to someone else. Takes
+// any handle in 1 to 29.
+bool IsOwnContext(const DrawProtocolMap& map, int h, const OpenedHere& opened);
+
+// Whether a process may replace the slot's record of that form (ContextA for
+// the 8-bit form, ContextW for the wide one) with record. Packets are written
+// into buffers sized by the program that opened the context, so only that
+// program may change lcPktData or lcPktMode; any other field anyone may set.
+bool MaySetContext(const DrawProtocolMap& map, int h, const LOGCONTEXTA& record, const OpenedHere& opened);
+bool MaySetContext(const DrawProtocolMap& map, int h, const LOGCONTEXTW& record, const OpenedHere& opened);
+
 }  // namespace corv::wintab
