@@ -1,6 +1,10 @@
 // Opening, closing, enabling, overlap, reading and replacing contexts. A
 // context handle is the number of a slot of the section.
+//
+// A caller's context record is read before the context mutex is taken and
+// written after it is released: a bad pointer faults with nothing held.
 #include <cstring>
+#include <type_traits>
 
 #include "wintab/ContextMutexLock.h"
 #include "wintab/WintabApi.h"
@@ -30,14 +34,18 @@ void PostToOwner(DrawProtocolMap& map, int h, UINT message, LPARAM lParam) {
   PostMessageW(OwnerWindow(map.ContextOwner[h]), message, static_cast<WPARAM>(h), lParam);
 }
 
-HCTX OpenContext(HWND window, const void* record, bool wide, BOOL enable) {
+template <typename Record>
+HCTX OpenContext(HWND window, const Record* record, BOOL enable) {
   WintabLibrary& library = Library();
   DrawProtocolMap* map = library.View();
   if (map == nullptr || record == nullptr) return nullptr;
+  Record copy;
+  std::memcpy(&copy, record, sizeof copy);
+  constexpr bool wide = std::is_same_v<Record, LOGCONTEXTW>;
   int h = 0;
   {
     ContextMutexLock lock(library.Mutex());
-    h = ClaimContextSlot(*map, wide, record, static_cast<uint32_t>(enable), OwnerValue(window), LiveWindows());
+    h = ClaimContextSlot(*map, wide, &copy, static_cast<uint32_t>(enable), OwnerValue(window), LiveWindows());
     if (h == 0) return nullptr;
     PostMessageW(window, WT_CTXOPEN, static_cast<WPARAM>(h), CXS_ONTOP);
     PostMessageW(window, WT_CTXOVERLAP, static_cast<WPARAM>(h), CXS_ONTOP);
@@ -51,8 +59,12 @@ template <typename Record>
 BOOL GetContext(HCTX context, Record* out, Record (DrawProtocolMap::*copies)[kContextSlotCount]) {
   const int h = OpenSlot(context);
   if (h == 0 || out == nullptr) return FALSE;
-  ContextMutexLock lock(Library().Mutex());
-  std::memcpy(out, &(Library().View()->*copies)[h], sizeof(Record));
+  Record copy;
+  {
+    ContextMutexLock lock(Library().Mutex());
+    std::memcpy(&copy, &(Library().View()->*copies)[h], sizeof copy);
+  }
+  std::memcpy(out, &copy, sizeof copy);
   return TRUE;
 }
 
@@ -61,11 +73,11 @@ BOOL GetContext(HCTX context, Record* out, Record (DrawProtocolMap::*copies)[kCo
 extern "C" {
 
 HCTX WINAPI WTOpenA(HWND window, LPLOGCONTEXTA context, BOOL enable) {
-  return OpenContext(window, context, false, enable);
+  return OpenContext(window, context, enable);
 }
 
 HCTX WINAPI WTOpenW(HWND window, LPLOGCONTEXTW context, BOOL enable) {
-  return OpenContext(window, context, true, enable);
+  return OpenContext(window, context, enable);
 }
 
 BOOL WINAPI WTClose(HCTX context) {
@@ -120,9 +132,11 @@ BOOL WINAPI WTGetW(HCTX context, LPLOGCONTEXTW record) { return GetContext(conte
 BOOL WINAPI WTSetA(HCTX context, LPLOGCONTEXTA record) {
   const int h = OpenSlot(context);
   if (h == 0 || record == nullptr) return FALSE;
+  LOGCONTEXTA copy;
+  std::memcpy(&copy, record, sizeof copy);
   DrawProtocolMap& map = *Library().View();
   ContextMutexLock lock(Library().Mutex());
-  std::memcpy(&map.ContextA[h], record, sizeof(LOGCONTEXTA));
+  std::memcpy(&map.ContextA[h], &copy, sizeof(LOGCONTEXTA));
   PostToOwner(map, h, WT_CTXUPDATE, 0);
   return TRUE;
 }
@@ -130,9 +144,11 @@ BOOL WINAPI WTSetA(HCTX context, LPLOGCONTEXTA record) {
 BOOL WINAPI WTSetW(HCTX context, LPLOGCONTEXTW record) {
   const int h = OpenSlot(context);
   if (h == 0 || record == nullptr) return FALSE;
+  LOGCONTEXTW copy;
+  std::memcpy(&copy, record, sizeof copy);
   DrawProtocolMap& map = *Library().View();
   ContextMutexLock lock(Library().Mutex());
-  std::memcpy(&map.ContextW[h], record, sizeof(LOGCONTEXTW));
+  std::memcpy(&map.ContextW[h], &copy, sizeof(LOGCONTEXTW));
   PostToOwner(map, h, WT_CTXUPDATE, 0);
   return TRUE;
 }
