@@ -1,6 +1,10 @@
 // Opening, closing, enabling, overlap, reading and replacing contexts. A
 // context handle is the number of a slot of the section.
+//
+// A caller's context record is read before the context mutex is taken and
+// written after it is released: a bad pointer faults with nothing held.
 #include <cstring>
+#include <type_traits>
 
 #include "wintab/ContextMutexLock.h"
 #include "wintab/WintabApi.h"
@@ -30,14 +34,18 @@ void PostToOwner(DrawProtocolMap& map, int h, UINT message, LPARAM lParam) {
   PostMessageW(OwnerWindow(map.ContextOwner[h]), message, static_cast<WPARAM>(h), lParam);
 }
 
-HCTX OpenContext(HWND window, const void* record, bool wide, BOOL enable) {
+template <typename Record>
+HCTX OpenContext(HWND window, const Record* record, BOOL enable) {
   WintabLibrary& library = Library();
   DrawProtocolMap* map = library.View();
   if (map == nullptr || record == nullptr) return nullptr;
+  Record copy;
+  std::memcpy(&copy, record, sizeof copy);
+  constexpr bool wide = std::is_same_v<Record, LOGCONTEXTW>;
   int h = 0;
   {
     ContextMutexLock lock(library.Mutex());
-    h = ClaimContextSlot(*map, wide, record, static_cast<uint32_t>(enable), OwnerValue(window), LiveWindows());
+    h = ClaimContextSlot(*map, wide, &copy, static_cast<uint32_t>(enable), OwnerValue(window), LiveWindows());
     if (h == 0) return nullptr;
     PostMessageW(window, WT_CTXOPEN, static_cast<WPARAM>(h), CXS_ONTOP);
     PostMessageW(window, WT_CTXOVERLAP, static_cast<WPARAM>(h), CXS_ONTOP);
@@ -51,8 +59,30 @@ template <typename Record>
 BOOL GetContext(HCTX context, Record* out, Record (DrawProtocolMap::*copies)[kContextSlotCount]) {
   const int h = OpenSlot(context);
   if (h == 0 || out == nullptr) return FALSE;
+  Record copy;
+  {
+    ContextMutexLock lock(Library().Mutex());
+    std::memcpy(&copy, &(Library().View()->*copies)[h], sizeof copy);
+  }
+  std::memcpy(out, &copy, sizeof copy);
+  return TRUE;
+}
+
+// WTSetA / WTSetW: replaces the slot's copy of that form. Only the program
+// that opened the context may change its packet layout.
+template <typename Record>
+BOOL SetContext(HCTX context, const Record* record, Record (DrawProtocolMap::*copies)[kContextSlotCount]) {
+  const int h = OpenSlot(context);
+  if (h == 0 || record == nullptr) return FALSE;
+  Record copy;
+  std::memcpy(&copy, record, sizeof copy);
+  // Before the mutex: the list lock is never taken while the mutex is held.
+  const OpenedHere opened = Library().OpenedSlot(h);
+  DrawProtocolMap& map = *Library().View();
   ContextMutexLock lock(Library().Mutex());
-  std::memcpy(out, &(Library().View()->*copies)[h], sizeof(Record));
+  if (!MaySetContext(map, h, copy, opened)) return FALSE;
+  std::memcpy(&(map.*copies)[h], &copy, sizeof copy);
+  PostToOwner(map, h, WT_CTXUPDATE, 0);
   return TRUE;
 }
 
@@ -61,11 +91,11 @@ BOOL GetContext(HCTX context, Record* out, Record (DrawProtocolMap::*copies)[kCo
 extern "C" {
 
 HCTX WINAPI WTOpenA(HWND window, LPLOGCONTEXTA context, BOOL enable) {
-  return OpenContext(window, context, false, enable);
+  return OpenContext(window, context, enable);
 }
 
 HCTX WINAPI WTOpenW(HWND window, LPLOGCONTEXTW context, BOOL enable) {
-  return OpenContext(window, context, true, enable);
+  return OpenContext(window, context, enable);
 }
 
 BOOL WINAPI WTClose(HCTX context) {
@@ -117,30 +147,7 @@ HCTX WINAPI WTRestore(HWND, LPVOID, BOOL) { return nullptr; }
 BOOL WINAPI WTGetA(HCTX context, LPLOGCONTEXTA record) { return GetContext(context, record, &DrawProtocolMap::ContextA); }
 BOOL WINAPI WTGetW(HCTX context, LPLOGCONTEXTW record) { return GetContext(context, record, &DrawProtocolMap::ContextW); }
 
-BOOL WINAPI WTSetA(HCTX context, LPLOGCONTEXTA record) {
-  const int h = OpenSlot(context);
-  if (h == 0 || record == nullptr) return FALSE;
-  // Before the mutex: the list lock is never taken while the mutex is held.
-  const OpenedHere opened = Library().OpenedSlot(h);
-  DrawProtocolMap& map = *Library().View();
-  ContextMutexLock lock(Library().Mutex());
-  if (!MaySetContext(map, h, *record, opened)) return FALSE;
-  std::memcpy(&map.ContextA[h], record, sizeof(LOGCONTEXTA));
-  PostToOwner(map, h, WT_CTXUPDATE, 0);
-  return TRUE;
-}
-
-BOOL WINAPI WTSetW(HCTX context, LPLOGCONTEXTW record) {
-  const int h = OpenSlot(context);
-  if (h == 0 || record == nullptr) return FALSE;
-  // Before the mutex: the list lock is never taken while the mutex is held.
-  const OpenedHere opened = Library().OpenedSlot(h);
-  DrawProtocolMap& map = *Library().View();
-  ContextMutexLock lock(Library().Mutex());
-  if (!MaySetContext(map, h, *record, opened)) return FALSE;
-  std::memcpy(&map.ContextW[h], record, sizeof(LOGCONTEXTW));
-  PostToOwner(map, h, WT_CTXUPDATE, 0);
-  return TRUE;
-}
+BOOL WINAPI WTSetA(HCTX context, LPLOGCONTEXTA record) { return SetContext(context, record, &DrawProtocolMap::ContextA); }
+BOOL WINAPI WTSetW(HCTX context, LPLOGCONTEXTW record) { return SetContext(context, record, &DrawProtocolMap::ContextW); }
 
 }  // extern "C"

@@ -1,9 +1,16 @@
 // The packet queue of a context: get, peek, flush, one packet by serial,
 // serial ranges, and the queue's measures.
+//
+// Packets are built under the context mutex into the library's own memory
+// and reach the caller's only after it is released: a bad pointer then
+// faults with nothing held, and every other program's calls go on.
+#include <cstring>
+
 #include "wintab/ContextMutexLock.h"
 #include "wintab/WintabApi.h"
 #include "wintab/WintabLibrary.h"
 #include "wintab/core/ContextSlots.h"
+#include "wintab/core/PacketBuffer.h"
 #include "wintab/core/PacketQueue.h"
 
 using namespace corv;
@@ -21,20 +28,36 @@ PacketQueue QueueOf(int h) { return PacketQueue(*Library().View(), h, GetTickCou
 int PacketsGet(HCTX context, int maxPkts, LPVOID packets, bool peek) {
   const int h = OpenSlot(context);
   if (h == 0) return 0;
-  ContextMutexLock lock(Library().Mutex());
-  PacketQueue queue = QueueOf(h);
-  if (queue.DeliversNothing()) return 0;
-  return queue.PacketsGet(maxPkts, static_cast<uint8_t*>(packets), Library().QueueSize(), peek);
+  const int32_t queueSize = Library().QueueSize();
+  PacketBuffer built;
+  int count = 0;
+  {
+    ContextMutexLock lock(Library().Mutex());
+    PacketQueue queue = QueueOf(h);
+    if (queue.DeliversNothing()) return 0;
+    if (packets == nullptr) return queue.PacketsGet(maxPkts, nullptr, queueSize, peek);  // a flush
+    count = queue.PacketsGet(maxPkts, built, queueSize, peek);
+  }
+  if (built.Size() != 0) std::memcpy(packets, built.Data(), built.Size());
+  return count;
 }
 
 int DataGet(HCTX context, UINT begin, UINT end, int maxPkts, LPVOID packets, LPINT copied, bool peek) {
   const int h = OpenSlot(context);
   if (h == 0) return 0;
-  ContextMutexLock lock(Library().Mutex());
-  PacketQueue queue = QueueOf(h);
-  // A context without packet fields copies nothing but still measures the range.
-  const int limit = queue.DeliversNothing() ? 0 : maxPkts;
-  return queue.DataGet(begin, end, limit, static_cast<uint8_t*>(packets), copied, peek);
+  PacketBuffer built;
+  int done = 0;
+  int serials = 0;
+  {
+    ContextMutexLock lock(Library().Mutex());
+    PacketQueue queue = QueueOf(h);
+    // A context without packet fields copies nothing but still measures the range.
+    const int limit = queue.DeliversNothing() || packets == nullptr ? 0 : maxPkts;
+    serials = queue.DataGet(begin, end, limit, built, &done, peek);
+  }
+  if (built.Size() != 0) std::memcpy(packets, built.Data(), built.Size());
+  if (copied != nullptr) *copied = done;
+  return serials;
 }
 
 }  // namespace
@@ -46,11 +69,15 @@ int WINAPI WTPacketsPeek(HCTX context, int maxPkts, LPVOID packets) { return Pac
 
 BOOL WINAPI WTPacket(HCTX context, UINT serial, LPVOID packet) {
   const int h = OpenSlot(context);
-  if (h == 0) return FALSE;
-  ContextMutexLock lock(Library().Mutex());
-  PacketQueue queue = QueueOf(h);
-  if (queue.DeliversNothing()) return FALSE;
-  return queue.Packet(serial, static_cast<uint8_t*>(packet));
+  if (h == 0 || packet == nullptr) return FALSE;
+  PacketBuffer built;
+  {
+    ContextMutexLock lock(Library().Mutex());
+    PacketQueue queue = QueueOf(h);
+    if (queue.DeliversNothing() || !queue.Packet(serial, built)) return FALSE;
+  }
+  if (built.Size() != 0) std::memcpy(packet, built.Data(), built.Size());
+  return TRUE;
 }
 
 int WINAPI WTDataGet(HCTX context, UINT begin, UINT end, int maxPkts, LPVOID packets, LPINT copied) {

@@ -106,7 +106,10 @@ inline std::string QuickFreeFault(const std::vector<std::string>& lines) {
 
 class NamedEvent {
  public:
-  explicit NamedEvent(const std::wstring& name) : Name(name) { Handle = CreateEventW(nullptr, TRUE, FALSE, name.c_str()); }
+  // An auto-reset event lets one waiter through per signal.
+  explicit NamedEvent(const std::wstring& name, bool manualReset = true) : Name(name) {
+    Handle = CreateEventW(nullptr, manualReset, FALSE, name.c_str());
+  }
   ~NamedEvent() { CloseHandle(Handle); }
   NamedEvent(const NamedEvent&) = delete;
   NamedEvent& operator=(const NamedEvent&) = delete;

@@ -11,6 +11,7 @@
 #include "shared/core/DrawProtocol.h"
 #include "wintab/core/ContextSlots.h"
 #include "wintab/core/InfoTables.h"
+#include "wintab/core/PacketBuffer.h"
 #include "wintab/core/PacketBuilder.h"
 #include "wintab/core/PacketQueue.h"
 #include "wintab/core/WintabConstants.h"
@@ -86,5 +87,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   int copied = 0;
   queue.DataGet(c.Begin, c.End, maxPkts, buffer.data(), &copied, peek);
   if (copied < 0 || (maxPkts >= 0 && copied > maxPkts)) __builtin_trap();
+
+  // The same calls into the library's own memory, grown to what they build:
+  // a bound that is too small shows as a write past it (on the heap once it
+  // outgrows the inline part).
+  PacketBuffer out;
+  const int count = queue.PacketsGet(maxPkts, out, c.QueueSize, peek);
+  if (count < 0 || out.Size() != static_cast<size_t>(count) * packet) __builtin_trap();
+  if (queue.Packet(c.Serial, out) && out.Size() != packet) __builtin_trap();
+  queue.DataGet(c.Begin, c.End, maxPkts, out, &copied, peek);
+  if (copied < 0 || out.Size() != static_cast<size_t>(copied) * packet) __builtin_trap();
   return 0;
 }

@@ -1,7 +1,7 @@
 // Context slots and the per-context queue over the shared ring: claiming and
 // releasing slots, read positions, get, peek, flush, packet by serial, data
 // ranges, read positions the ring cannot serve, and a reader far behind while
-// the service writes the ring.
+// the service writes the ring; packets built into the library's own memory.
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -13,6 +13,7 @@
 #include "service/wintablink/core/WintabPacketValues.h"
 #include "tests/wintab/SectionImage.h"
 #include "wintab/core/ContextSlots.h"
+#include "wintab/core/PacketBuffer.h"
 #include "wintab/core/PacketQueue.h"
 #include "wintab/core/WintabConstants.h"
 
@@ -318,6 +319,101 @@ TEST_F(PacketQueueTest, SerialsWrapAround) {
   EXPECT_EQ(map->WriteSerial, 2u);
   ASSERT_EQ(Queue().PacketsGet(10, buffer.data(), 0, false), 4);
   EXPECT_EQ(Serials(buffer, 4), (std::vector<uint32_t>{0xFFFFFFFE, 0xFFFFFFFF, 0, 1}));
+}
+
+// Packets built under the context mutex into the library's own memory, to
+// reach the caller's buffer once the mutex is free: the same result, packets
+// and queue position as built straight into the caller's buffer, in memory
+// sized to the packets (gets of more than a few dozen packets are on the
+// heap at their exact size, where the sanitizer sees any overrun).
+class LibraryMemoryTest : public PacketQueueTest {
+ protected:
+  // A copy of the section as it is now, for the same call on both.
+  std::unique_ptr<DrawProtocolMap> Twin() { return std::make_unique<DrawProtocolMap>(*map); }
+  std::vector<uint8_t> Built(const PacketBuffer& out) { return {out.Data(), out.Data() + out.Size()}; }
+  std::vector<uint8_t> Prefix(int count) { return {buffer.begin(), buffer.begin() + count * 16}; }
+};
+
+TEST_F(LibraryMemoryTest, GetsAndPeeks) {
+  struct Case {
+    int Queued;  // queued since the open; more than the ring holds whole lags
+    int MaxPkts;
+    int32_t QueueSize;
+    bool Peek;
+  };
+  const Case cases[] = {
+      {50, 100, 32, false}, {50, 100, 0, false}, {50, 100, -1, true}, {50, 20, 0, false}, {3, 5, 32, false},
+      {0, 10, 32, false},   {10, 0, 32, false},  {10, -5, 32, false}, {2500, 2000, 0, false}, {2500, 2000, 0, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.Queued << " queued, maxPkts " << c.MaxPkts << ", queue size "
+                                      << c.QueueSize << (c.Peek ? ", peek" : ""));
+    map->ReadSerial[1] = map->WriteSerial;
+    Put(c.Queued);
+    const auto twin = Twin();
+    const int direct = PacketQueue(*twin, 1, 0, 8).PacketsGet(c.MaxPkts, buffer.data(), c.QueueSize, c.Peek);
+    PacketBuffer out;
+    EXPECT_EQ(Queue().PacketsGet(c.MaxPkts, out, c.QueueSize, c.Peek), direct);
+    EXPECT_EQ(Built(out), Prefix(direct));
+    EXPECT_EQ(map->ReadSerial[1], twin->ReadSerial[1]);
+  }
+}
+
+TEST_F(LibraryMemoryTest, PacketBySerial) {
+  Put(10);
+  for (uint32_t serial : {6u, 6u, 10u, 9u}) {
+    SCOPED_TRACE(serial);
+    const auto twin = Twin();
+    const bool direct = PacketQueue(*twin, 1, 0, 8).Packet(serial, buffer.data());
+    PacketBuffer out;
+    EXPECT_EQ(Queue().Packet(serial, out), direct);
+    EXPECT_EQ(Built(out), Prefix(direct ? 1 : 0));
+    EXPECT_EQ(map->ReadSerial[1], twin->ReadSerial[1]);
+  }
+}
+
+TEST_F(LibraryMemoryTest, DataRanges) {
+  Put(10);
+  map->ReadSerial[1] = 10;
+  Put(200);  // queue holds 10 to 209
+  struct Case {
+    uint32_t Begin, End;
+    int MaxPkts;
+    bool Peek;
+  };
+  const Case cases[] = {
+      {10, 12, 2, true}, {10, 12, 2, false}, {15, 400, 1000, true}, {15, 150, 100, true}, {12, 11, 100, false},
+      {5, 20, 100, false}, {300, 400, 100, false}, {20, 30, 0, false}, {20, 30, -1, false}, {15, 400, 1000, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::Message() << c.Begin << " to " << c.End << ", maxPkts " << c.MaxPkts
+                                      << (c.Peek ? ", peek" : ""));
+    const auto twin = Twin();
+    int directCopied = -1;
+    const int direct = PacketQueue(*twin, 1, 0, 8).DataGet(c.Begin, c.End, c.MaxPkts, buffer.data(), &directCopied, c.Peek);
+    PacketBuffer out;
+    int copied = -1;
+    EXPECT_EQ(Queue().DataGet(c.Begin, c.End, c.MaxPkts, out, &copied, c.Peek), direct);
+    EXPECT_EQ(copied, directCopied);
+    EXPECT_EQ(Built(out), Prefix(directCopied));
+    EXPECT_EQ(map->ReadSerial[1], twin->ReadSerial[1]);
+  }
+}
+
+// Another process may rewrite a context's packet fields without the mutex:
+// the packets of a call keep the size its buffer was measured for.
+TEST_F(LibraryMemoryTest, PacketsKeepTheSizeMeasuredForThem) {
+  Put(100);
+  PacketQueue queue = Queue();
+  map->ContextA[1].lcPktData = 0x3FFF;  // every field: 76 bytes a packet
+  PacketBuffer out;
+  ASSERT_EQ(queue.PacketsGet(100, out, 0, true), 100);
+  EXPECT_EQ(out.Size(), 100u * 16);
+  std::memcpy(buffer.data(), out.Data(), out.Size());
+  EXPECT_EQ(Serials(buffer, 3), (std::vector<uint32_t>{0, 1, 2}));
+  int copied = 0;
+  ASSERT_EQ(queue.DataGet(0, 99, 100, out, &copied, false), 100);
+  EXPECT_EQ(out.Size(), 100u * 16);
 }
 
 // A reader far behind while the service writes the ring without a lock.

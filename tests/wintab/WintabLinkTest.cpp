@@ -49,6 +49,7 @@ struct Exports {
   CORV_EXPORT(WTGetA)
   CORV_EXPORT(WTSetA)
   CORV_EXPORT(WTGetW)
+  CORV_EXPORT(WTSetW)
   CORV_EXPORT(WTConfig)
   CORV_EXPORT(WTDataGet)
   CORV_EXPORT(WTQueuePacketsEx)
@@ -99,6 +100,7 @@ struct Link {
     get(Wintab.WTGetA, "WTGetA");
     get(Wintab.WTSetA, "WTSetA");
     get(Wintab.WTGetW, "WTGetW");
+    get(Wintab.WTSetW, "WTSetW");
     get(Wintab.WTConfig, "WTConfig");
     get(Wintab.WTDataGet, "WTDataGet");
     get(Wintab.WTQueuePacketsEx, "WTQueuePacketsEx");
@@ -876,6 +878,66 @@ TEST_F(WintabLinkTest, AContextClosedByAnotherProgramAndOpenedAgainGetsEachPacke
   own.lcPktData = PK_X;
   EXPECT_TRUE(wt.WTSetA(h, &own));
   EXPECT_TRUE(wt.WTClose(h));
+}
+
+// A program whose call faults on its own memory (a bad pointer it passed)
+// while the faulting thread lives on, as under a crash reporter writing its
+// dump, the system's crash dialog or a program that catches the fault: every
+// other program's calls still return at once. One peer makes each call in
+// turn, with packets queued for it; its thread stays parked at the fault
+// while this program calls, and ends afterwards.
+TEST_F(WintabLinkTest, ACallFaultingOnItsCallersMemoryHoldsUpNoOtherProgram) {
+  static const char* const kCalls[] = {"packets-get", "packets-peek", "packet", "data-get", "data-peek",
+                                       "data-peek-copied", "open-a", "open-w", "get-a", "get-w", "set-a", "set-w"};
+  PreferOurLibraryInChildren();
+  RecordingWindow window;
+  LOGCONTEXTA c = DrawingContext(wt, 0);
+  const HCTX mine = wt.WTOpenA(window.Handle(), &c, TRUE);
+  ASSERT_NE(mine, nullptr);
+  LOGCONTEXTW wide = {};
+  ASSERT_EQ(wt.WTInfoW(WTI_DEFSYSCTX, 0, &wide), sizeof wide);
+
+  const NamedEvent go(L"CorvFaultGo", false), reported(L"CorvFaultReported", false), release(L"CorvFaultRelease", false);
+  std::wstring arguments = L"fault-parked " + go.Name + L" " + reported.Name + L" " + release.Name;
+  for (const char* call : kCalls) arguments += L" " + std::wstring(call, call + std::strlen(call));
+  ClientProcess peer(arguments);
+  ASSERT_TRUE(peer.Started());
+  const HANDLE openedOrGone[] = {reported.Handle, peer.Handle()};
+  ASSERT_EQ(WaitForMultipleObjects(2, openedOrGone, FALSE, 30000), WAIT_OBJECT_0)
+      << "exit " << peer.Wait(0) << " " << Joined(peer.Lines());
+
+  for (const char* call : kCalls) {
+    SCOPED_TRACE(call);
+    for (int i = 0; i < 3; ++i) Play(0xA0, static_cast<uint16_t>(100 + i), 100, 0);
+    SetEvent(go.Handle);
+    const HANDLE reportedOrGone[] = {reported.Handle, peer.Handle()};
+    ASSERT_EQ(WaitForMultipleObjects(2, reportedOrGone, FALSE, 30000), WAIT_OBJECT_0)
+        << "exit " << peer.Wait(0) << " " << Joined(peer.Lines());
+    const std::vector<std::string> lines = peer.Lines();
+    EXPECT_EQ(lines.empty() ? "" : lines.back(), std::string("PARKED ") + call) << "the call did not fault on the bad pointer";
+
+    // This program's calls run on a thread of their own: on a held mutex
+    // they would wait until the peer's thread ends.
+    std::atomic<bool> returned{false};
+    int got = -1;
+    HCTX opened = nullptr;
+    std::thread calls([&] {
+      FourUnits packets[8];
+      got = wt.WTPacketsGet(mine, 8, packets);
+      opened = wt.WTOpenW(window.Handle(), &wide, TRUE);
+      returned = true;
+    });
+    const bool inTime = WaitUntil([&] { return returned.load(); }, 5000);
+    SetEvent(release.Handle);  // the parked thread ends, abandoning what it held
+    calls.join();
+    EXPECT_TRUE(inTime) << "WTPacketsGet and WTOpenW waited for the peer's faulted thread";
+    EXPECT_EQ(got, 3);
+    EXPECT_NE(opened, nullptr);
+    if (opened != nullptr) wt.WTClose(opened);
+  }
+  EXPECT_EQ(peer.Wait(20000), 0) << Joined(peer.Lines());
+  EXPECT_TRUE(wt.WTClose(mine));
+  Play(0xA0, 1, 1, 0);  // the writer drops the ended peer's pipe
 }
 
 }  // namespace

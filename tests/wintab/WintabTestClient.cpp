@@ -28,6 +28,11 @@
 //       context of one unit a packet (x), at played get 8 packets into a
 //       buffer of 8 units with guard bytes after it; then change the layout
 //       to two units (x, y), and at played again get 8 into 16 units
+//   fault-parked <go> <reported> <release> <call>...   open a context, report;
+//       for each call, at go make it with a bad pointer on a thread of its own, park
+//       that thread at its access violation, report, and at release let the
+//       thread end (calls: packets-get, packets-peek, packet, data-get,
+//       data-peek, data-peek-copied, open-a, open-w, get-a, get-w, set-a, set-w)
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -63,6 +68,14 @@ struct Wintab {
   decltype(&WTOverlap) Overlap = nullptr;
   decltype(&WTEnable) Enable = nullptr;
   decltype(&WTQueuePacketsEx) QueuePacketsEx = nullptr;
+  decltype(&WTOpenW) OpenW = nullptr;
+  decltype(&WTPacketsPeek) PacketsPeek = nullptr;
+  decltype(&WTDataGet) DataGet = nullptr;
+  decltype(&WTDataPeek) DataPeek = nullptr;
+  decltype(&WTGetA) GetA = nullptr;
+  decltype(&WTGetW) GetW = nullptr;
+  decltype(&WTSetA) SetA = nullptr;
+  decltype(&WTSetW) SetW = nullptr;
 
   bool Load() {
     Module = LoadLibraryW(L"Wintab32.dll");
@@ -73,7 +86,9 @@ struct Wintab {
     };
     return get(InfoA, "WTInfoA") && get(InfoW, "WTInfoW") && get(OpenA, "WTOpenA") && get(Close, "WTClose") && get(Packet, "WTPacket") &&
            get(PacketsGet, "WTPacketsGet") && get(QueueSizeSet, "WTQueueSizeSet") && get(Overlap, "WTOverlap") &&
-           get(Enable, "WTEnable") && get(QueuePacketsEx, "WTQueuePacketsEx");
+           get(Enable, "WTEnable") && get(QueuePacketsEx, "WTQueuePacketsEx") && get(OpenW, "WTOpenW") &&
+           get(PacketsPeek, "WTPacketsPeek") && get(DataGet, "WTDataGet") && get(DataPeek, "WTDataPeek") &&
+           get(GetA, "WTGetA") && get(GetW, "WTGetW") && get(SetA, "WTSetA") && get(SetW, "WTSetW");
   }
 };
 
@@ -692,6 +707,118 @@ int SmallPackets(const wchar_t* readyName, const wchar_t* playedName, const wcha
   return 0;
 }
 
+// ---- fault-parked: calls that fault on the caller's own memory -----------
+
+// A pointer no program can use.
+void* const kBadPointer = reinterpret_cast<void*>(0x10);
+
+struct FaultingCalls {
+  HCTX Context = nullptr;
+  HWND Window = nullptr;
+  DWORD Thread = 0;  // the thread making the call
+  HANDLE Parked = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+  HANDLE Unpark = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+} g_Faulting;
+
+// The calling thread's access violation: the thread stays, holding whatever
+// it holds, as under a crash reporter writing its dump or in a program that
+// catches the fault, until it is let go. Then it ends, abandoning what it held.
+LONG CALLBACK ParkFaultingThread(EXCEPTION_POINTERS* fault) {
+  if (fault->ExceptionRecord->ExceptionCode != EXCEPTION_ACCESS_VIOLATION || GetCurrentThreadId() != g_Faulting.Thread) {
+    return EXCEPTION_CONTINUE_SEARCH;
+  }
+  SetEvent(g_Faulting.Parked);
+  WaitForSingleObject(g_Faulting.Unpark, INFINITE);
+  ExitThread(0);
+}
+
+// The newest queued packet's serial.
+UINT NewestQueued() {
+  UINT oldest = 0;
+  UINT next = 0;
+  g_Wintab.QueuePacketsEx(g_Faulting.Context, &oldest, &next);
+  return next - 1;
+}
+
+// Makes the named call with a bad pointer; its result when it returns.
+long long FaultingCall(const std::wstring& call) {
+  const HCTX h = g_Faulting.Context;
+  int copied = 0;
+  FourUnitPacket packets[4] = {};
+  if (call == L"packets-get") return g_Wintab.PacketsGet(h, 5, kBadPointer);
+  if (call == L"packets-peek") return g_Wintab.PacketsPeek(h, 5, kBadPointer);
+  if (call == L"packet") return g_Wintab.Packet(h, NewestQueued(), kBadPointer);
+  if (call == L"data-get") return g_Wintab.DataGet(h, NewestQueued(), NewestQueued(), 1, kBadPointer, &copied);
+  if (call == L"data-peek") return g_Wintab.DataPeek(h, NewestQueued(), NewestQueued(), 1, kBadPointer, &copied);
+  if (call == L"data-peek-copied") {
+    return g_Wintab.DataPeek(h, NewestQueued(), NewestQueued(), 1, packets, static_cast<LPINT>(kBadPointer));
+  }
+  if (call == L"open-a") {
+    return reinterpret_cast<intptr_t>(g_Wintab.OpenA(g_Faulting.Window, static_cast<LPLOGCONTEXTA>(kBadPointer), TRUE));
+  }
+  if (call == L"open-w") {
+    return reinterpret_cast<intptr_t>(g_Wintab.OpenW(g_Faulting.Window, static_cast<LPLOGCONTEXTW>(kBadPointer), TRUE));
+  }
+  if (call == L"get-a") return g_Wintab.GetA(h, static_cast<LPLOGCONTEXTA>(kBadPointer));
+  if (call == L"get-w") return g_Wintab.GetW(h, static_cast<LPLOGCONTEXTW>(kBadPointer));
+  if (call == L"set-a") return g_Wintab.SetA(h, static_cast<LPLOGCONTEXTA>(kBadPointer));
+  if (call == L"set-w") return g_Wintab.SetW(h, static_cast<LPLOGCONTEXTW>(kBadPointer));
+  return -1000;
+}
+
+struct CallOnThread {
+  std::wstring Call;
+  long long Result = 0;
+};
+
+DWORD WINAPI RunFaultingCall(void* parameter) {
+  auto* run = static_cast<CallOnThread*>(parameter);
+  run->Result = FaultingCall(run->Call);
+  return 0;
+}
+
+// Reports PARKED <call> once the call faulted and its thread is parked,
+// RETURNED <call> <result> when it returned, STUCK <call> when it did neither.
+int FaultParked(const wchar_t* goName, const wchar_t* reportedName, const wchar_t* releaseName, int callCount,
+                wchar_t** calls) {
+  const ScopedHandle go(OpenEventW(SYNCHRONIZE, FALSE, goName));
+  const ScopedHandle reported(OpenEventW(EVENT_MODIFY_STATE, FALSE, reportedName));
+  const ScopedHandle release(OpenEventW(SYNCHRONIZE, FALSE, releaseName));
+  if (!go || !reported || !release) return 3;
+  if (!g_Wintab.Load()) return 4;
+  g_Faulting.Window = CreateClientWindow();
+  g_Faulting.Context = OpenMessageContext(g_Faulting.Window, PK_BUTTONS | PK_X | PK_Y | PK_NORMAL_PRESSURE);
+  Print("OPEN %d\n", static_cast<int>(reinterpret_cast<intptr_t>(g_Faulting.Context)));
+  if (g_Faulting.Context == nullptr) return 6;
+  if (AddVectoredExceptionHandler(1, ParkFaultingThread) == nullptr) return 5;
+  SetEvent(reported.get());  // packets played from now on are queued for the context
+  for (int i = 0; i < callCount; ++i) {
+    if (WaitForSingleObject(go.get(), 30000) != WAIT_OBJECT_0) return 7;
+    CallOnThread run;
+    run.Call = calls[i];
+    ResetEvent(g_Faulting.Parked);
+    ResetEvent(g_Faulting.Unpark);
+    const ScopedHandle thread(CreateThread(nullptr, 0, RunFaultingCall, &run, CREATE_SUSPENDED, &g_Faulting.Thread));
+    if (!thread) return 8;
+    ResumeThread(thread.get());
+    const HANDLE parkedOrReturned[] = {g_Faulting.Parked, thread.get()};
+    const DWORD result = WaitForMultipleObjects(2, parkedOrReturned, FALSE, 10000);
+    if (result == WAIT_OBJECT_0) {
+      Print("PARKED %ls\n", calls[i]);
+    } else if (result == WAIT_OBJECT_0 + 1) {
+      Print("RETURNED %ls %lld\n", calls[i], run.Result);
+    } else {
+      Print("STUCK %ls\n", calls[i]);
+    }
+    SetEvent(reported.get());
+    if (WaitForSingleObject(release.get(), 30000) != WAIT_OBJECT_0) return 9;
+    SetEvent(g_Faulting.Unpark);
+    if (WaitForSingleObject(thread.get(), 10000) != WAIT_OBJECT_0) return 10;
+  }
+  g_Wintab.Close(g_Faulting.Context);
+  return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -710,6 +837,9 @@ int wmain(int argc, wchar_t** argv) {
   if (argc >= 3 && std::wcscmp(argv[1], L"close") == 0) return CloseContext(argv[2]);
   if (argc >= 6 && std::wcscmp(argv[1], L"small-packets") == 0) {
     return SmallPackets(argv[2], argv[3], argv[4], argv[5]);
+  }
+  if (argc >= 5 && std::wcscmp(argv[1], L"fault-parked") == 0) {
+    return FaultParked(argv[2], argv[3], argv[4], argc - 5, argv + 5);
   }
   return 2;
 }

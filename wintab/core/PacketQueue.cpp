@@ -20,16 +20,13 @@ uint32_t UsableReadSerial(uint32_t readSerial, uint32_t writeSerial) {
 }
 
 PacketQueue::PacketQueue(DrawProtocolMap& map, int h, uint32_t tickCount, size_t contextBytes)
-    : m_Map(map), m_Handle(h), m_TickCount(tickCount), m_ContextBytes(contextBytes) {}
+    : m_Map(map), m_Handle(h), m_Format(PacketFormatOf(map, h)), m_TickCount(tickCount), m_ContextBytes(contextBytes) {}
 
-bool PacketQueue::DeliversNothing() const {
-  const PacketFormat f = PacketFormatOf(m_Map, m_Handle);
-  return f.Data == 0 && f.Mode == 0;
-}
+bool PacketQueue::DeliversNothing() const { return m_Format.Data == 0 && m_Format.Mode == 0; }
 
 bool PacketQueue::IsEnabled() const { return IsEnabledContext(m_Map, m_Handle); }
 
-size_t PacketQueue::PacketBytes() const { return PacketSize(PacketFormatOf(m_Map, m_Handle).Data, m_ContextBytes); }
+size_t PacketQueue::PacketBytes() const { return PacketSize(m_Format.Data, m_ContextBytes); }
 
 bool PacketQueue::BuildWhole(uint32_t serial, uint8_t* out) const {
   PacketSource source;
@@ -38,7 +35,7 @@ bool PacketQueue::BuildWhole(uint32_t serial, uint8_t* out) const {
   source.ProximitySerial = m_Map.ProximitySerial[m_Handle];
   source.TickCount = m_TickCount;
   source.ContextBytes = m_ContextBytes;
-  BuildPacket(m_Map, PacketFormatOf(m_Map, m_Handle), source, out);
+  BuildPacket(m_Map, m_Format, source, out);
   // The service publishes a write serial before it writes that serial's
   // slot: once the copies above are done, the write serial read now covers
   // every slot they may have met half-written.
@@ -109,6 +106,59 @@ int PacketQueue::DataGet(uint32_t begin, uint32_t end, int maxPkts, uint8_t* buf
   const int64_t span = Ahead(last, begin);
   if (span < 0) return 0;
   return span + 1 > INT32_MAX ? INT32_MAX : static_cast<int>(span + 1);
+}
+
+int PacketQueue::MostPacketsGet(int maxPkts, int32_t queueSize) const {
+  if (maxPkts <= 0) return 0;
+  const uint32_t write = LoadWriteSerial(m_Map);
+  // At most kWholePackets: the read position in use is never further behind.
+  int most = Ahead(write, UsableReadSerial(m_Map.ReadSerial[m_Handle], write));
+  if (maxPkts < most) most = maxPkts;
+  if (queueSize > 0 && queueSize < most) most = queueSize;
+  return most;
+}
+
+int PacketQueue::MostDataGet(uint32_t begin, uint32_t end, int maxPkts) const {
+  if (maxPkts <= 0 || Ahead(end, begin) < 0) return 0;
+  const uint32_t write = LoadWriteSerial(m_Map);
+  // A range that starts before the queue copies nothing; one inside it at
+  // most the packets from begin to the newest, fewer than kWholePackets.
+  if (Ahead(begin, UsableReadSerial(m_Map.ReadSerial[m_Handle], write)) < 0) return 0;
+  const int64_t queued = Ahead(write, begin);
+  const int64_t span = static_cast<int64_t>(Ahead(end, begin)) + 1;
+  int64_t most = queued < span ? queued : span;
+  if (maxPkts < most) most = maxPkts;
+  return most < 0 ? 0 : static_cast<int>(most);
+}
+
+int PacketQueue::PacketsGet(int maxPkts, PacketBuffer& out, int32_t queueSize, bool peek) {
+  const int most = MostPacketsGet(maxPkts, queueSize);
+  const size_t size = PacketBytes();
+  if (!out.Reserve(static_cast<size_t>(most) * size)) return 0;
+  const int count = PacketsGet(most, out.Data(), queueSize, peek);
+  out.SetSize(static_cast<size_t>(count) * size);
+  return count;
+}
+
+bool PacketQueue::Packet(uint32_t serial, PacketBuffer& out) {
+  if (!out.Reserve(PacketBytes())) return false;
+  if (!Packet(serial, out.Data())) return false;
+  out.SetSize(PacketBytes());
+  return true;
+}
+
+int PacketQueue::DataGet(uint32_t begin, uint32_t end, int maxPkts, PacketBuffer& out, int* copied, bool peek) {
+  const int most = MostDataGet(begin, end, maxPkts);
+  const size_t size = PacketBytes();
+  if (!out.Reserve(static_cast<size_t>(most) * size)) {
+    if (copied != nullptr) *copied = 0;
+    return 0;
+  }
+  int done = 0;
+  const int serials = DataGet(begin, end, most, out.Data(), &done, peek);
+  out.SetSize(static_cast<size_t>(done) * size);
+  if (copied != nullptr) *copied = done;
+  return serials;
 }
 
 }  // namespace corv::wintab

@@ -8,6 +8,8 @@
 #include <cstdint>
 
 #include "shared/core/DrawProtocol.h"
+#include "wintab/core/PacketBuffer.h"
+#include "wintab/core/PacketBuilder.h"
 
 namespace corv::wintab {
 
@@ -25,7 +27,9 @@ uint32_t UsableReadSerial(uint32_t readSerial, uint32_t writeSerial);
 class PacketQueue {
  public:
   // tickCount is the time stamp for packets without relative time;
-  // contextBytes the width of a context handle in the client.
+  // contextBytes the width of a context handle in the client. The context's
+  // packet format is read once, here: every packet of a call has the size
+  // that was measured for it, whatever another process writes meanwhile.
   PacketQueue(DrawProtocolMap& map, int h, uint32_t tickCount, size_t contextBytes);
 
   // Both lcPktData and lcPktMode zero: the context delivers no packets.
@@ -48,9 +52,22 @@ class PacketQueue {
   // begin to the smaller of end and the newest packet.
   int DataGet(uint32_t begin, uint32_t end, int maxPkts, uint8_t* buffer, int* copied, bool peek);
 
+  // The same three into the library's own memory, grown to the packets the
+  // call can return; out.Size() is then their bytes. Memory that cannot be
+  // had leaves the queue as it was: no packet, result 0 (and copied 0).
+  int PacketsGet(int maxPkts, PacketBuffer& out, int32_t queueSize, bool peek);
+  bool Packet(uint32_t serial, PacketBuffer& out);
+  int DataGet(uint32_t begin, uint32_t end, int maxPkts, PacketBuffer& out, int* copied, bool peek);
+
   size_t PacketBytes() const;
 
  private:
+  // The most packets a get or a range could build now: the buffer they need.
+  // A call given this as its maxPkts returns what it would with a larger one,
+  // as if the service's later packets had come after the call.
+  int MostPacketsGet(int maxPkts, int32_t queueSize) const;
+  int MostDataGet(uint32_t begin, uint32_t end, int maxPkts) const;
+
   // Builds the packet of serial at out. The service writes the ring without
   // a lock: false when it reached the packet's slot or its predecessor's
   // while they were copied (the copy may mix two packets).
@@ -58,6 +75,7 @@ class PacketQueue {
 
   DrawProtocolMap& m_Map;
   int m_Handle;
+  PacketFormat m_Format;
   uint32_t m_TickCount;
   size_t m_ContextBytes;
 };
