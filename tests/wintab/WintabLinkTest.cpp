@@ -502,6 +502,21 @@ TEST_F(WintabLinkTest, ThirtyClientSlotsThenRefusedAndGoneClientsDropped) {
   Play(0xA0, 3, 3, 0);
 }
 
+std::string Joined(const std::vector<std::string>& lines) {
+  std::string text;
+  for (const std::string& line : lines) text += line + " | ";
+  return text;
+}
+
+std::string Expected(const char* format, ...) {
+  char buffer[256];
+  va_list args;
+  va_start(args, format);
+  std::vsnprintf(buffer, sizeof buffer, format, args);
+  va_end(args);
+  return buffer;
+}
+
 // The notifications waiting in a silent client's pipe, oldest first.
 std::vector<DrawNotification> ReadWaiting(HANDLE client) {
   std::vector<DrawNotification> records;
@@ -533,15 +548,24 @@ TEST_F(WintabLinkTest, GoneClientsLeaveRoomWhileNoPacketIsWritten) {
     Play(0xA1, static_cast<uint16_t>(i), 100, 10);
   }
   ASSERT_GE(link.Writer.SkippedNotifications() - skippedBefore, 4u);
+  // Two programs that loaded the library: one ended, one freed it and lives on.
+  PreferOurLibraryInChildren();
+  const NamedEvent hold(L"CorvGoneClientsHold");
+  ClientProcess ended(L"presence-check");
+  ClientProcess unloaded(L"presence-check " + hold.Name);
+  ASSERT_EQ(ended.Wait(30000), 0) << Joined(ended.Lines());
+  ASSERT_TRUE(WaitUntil([&] { return unloaded.Lines().size() >= 2 || unloaded.Wait(0) != -1; }, 30000));
+  ASSERT_EQ(unloaded.Lines().back(), "FREED") << "exit " << unloaded.Wait(0) << " " << Joined(unloaded.Lines());
+  // Silent clients until one is refused: the two programs' slots are among
+  // those they take.
   std::vector<HANDLE> live;
   for (int i = 0; i < 40; ++i) {
-    const HANDLE client = ConnectSilentClient(500);
+    const HANDLE client = ConnectSilentClient(2000);
     if (client == INVALID_HANDLE_VALUE) break;
     live.push_back(client);
-    const int expected = before + 1 + static_cast<int>(live.size());
-    ASSERT_TRUE(WaitUntil([&] { return link.Writer.ClientCount() == expected; }, 5000)) << "client " << i;
   }
-  ASSERT_EQ(link.Writer.ClientCount(), 30);
+  ASSERT_TRUE(WaitUntil([&] { return link.Writer.ClientCount() == 30; }, 5000)) << link.Writer.ClientCount();
+  EXPECT_EQ(before + 1 + static_cast<int>(live.size()), 30) << "the programs' slots were not freed";
 
   // Ten go without a packet after it; ten others take their slots.
   constexpr size_t kGone = 10;
@@ -592,21 +616,8 @@ TEST_F(WintabLinkTest, GoneClientsLeaveRoomWhileNoPacketIsWritten) {
   for (HANDLE client : live) CloseHandle(client);
   Play(0xA0, 6, 6, 0);
   EXPECT_EQ(link.Writer.ClientCount(), before);
-}
-
-std::string Joined(const std::vector<std::string>& lines) {
-  std::string text;
-  for (const std::string& line : lines) text += line + " | ";
-  return text;
-}
-
-std::string Expected(const char* format, ...) {
-  char buffer[256];
-  va_list args;
-  va_start(args, format);
-  std::vsnprintf(buffer, sizeof buffer, format, args);
-  va_end(args);
-  return buffer;
+  SetEvent(hold.Handle);
+  EXPECT_EQ(unloaded.Wait(20000), 0);
 }
 
 // The line a client prints for a packet it fetched on WT_PACKET (its context
