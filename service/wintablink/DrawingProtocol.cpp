@@ -128,10 +128,14 @@ void CDrawingProtocol::AcceptDrawingClients() {
       m_NextClientSlot = slot;
     }
     if (slot < 0) {
-      // Every slot serves a client: the next one is refused (no pipe
-      // instance exists) until a write to a gone client frees a slot.
+      // Every slot is taken: no pipe instance exists, so the next client is
+      // refused. While the pen lies idle no write finds out that a client
+      // has gone, so look for gone clients now and again while the slots
+      // stay full, often enough that a program still in its connect wait
+      // gets in.
+      if (DropGoneClients()) continue;
       const HANDLE waits[] = {m_StopEvent.get(), m_SlotFreed.get()};
-      if (WaitForMultipleObjects(2, waits, FALSE, INFINITE) == WAIT_OBJECT_0) break;
+      if (WaitForMultipleObjects(2, waits, FALSE, kGoneClientCheckMs) == WAIT_OBJECT_0) break;
       continue;
     }
     // Only processes of this machine load Wintab32.
@@ -251,6 +255,21 @@ void CDrawingProtocol::DropClient(ClientPipe& client) {
   client.Pipe.reset();
   client.Pending = false;
   SetEvent(m_SlotFreed.get());
+}
+
+// Peeks without reading, so a live client's notifications and a pending
+// write stay as they are. One slot at a time under the lock, so a packet
+// waits for one peek at most.
+bool CDrawingProtocol::DropGoneClients() {
+  bool dropped = false;
+  for (ClientPipe& client : m_ClientPipes) {
+    std::lock_guard<std::mutex> lock(m_WriteLock);
+    if (!client.Pipe || PeekNamedPipe(client.Pipe.get(), nullptr, 0, nullptr, nullptr, nullptr)) continue;
+    if (!IsBrokenPipe(GetLastError())) continue;
+    DropClient(client);
+    dropped = true;
+  }
+  return dropped;
 }
 
 int CDrawingProtocol::ClientCount() {

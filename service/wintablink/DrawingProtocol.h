@@ -22,6 +22,10 @@ class CDrawingProtocol {
   // notifications at 1000 reports a second, so a client that pauses that
   // long misses none.
   static constexpr DWORD kNotifyBufferBytes = 16 * 1024;
+  // How often, while every slot is taken, the accept thread looks for
+  // clients that have gone: well within the 1 s a loading client waits for
+  // a free pipe instance.
+  static constexpr DWORD kGoneClientCheckMs = 200;
 
   CDrawingProtocol();
   ~CDrawingProtocol();
@@ -73,6 +77,9 @@ class CDrawingProtocol {
   // False when the client's earlier write is still waiting for room.
   bool ClientHasRoom(ClientPipe& client);
   void DropClient(ClientPipe& client);
+  // Frees the slots whose client has closed its end (its process ended or
+  // unloaded the library); true when it freed any.
+  bool DropGoneClients();
   TabletStatus& StatusOf(uint64_t tabletId);
 
   std::mutex m_WriteLock;  // one packet and its notifications at a time; guards the view and client slots

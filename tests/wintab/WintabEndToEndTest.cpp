@@ -853,6 +853,89 @@ TEST_F(WintabEndToEnd, OnlyTheProgramThatOpenedAContextChangesItsPacketLayout) {
   EXPECT_TRUE(wt.Close(mine));
 }
 
+bool HasLine(const ClientProcess& client, const std::string& line) {
+  const std::vector<std::string> lines = client.Lines();
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+// The serials of the packets a draw client fetched, each checked as fetched.
+std::vector<uint32_t> FetchedSerials(const ClientProcess& client) {
+  std::vector<uint32_t> serials;
+  for (const std::string& line : client.Lines()) {
+    if (line.rfind("PKT ", 0) != 0) continue;
+    const std::vector<uint32_t> fields = Numbers(line.substr(4));
+    EXPECT_TRUE(fields.size() >= 2 && fields[1] == 1u) << "not fetched: " << line;
+    if (!fields.empty()) serials.push_back(fields[0]);
+  }
+  return serials;
+}
+
+// More programs than the service has client slots load the library only to
+// see whether a tablet is there and end, or free it and live on, while the
+// pen lies idle (so no notification is written that could fail): a drawing
+// program loading after them still connects and gets the pen's packets, and
+// one that stayed loaded all along gets every packet too.
+TEST_F(WintabEndToEnd, ProgramsThatCheckedAndEndedLeaveRoomWhileThePenIsIdle) {
+  const NamedEvent stayReady(L"CorvE2eIdleStayReady"), stayDone(L"CorvE2eIdleStayDone");
+  ClientProcess stay(L"stay-drawing " + stayReady.Name + L" " + stayDone.Name);
+  const HANDLE stayReadyOrGone[] = {stayReady.Handle, stay.Handle()};
+  ASSERT_EQ(WaitForMultipleObjects(2, stayReadyOrGone, FALSE, 30000), WAIT_OBJECT_0)
+      << "exit " << stay.Wait(0) << " " << Joined(stay.Lines());
+
+  // No report is played from here until the late program has loaded.
+  constexpr int kPrograms = 36, kAtOnce = 6;
+  const NamedEvent hold(L"CorvE2eIdleHold");
+  std::vector<std::unique_ptr<ClientProcess>> living;  // freed the library, still running
+  for (int batch = 0; batch < kPrograms / kAtOnce; ++batch) {
+    std::vector<std::unique_ptr<ClientProcess>> programs;
+    for (int i = 0; i < kAtOnce; ++i) {
+      // One in six frees the library and lives on without it.
+      programs.push_back(std::make_unique<ClientProcess>(i == 0 ? L"presence-check " + hold.Name : L"presence-check"));
+    }
+    for (int i = 0; i < kAtOnce; ++i) {
+      ClientProcess& program = *programs[i];
+      const int n = batch * kAtOnce + i + 1;
+      if (i == 0) {
+        ASSERT_TRUE(WaitUntil([&] { return HasLine(program, "FREED") || program.Wait(0) != -1; }, 60000));
+        ASSERT_TRUE(HasLine(program, "FREED")) << "program " << n << ": exit " << program.Wait(0) << " "
+                                               << Joined(program.Lines());
+        living.push_back(std::move(programs[i]));
+      } else {
+        ASSERT_EQ(program.Wait(60000), 0) << "program " << n << ": " << Joined(program.Lines());
+      }
+      EXPECT_NE(program.Line("INFO "), "0") << "program " << n;
+    }
+  }
+
+  const NamedEvent lateReady(L"CorvE2eIdleLateReady"), lateDone(L"CorvE2eIdleLateDone");
+  ClientProcess late(L"draw " + lateReady.Name + L" " + lateDone.Name);
+  const HANDLE lateReadyOrGone[] = {lateReady.Handle, late.Handle()};
+  ASSERT_EQ(WaitForMultipleObjects(2, lateReadyOrGone, FALSE, 60000), WAIT_OBJECT_0)
+      << "the late program did not load: exit " << late.Wait(0) << " " << Joined(late.Lines());
+  const std::string lateContext = late.Line("OPEN ");
+  const std::string stayContext = stay.Line("OPEN ");
+  ASSERT_NE(lateContext, "0");
+
+  ASSERT_TRUE(Play(PenReportHex(0xA0, 7000, 7000) + " " + PenReportHex(0xA1, 7100, 7000, 2500) + " " +
+                   PenReportHex(0xA1, 7200, 7000, 2600) + " " + PenReportHex(0xC0, 7200, 7000)));
+  for (const auto& [client, context] : {std::make_pair(&stay, stayContext), std::make_pair(&late, lateContext)}) {
+    EXPECT_TRUE(WaitUntil([&] { return HasLine(*client, "PROX " + context + " 65536"); }, 10000))
+        << Joined(client->Lines());
+  }
+  SetEvent(hold.Handle);
+  SetEvent(stayDone.Handle);
+  SetEvent(lateDone.Handle);
+  ASSERT_EQ(stay.Wait(20000), 0);
+  ASSERT_EQ(late.Wait(20000), 0);
+  for (const auto& program : living) EXPECT_EQ(program->Wait(20000), 0);
+
+  const std::vector<uint32_t> stayed = FetchedSerials(stay);
+  ASSERT_EQ(stayed.size(), 4u) << Joined(stay.Lines());
+  for (size_t i = 1; i < stayed.size(); ++i) EXPECT_EQ(stayed[i], stayed[0] + i);
+  EXPECT_EQ(FetchedSerials(late), stayed) << Joined(late.Lines());
+  EXPECT_TRUE(HasLine(late, "PROX " + lateContext + " 65537")) << Joined(late.Lines());
+}
+
 // The same presence checks against the installed service itself (no tablet
 // here, so no packets): each free is back at once, nothing stays behind, and
 // a later load gets its context opened.

@@ -519,6 +519,109 @@ std::string Expected(const char* format, ...) {
   return buffer;
 }
 
+// The notifications waiting in a silent client's pipe, oldest first.
+std::vector<DrawNotification> ReadWaiting(HANDLE client) {
+  std::vector<DrawNotification> records;
+  for (DWORD waiting = 0; PeekNamedPipe(client, nullptr, 0, nullptr, &waiting, nullptr) && waiting > 0;) {
+    DrawNotification record = {};
+    DWORD read = 0;
+    if (!ReadFile(client, &record, sizeof record, &read, nullptr) || read != sizeof record) break;
+    records.push_back(record);
+  }
+  return records;
+}
+
+// Clients whose end closed while no packet was written (the pen idle) give
+// their slots to later clients once every slot is taken; the writer learns
+// it without a write. Live clients keep their slots and notifications, a
+// 31st live one is still refused, and a write waiting for a client that
+// stopped reading is left as it is.
+TEST_F(WintabLinkTest, GoneClientsLeaveRoomWhileNoPacketIsWritten) {
+  Play(0xA0, 1, 1, 0);  // drops clients that have gone since earlier tests
+  const int before = link.Writer.ClientCount();
+  // A client that stopped reading: its pipe fills up, its last write waits
+  // for room and the notifications after it are skipped.
+  const HANDLE stalled = ConnectSilentClient();
+  ASSERT_NE(stalled, INVALID_HANDLE_VALUE);
+  ASSERT_TRUE(WaitUntil([&] { return link.Writer.ClientCount() == before + 1; }, 5000)) << "not accepted";
+  const uint32_t first = WriteSerial();
+  const uint64_t skippedBefore = link.Writer.SkippedNotifications();
+  for (int i = 0; i < 10000 && link.Writer.SkippedNotifications() - skippedBefore < 4; ++i) {
+    Play(0xA1, static_cast<uint16_t>(i), 100, 10);
+  }
+  ASSERT_GE(link.Writer.SkippedNotifications() - skippedBefore, 4u);
+  // Two programs that loaded the library: one ended, one freed it and lives on.
+  PreferOurLibraryInChildren();
+  const NamedEvent hold(L"CorvGoneClientsHold");
+  ClientProcess ended(L"presence-check");
+  ClientProcess unloaded(L"presence-check " + hold.Name);
+  ASSERT_EQ(ended.Wait(30000), 0) << Joined(ended.Lines());
+  ASSERT_TRUE(WaitUntil([&] { return unloaded.Lines().size() >= 2 || unloaded.Wait(0) != -1; }, 30000));
+  ASSERT_EQ(unloaded.Lines().back(), "FREED") << "exit " << unloaded.Wait(0) << " " << Joined(unloaded.Lines());
+  // Silent clients until one is refused: the two programs' slots are among
+  // those they take.
+  std::vector<HANDLE> live;
+  for (int i = 0; i < 40; ++i) {
+    const HANDLE client = ConnectSilentClient(2000);
+    if (client == INVALID_HANDLE_VALUE) break;
+    live.push_back(client);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return link.Writer.ClientCount() == 30; }, 5000)) << link.Writer.ClientCount();
+  EXPECT_EQ(before + 1 + static_cast<int>(live.size()), 30) << "the programs' slots were not freed";
+
+  // Ten go without a packet after it; ten others take their slots.
+  constexpr size_t kGone = 10;
+  ASSERT_GE(live.size(), kGone);
+  for (size_t i = 0; i < kGone; ++i) CloseHandle(live[i]);
+  live.erase(live.begin(), live.begin() + kGone);
+  for (size_t i = 0; i < kGone; ++i) {
+    const HANDLE client = ConnectSilentClient(5000);
+    ASSERT_NE(client, INVALID_HANDLE_VALUE) << "later client " << i << " refused, " << link.Writer.ClientCount()
+                                            << " clients";
+    live.push_back(client);
+  }
+  ASSERT_TRUE(WaitUntil([&] { return link.Writer.ClientCount() == 30; }, 5000)) << link.Writer.ClientCount();
+  // Nobody has gone now: a 31st is refused through several looks, and the
+  // full pipe still counts as live.
+  const HANDLE extra = ConnectSilentClient(1000);
+  EXPECT_EQ(extra, INVALID_HANDLE_VALUE);
+  if (extra != INVALID_HANDLE_VALUE) CloseHandle(extra);
+  EXPECT_EQ(link.Writer.ClientCount(), 30);
+
+  // The full pipe holds an unbroken run of the flood, from its first packet.
+  const std::vector<DrawNotification> records = ReadWaiting(stalled);
+  ASSERT_FALSE(records.empty());
+  EXPECT_EQ(records.front().NotifySerial, first);
+  for (size_t i = 1; i < records.size(); ++i) {
+    ASSERT_EQ(records[i].NotifySerial, records[i - 1].NotifySerial + 1) << "record " << i;
+  }
+  // Every client gets the packets written from now on (the drained
+  // client's waiting write may need a moment to complete).
+  live.push_back(stalled);
+  std::vector<uint32_t> newest(live.size(), 0);
+  uint32_t last = 0;
+  EXPECT_TRUE(WaitUntil(
+      [&] {
+        last = WriteSerial();
+        Play(0xA0, 5, 5, 0);
+        bool everyone = true;
+        for (size_t c = 0; c < live.size(); ++c) {
+          const std::vector<DrawNotification> waiting = ReadWaiting(live[c]);
+          if (!waiting.empty()) newest[c] = waiting.back().NotifySerial;
+          everyone = everyone && newest[c] == last;
+        }
+        return everyone;
+      },
+      5000));
+  for (size_t c = 0; c < live.size(); ++c) EXPECT_EQ(newest[c], last) << "client " << c;
+  EXPECT_EQ(link.Writer.ClientCount(), 30);
+  for (HANDLE client : live) CloseHandle(client);
+  Play(0xA0, 6, 6, 0);
+  EXPECT_EQ(link.Writer.ClientCount(), before);
+  SetEvent(hold.Handle);
+  EXPECT_EQ(unloaded.Wait(20000), 0);
+}
+
 // The line a client prints for a packet it fetched on WT_PACKET (its context
 // is the default system context with y growing down).
 std::string PacketLine(uint32_t serial, uint32_t status, uint32_t x, uint32_t y, uint32_t pressure, uint32_t az,

@@ -33,6 +33,10 @@
 //       that thread at its access violation, report, and at release let the
 //       thread end (calls: packets-get, packets-peek, packet, data-get,
 //       data-peek, data-peek-copied, open-a, open-w, get-a, get-w, set-a, set-w)
+//   presence-check [<hold>]             load, ask WTInfoW(0, 0, NULL) and end;
+//       with a hold event, free the library and live on until it is set
+//   stay-drawing <ready> <done>         as draw, but stays however long no
+//       message comes (draw gives up after 20 s without one)
 #include <windows.h>
 #include <tlhelp32.h>
 
@@ -819,6 +823,43 @@ int FaultParked(const wchar_t* goName, const wchar_t* reportedName, const wchar_
   return 0;
 }
 
+// A program that loads the library only to see whether a tablet is there,
+// then ends, or frees it and lives on without it.
+int PresenceCheck(const wchar_t* holdName) {
+  const ScopedHandle hold(holdName != nullptr ? OpenEventW(SYNCHRONIZE, FALSE, holdName) : nullptr);
+  if (holdName != nullptr && !hold) return 3;
+  if (!g_Wintab.Load()) {
+    Print("LOAD failed %lu\n", GetLastError());
+    return 4;
+  }
+  Print("INFO %u\n", g_Wintab.InfoW(0, 0, nullptr));
+  if (!hold) return 0;
+  if (!FreeLibrary(g_Wintab.Module)) return 7;
+  Print("FREED\n");
+  return WaitForSingleObject(hold.get(), 120000) == WAIT_OBJECT_0 ? 0 : 6;
+}
+
+int StayDrawing(const wchar_t* readyName, const wchar_t* doneName) {
+  const ScopedHandle ready(OpenEventW(EVENT_MODIFY_STATE, FALSE, readyName));
+  const ScopedHandle done(OpenEventW(SYNCHRONIZE, FALSE, doneName));
+  if (!ready || !done) return 3;
+  if (!g_Wintab.Load()) return 4;
+  const HWND window = CreateClientWindow();
+  g_Context = OpenDrawingContext(window);
+  Print("OPEN %d\n", static_cast<int>(reinterpret_cast<intptr_t>(g_Context)));
+  if (g_Context == nullptr) return 6;
+  SetEvent(ready.get());
+  const HANDLE waits[] = {done.get()};
+  DWORD result = WAIT_OBJECT_0 + 1;
+  while (result == WAIT_OBJECT_0 + 1) {
+    result = MsgWaitForMultipleObjects(1, waits, FALSE, 180000, QS_ALLINPUT);
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) DispatchMessageW(&msg);
+  }
+  g_Wintab.Close(g_Context);
+  return result == WAIT_OBJECT_0 ? 0 : 9;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -841,5 +882,7 @@ int wmain(int argc, wchar_t** argv) {
   if (argc >= 5 && std::wcscmp(argv[1], L"fault-parked") == 0) {
     return FaultParked(argv[2], argv[3], argv[4], argc - 5, argv + 5);
   }
+  if (argc >= 2 && std::wcscmp(argv[1], L"presence-check") == 0) return PresenceCheck(argc >= 3 ? argv[2] : nullptr);
+  if (argc >= 4 && std::wcscmp(argv[1], L"stay-drawing") == 0) return StayDrawing(argv[2], argv[3]);
   return 2;
 }
