@@ -8,11 +8,22 @@ function(corv_register_test kind target)
   set_property(GLOBAL APPEND PROPERTY CORV_TEST_LINES "${kind} $<TARGET_FILE:${target}>")
 endfunction()
 
+# Host code that fuzz targets feed carries libFuzzer's coverage counters, or
+# the fuzzer sees only the target's own file. The counters cost the host
+# tests that link the same code little; Windows builds never get them.
+function(corv_fuzz_instrument name)
+  if(CORV_HOST AND CORV_FUZZ)
+    target_compile_options(${name} PRIVATE -fsanitize=fuzzer-no-link)
+    set_property(GLOBAL APPEND PROPERTY CORV_FUZZ_INSTRUMENTED "$<TARGET_FILE:${name}>")
+  endif()
+endfunction()
+
 # corv_core_library(name SOURCES ...): pure code, built for host and Windows alike.
 function(corv_core_library name)
   add_library(${name} STATIC ${ARGN})
   target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PUBLIC corv_options)
+  corv_fuzz_instrument(${name})
 endfunction()
 
 # A GoogleTest executable: host tests on the host build, wine tests on Windows builds.
@@ -44,4 +55,9 @@ function(corv_write_test_list)
   get_property(lines GLOBAL PROPERTY CORV_TEST_LINES)
   string(REPLACE ";" "\n" text "${lines}")
   file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/tests.list CONTENT "${text}\n")
+  # The libraries built with coverage counters, one a line, for the check
+  # that every object in them has its counters (tests/fuzz).
+  get_property(instrumented GLOBAL PROPERTY CORV_FUZZ_INSTRUMENTED)
+  string(REPLACE ";" "\n" text "${instrumented}")
+  file(GENERATE OUTPUT ${CMAKE_BINARY_DIR}/fuzz-instrumented.list CONTENT "${text}\n")
 endfunction()

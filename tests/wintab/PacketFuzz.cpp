@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "shared/core/DrawProtocol.h"
+#include "tests/fuzz/FuzzInputLimit.h"
 #include "wintab/core/ContextSlots.h"
 #include "wintab/core/InfoTables.h"
 #include "wintab/core/PacketBuffer.h"
@@ -45,6 +46,9 @@ bool Take(const uint8_t*& data, size_t& size, T& out) {
 }
 
 }  // namespace
+
+// The controls, a context record and the whole section image.
+CORV_FUZZ_MAX_LEN(sizeof(Controls) + sizeof(LOGCONTEXTW) + sizeof(DrawProtocolMap))
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Controls c;

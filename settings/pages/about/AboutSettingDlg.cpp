@@ -16,8 +16,6 @@ namespace {
 
 constexpr uint32_t kPageBackground = 188;
 constexpr UINT kLogoPicture = 178;
-// The manifest is a short text; more than this is not one.
-constexpr size_t kMaxManifestBytes = 16 * 1024;
 
 std::wstring FromUtf8(const std::string& text) {
   if (text.empty()) return {};
@@ -172,7 +170,7 @@ void CAboutSettingDlg::CheckForUpdate(bool openDialog) {
     std::string text;
     UpdateManifest manifest;
     // Any internet error or malformed manifest keeps the values as they are.
-    const bool read = ReadInternetText(url, kMaxManifestBytes, text) && ParseUpdateManifest(text, manifest);
+    const bool read = ReadInternetText(url, kMaxUpdateManifestBytes, text) && ParseUpdateManifest(text, manifest);
     ui.Post([this, read, manifest = std::move(manifest), openDialog] {
       checking_ = false;
       if (read) {

@@ -9,6 +9,8 @@
 
 #include "service/keys/core/KeyPressTracker.h"
 #include "service/keys/core/KeyStrokePlayer.h"
+#include "shared/core/KeyFunction.h"
+#include "tests/fuzz/FuzzInputLimit.h"
 #include "tests/service/keys/UsLayout.h"
 
 namespace {
@@ -35,6 +37,9 @@ class BalanceSink : public corv::InputSink {
 };
 
 }  // namespace
+
+// The application code and the longest key-stroke text a key function holds.
+CORV_FUZZ_MAX_LEN(1 + corv::kKeyStrokeUnits * sizeof(char16_t))
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;

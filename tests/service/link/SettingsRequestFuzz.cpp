@@ -1,12 +1,14 @@
 // Feeds arbitrary requests to the settings-link handler, one request or a
-// sequence of them (split at 0xFF 0xFF 0xFF 0xFF), against two tablets with
-// profiles, defaults and a pen display. Every reply must fit one message and
-// carry a Length equal to its size.
+// sequence of them (back to back, each as long as its header says), against
+// two tablets with profiles, defaults and a pen display. Every reply must fit
+// one message and carry a Length equal to its size.
 #include <cstdlib>
 #include <cstring>
 
 #include "service/link/core/SettingsRequestHandler.h"
+#include "tests/fuzz/FuzzInputLimit.h"
 #include "tests/service/link/FakeSettingsHost.h"
+#include "tests/service/link/RequestSequence.h"
 
 using namespace corv;
 
@@ -36,27 +38,26 @@ void Setup(test::FakeSettingsHost& host) {
 
 }  // namespace
 
+// A request of the largest size the link carries and another one after it
+// (a set followed by the get that reads it back).
+CORV_FUZZ_MAX_LEN(2 * kSettingsMessageMax)
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   test::FakeSettingsHost host;
   Setup(host);
   static SettingsReply reply;
-  size_t start = 0;
-  while (start <= size) {
-    size_t end = start;
-    while (end + 4 <= size && std::memcmp(data + end, "\xFF\xFF\xFF\xFF", 4) != 0) ++end;
-    if (end + 4 > size) end = size;
-    HandleRequest(data + start, end - start, host, reply);
+  test::ForEachRequest(data, size, [&](const uint8_t* request, size_t length) {
+    HandleRequest(request, length, host, reply);
     Check(reply.Length <= kSettingsMessageMax);
     if (reply.Length > 4) {
-      uint16_t length;
-      std::memcpy(&length, reply.Bytes, 2);
-      Check(length == reply.Length);
+      uint16_t replyLength;
+      std::memcpy(&replyLength, reply.Bytes, 2);
+      Check(replyLength == reply.Length);
     }
     for (auto& t : host.tablets) {
       Check(t->profiles.size() <= kMaxAppProfiles || t->profiles.size() == 2);
       for (auto& report : t->writtenReports) Check(report.size() <= kMaxWriteReportBytes);
     }
-    start = end + 4;
-  }
+  });
   return 0;
 }

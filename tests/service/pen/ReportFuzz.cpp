@@ -8,6 +8,7 @@
 #include "service/pen/core/PenMapping.h"
 #include "service/pen/core/ReportDecoder.h"
 #include "service/display/core/ScreenMap.h"
+#include "tests/fuzz/FuzzInputLimit.h"
 
 namespace {
 
@@ -67,7 +68,18 @@ MonitorTables BuildTables(const uint8_t*& data, size_t& size) {
   return t;
 }
 
+// The bytes taken before the reports, in the order taken below: the device,
+// the settings and pen state, the monitor layout (up to three monitors), the
+// environment flags and the fine-mode rectangles.
+constexpr size_t kDeviceBytes = 2 + 2 + 4 + 4 + 2 + 8 * 1 + 4;
+constexpr size_t kLayoutBytes =
+    sizeof(DesktopRect) + 2 + 2 + 1 + 3 * (sizeof(DesktopRect) + sizeof(DisplayMode) + sizeof(char16_t));
+constexpr size_t kHeaderBytes = kDeviceBytes + sizeof(TabletSettings) + 3 + kLayoutBytes + 1 + 2 * sizeof(DesktopRect);
+constexpr size_t kReportsPerInput = 256;
+
 }  // namespace
+
+CORV_FUZZ_MAX_LEN(kHeaderBytes + kReportsPerInput * kReportRecordSize)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   DeviceDescription device;

@@ -3,12 +3,16 @@
 // release notes. Parsing is pure so that hostile bytes can be fed to it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace corv {
+
+// The manifest is a short text; more than this is not one.
+inline constexpr size_t kMaxUpdateManifestBytes = 16 * 1024;
 
 struct UpdateManifest {
   int32_t version = 0;      // four decimal digits, 1022 is V1.0.2.2

@@ -8,6 +8,10 @@
 
 #include "settings/pages/about/core/UpdateManifest.h"
 #include "settings/pages/about/core/UpdateSettings.h"
+#include "tests/fuzz/FuzzInputLimit.h"
+
+// The longest manifest the about page reads.
+CORV_FUZZ_MAX_LEN(corv::kMaxUpdateManifestBytes)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view text(reinterpret_cast<const char*>(data), size);
