@@ -537,13 +537,23 @@ std::vector<DrawNotification> ReadWaiting(HANDLE client) {
 // 31st live one is still refused, and a write waiting for a client that
 // stopped reading is left as it is.
 TEST_F(WintabLinkTest, GoneClientsLeaveRoomWhileNoPacketIsWritten) {
-  Play(0xA0, 1, 1, 0);  // drops clients that have gone since earlier tests
-  const int before = link.Writer.ClientCount();
   // A client that stopped reading: its pipe fills up, its last write waits
   // for room and the notifications after it are skipped.
   const HANDLE stalled = ConnectSilentClient();
   ASSERT_NE(stalled, INVALID_HANDLE_VALUE);
-  ASSERT_TRUE(WaitUntil([&] { return link.Writer.ClientCount() == before + 1; }, 5000)) << "not accepted";
+  // Served once a notification reaches it (the count alone could rise for a
+  // client of an earlier test that the writer takes in late); the packets
+  // played meanwhile also drop clients that have gone since earlier tests.
+  ASSERT_TRUE(WaitUntil(
+      [&] {
+        Play(0xA0, 1, 1, 0);
+        return !ReadWaiting(stalled).empty();
+      },
+      5000))
+      << "not served";
+  Play(0xA0, 1, 1, 0);
+  ReadWaiting(stalled);
+  const int before = link.Writer.ClientCount() - 1;
   const uint32_t first = WriteSerial();
   const uint64_t skippedBefore = link.Writer.SkippedNotifications();
   for (int i = 0; i < 10000 && link.Writer.SkippedNotifications() - skippedBefore < 4; ++i) {
