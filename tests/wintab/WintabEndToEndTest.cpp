@@ -936,48 +936,77 @@ TEST_F(WintabEndToEnd, ProgramsThatCheckedAndEndedLeaveRoomWhileThePenIsIdle) {
   EXPECT_TRUE(HasLine(late, "PROX " + lateContext + " 65537")) << Joined(late.Lines());
 }
 
-// The same presence checks against the installed service itself (no tablet
-// here, so no packets): each free is back at once, nothing stays behind, and
-// a later load gets its context opened.
-TEST(WintabWithTheService, PresenceChecksFreeAtOnceAndALaterLoadOpensItsContext) {
-  test::TempFolder appData;
-  SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", appData.Path().c_str());
-  test::PreferOurLibraryInChildren();
-  std::wstring command = L"\"" + ScriptedService::ProgramFolder() + L"Corvenna.exe\"";
-  STARTUPINFOW startup = {};
-  startup.cb = sizeof startup;
-  PROCESS_INFORMATION service = {};
-  ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &service));
-  CloseHandle(service.hThread);
-  const auto pipe = reinterpret_cast<const wchar_t*>(kDrawingPipeName);
-  EXPECT_TRUE(WaitUntil([&] { return WaitNamedPipeW(pipe, 50) || WaitForSingleObject(service.hProcess, 0) == WAIT_OBJECT_0; },
-                        15000));
-  ASSERT_EQ(WaitForSingleObject(service.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "Corvenna.exe ended";
-
-  const NamedEvent ready(L"CorvServiceQuickFreeReady"), done(L"CorvServiceQuickFreeDone");
-  {
-    ClientProcess client(L"quick-free " + ready.Name + L" " + done.Name);
-    const HANDLE readyOrGone[] = {ready.Handle, client.Handle()};
-    EXPECT_EQ(WaitForMultipleObjects(2, readyOrGone, FALSE, 60000), WAIT_OBJECT_0)
-        << "exit " << client.Wait(0) << " " << Joined(client.Lines());
-    EXPECT_EQ(test::QuickFreeFault(client.Lines()), "") << Joined(client.Lines());
-    const std::string h = client.Line("OPEN ");
-    EXPECT_NE(h, "");
-    EXPECT_NE(h, "0");
+// Corvenna.exe itself (no tablet here, so it never writes a packet), with
+// its settings in a folder of the test's own.
+class WintabWithTheService : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", m_AppData.Path().c_str());
+    test::PreferOurLibraryInChildren();
+    std::wstring command = L"\"" + ScriptedService::ProgramFolder() + L"Corvenna.exe\"";
+    STARTUPINFOW startup = {};
+    startup.cb = sizeof startup;
+    ASSERT_TRUE(CreateProcessW(nullptr, command.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr, &startup, &m_Service));
+    CloseHandle(m_Service.hThread);
+    const auto pipe = reinterpret_cast<const wchar_t*>(kDrawingPipeName);
     EXPECT_TRUE(WaitUntil(
-        [&] {
-          const std::vector<std::string> lines = client.Lines();
-          return std::find(lines.begin(), lines.end(), "CTXOPEN " + h) != lines.end();
-        },
-        10000))
-        << Joined(client.Lines());
-    SetEvent(done.Handle);
-    EXPECT_EQ(client.Wait(20000), 0);
+        [&] { return WaitNamedPipeW(pipe, 50) || WaitForSingleObject(m_Service.hProcess, 0) == WAIT_OBJECT_0; }, 15000));
+    ASSERT_EQ(WaitForSingleObject(m_Service.hProcess, 0), static_cast<DWORD>(WAIT_TIMEOUT)) << "Corvenna.exe ended";
   }
-  TerminateProcess(service.hProcess, 0);
-  WaitForSingleObject(service.hProcess, 10000);
-  CloseHandle(service.hProcess);
-  SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr);
+
+  void TearDown() override {
+    if (m_Service.hProcess != nullptr) {
+      TerminateProcess(m_Service.hProcess, 0);
+      WaitForSingleObject(m_Service.hProcess, 10000);
+      CloseHandle(m_Service.hProcess);
+    }
+    SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr);
+  }
+
+ private:
+  test::TempFolder m_AppData;
+  PROCESS_INFORMATION m_Service = {};
+};
+
+// The same presence checks against the service itself: each free is back at
+// once, nothing stays behind, and a later load gets its context opened.
+TEST_F(WintabWithTheService, PresenceChecksFreeAtOnceAndALaterLoadOpensItsContext) {
+  const NamedEvent ready(L"CorvServiceQuickFreeReady"), done(L"CorvServiceQuickFreeDone");
+  ClientProcess client(L"quick-free " + ready.Name + L" " + done.Name);
+  const HANDLE readyOrGone[] = {ready.Handle, client.Handle()};
+  EXPECT_EQ(WaitForMultipleObjects(2, readyOrGone, FALSE, 60000), WAIT_OBJECT_0)
+      << "exit " << client.Wait(0) << " " << Joined(client.Lines());
+  EXPECT_EQ(test::QuickFreeFault(client.Lines()), "") << Joined(client.Lines());
+  const std::string h = client.Line("OPEN ");
+  EXPECT_NE(h, "");
+  EXPECT_NE(h, "0");
+  EXPECT_TRUE(WaitUntil([&] { return HasLine(client, "CTXOPEN " + h); }, 10000)) << Joined(client.Lines());
+  SetEvent(done.Handle);
+  EXPECT_EQ(client.Wait(20000), 0);
+}
+
+// Without a tablet the service never writes, so no failed write can tell it
+// that a client has gone: more programs than it has client slots load the
+// library, ask whether a tablet is there and end, and a drawing program
+// loading after them still gets in and opens its context.
+TEST_F(WintabWithTheService, ProgramsThatCheckedAndEndedLeaveRoomForALaterOne) {
+  constexpr int kPrograms = 36, kAtOnce = 6;
+  for (int batch = 0; batch < kPrograms / kAtOnce; ++batch) {
+    std::vector<std::unique_ptr<ClientProcess>> programs;
+    for (int i = 0; i < kAtOnce; ++i) programs.push_back(std::make_unique<ClientProcess>(L"presence-check"));
+    for (int i = 0; i < kAtOnce; ++i) {
+      ASSERT_EQ(programs[i]->Wait(60000), 0) << "program " << batch * kAtOnce + i + 1 << ": "
+                                             << Joined(programs[i]->Lines());
+    }
+  }
+  const NamedEvent ready(L"CorvServiceLateReady"), done(L"CorvServiceLateDone");
+  ClientProcess late(L"draw " + ready.Name + L" " + done.Name);
+  const HANDLE readyOrGone[] = {ready.Handle, late.Handle()};
+  ASSERT_EQ(WaitForMultipleObjects(2, readyOrGone, FALSE, 60000), WAIT_OBJECT_0)
+      << "the late program did not load: exit " << late.Wait(0) << " " << Joined(late.Lines());
+  EXPECT_NE(late.Line("OPEN "), "0");
+  SetEvent(done.Handle);
+  EXPECT_EQ(late.Wait(20000), 0) << Joined(late.Lines());
 }
 
 }  // namespace
