@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <string>
@@ -56,6 +57,12 @@ class ClientProcess {
       WaitForSingleObject(m_Process, 5000);
     }
   }
+  // True once event is set; false when the process ended first or the time
+  // ran out.
+  bool WaitForEvent(HANDLE event, DWORD ms) const {
+    const HANDLE setOrGone[] = {event, m_Process};
+    return WaitForMultipleObjects(2, setOrGone, FALSE, ms) == WAIT_OBJECT_0;
+  }
   // Exit code, or -1 when it did not end in time.
   int Wait(DWORD ms) {
     if (m_Process == nullptr || WaitForSingleObject(m_Process, ms) != WAIT_OBJECT_0) return -1;
@@ -71,6 +78,10 @@ class ClientProcess {
       lines.push_back(line);
     }
     return lines;
+  }
+  bool HasLine(const std::string& line) const {
+    const std::vector<std::string> lines = Lines();
+    return std::find(lines.begin(), lines.end(), line) != lines.end();
   }
   // The first line that starts with prefix, without the prefix; empty when none.
   std::string Line(const std::string& prefix) const {

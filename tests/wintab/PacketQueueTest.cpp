@@ -324,8 +324,8 @@ TEST_F(PacketQueueTest, SerialsWrapAround) {
 // Packets built under the context mutex into the library's own memory, to
 // reach the caller's buffer once the mutex is free: the same result, packets
 // and queue position as built straight into the caller's buffer, in memory
-// sized to the packets (gets of more than a few dozen packets are on the
-// heap at their exact size, where the sanitizer sees any overrun).
+// sized to the packets (gets larger than its inline part are on the heap
+// at their exact size, where the sanitizer sees any overrun).
 class LibraryMemoryTest : public PacketQueueTest {
  protected:
   // A copy of the section as it is now, for the same call on both.

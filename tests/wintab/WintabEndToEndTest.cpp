@@ -750,8 +750,7 @@ TEST_F(WintabEndToEnd, AStrokeCutShortByUnplugOrQuitEndsInTheProgram) {
 TEST_F(WintabEndToEnd, PresenceChecksFreeAtOnceAndALaterLoadDelivers) {
   const NamedEvent ready(L"CorvE2eQuickFreeReady"), done(L"CorvE2eQuickFreeDone");
   ClientProcess client(L"quick-free " + ready.Name + L" " + done.Name);
-  const HANDLE readyOrGone[] = {ready.Handle, client.Handle()};
-  ASSERT_EQ(WaitForMultipleObjects(2, readyOrGone, FALSE, 60000), WAIT_OBJECT_0)
+  ASSERT_TRUE(client.WaitForEvent(ready.Handle, 60000))
       << "exit " << client.Wait(0) << " " << Joined(client.Lines());
   const std::vector<std::string> rounds = client.Lines();
   EXPECT_EQ(test::QuickFreeFault(rounds), "") << Joined(rounds);
@@ -794,8 +793,7 @@ TEST_F(WintabEndToEnd, OnlyTheProgramThatOpenedAContextChangesItsPacketLayout) {
       playedAgain(L"CorvE2eLayoutPlayedAgain");
   ClientProcess client(L"small-packets " + ready.Name + L" " + played.Name + L" " + changed.Name + L" " +
                        playedAgain.Name);
-  const HANDLE readyOrGone[] = {ready.Handle, client.Handle()};
-  ASSERT_EQ(WaitForMultipleObjects(2, readyOrGone, FALSE, 20000), WAIT_OBJECT_0)
+  ASSERT_TRUE(client.WaitForEvent(ready.Handle, 20000))
       << "exit " << client.Wait(0) << " " << Joined(client.Lines());
   const HCTX theirs = reinterpret_cast<HCTX>(static_cast<intptr_t>(std::stoi(client.Line("OPEN "))));
   ASSERT_NE(theirs, nullptr);
@@ -834,8 +832,7 @@ TEST_F(WintabEndToEnd, OnlyTheProgramThatOpenedAContextChangesItsPacketLayout) {
   };
   playEight(1000, 5000);
   SetEvent(played.Handle);
-  const HANDLE changedOrGone[] = {changed.Handle, client.Handle()};
-  ASSERT_EQ(WaitForMultipleObjects(2, changedOrGone, FALSE, 20000), WAIT_OBJECT_0)
+  ASSERT_TRUE(client.WaitForEvent(changed.Handle, 20000))
       << "exit " << client.Wait(0) << " " << Joined(client.Lines());
   EXPECT_EQ(client.Line("GOT "), expected(1000, 5000, false)) << "the owner's buffer of 8 units";
   EXPECT_EQ(client.Line("SET "), "1 1") << "the owner changing its own layout";
@@ -851,11 +848,6 @@ TEST_F(WintabEndToEnd, OnlyTheProgramThatOpenedAContextChangesItsPacketLayout) {
   EXPECT_EQ(gets[1], expected(2000, 9000, true)) << "the owner's buffer of 16 units";
   ASSERT_TRUE(Play(0xC0, 9000, 9000));
   EXPECT_TRUE(wt.Close(mine));
-}
-
-bool HasLine(const ClientProcess& client, const std::string& line) {
-  const std::vector<std::string> lines = client.Lines();
-  return std::find(lines.begin(), lines.end(), line) != lines.end();
 }
 
 // The serials of the packets a draw client fetched, each checked as fetched.
@@ -878,8 +870,7 @@ std::vector<uint32_t> FetchedSerials(const ClientProcess& client) {
 TEST_F(WintabEndToEnd, ProgramsThatCheckedAndEndedLeaveRoomWhileThePenIsIdle) {
   const NamedEvent stayReady(L"CorvE2eIdleStayReady"), stayDone(L"CorvE2eIdleStayDone");
   ClientProcess stay(L"stay-drawing " + stayReady.Name + L" " + stayDone.Name);
-  const HANDLE stayReadyOrGone[] = {stayReady.Handle, stay.Handle()};
-  ASSERT_EQ(WaitForMultipleObjects(2, stayReadyOrGone, FALSE, 30000), WAIT_OBJECT_0)
+  ASSERT_TRUE(stay.WaitForEvent(stayReady.Handle, 30000))
       << "exit " << stay.Wait(0) << " " << Joined(stay.Lines());
 
   // No report is played from here until the late program has loaded.
@@ -896,8 +887,8 @@ TEST_F(WintabEndToEnd, ProgramsThatCheckedAndEndedLeaveRoomWhileThePenIsIdle) {
       ClientProcess& program = *programs[i];
       const int n = batch * kAtOnce + i + 1;
       if (i == 0) {
-        ASSERT_TRUE(WaitUntil([&] { return HasLine(program, "FREED") || program.Wait(0) != -1; }, 60000));
-        ASSERT_TRUE(HasLine(program, "FREED")) << "program " << n << ": exit " << program.Wait(0) << " "
+        ASSERT_TRUE(WaitUntil([&] { return program.HasLine("FREED") || program.Wait(0) != -1; }, 60000));
+        ASSERT_TRUE(program.HasLine("FREED")) << "program " << n << ": exit " << program.Wait(0) << " "
                                                << Joined(program.Lines());
         living.push_back(std::move(programs[i]));
       } else {
@@ -909,8 +900,7 @@ TEST_F(WintabEndToEnd, ProgramsThatCheckedAndEndedLeaveRoomWhileThePenIsIdle) {
 
   const NamedEvent lateReady(L"CorvE2eIdleLateReady"), lateDone(L"CorvE2eIdleLateDone");
   ClientProcess late(L"draw " + lateReady.Name + L" " + lateDone.Name);
-  const HANDLE lateReadyOrGone[] = {lateReady.Handle, late.Handle()};
-  ASSERT_EQ(WaitForMultipleObjects(2, lateReadyOrGone, FALSE, 60000), WAIT_OBJECT_0)
+  ASSERT_TRUE(late.WaitForEvent(lateReady.Handle, 60000))
       << "the late program did not load: exit " << late.Wait(0) << " " << Joined(late.Lines());
   const std::string lateContext = late.Line("OPEN ");
   const std::string stayContext = stay.Line("OPEN ");
@@ -919,7 +909,7 @@ TEST_F(WintabEndToEnd, ProgramsThatCheckedAndEndedLeaveRoomWhileThePenIsIdle) {
   ASSERT_TRUE(Play(PenReportHex(0xA0, 7000, 7000) + " " + PenReportHex(0xA1, 7100, 7000, 2500) + " " +
                    PenReportHex(0xA1, 7200, 7000, 2600) + " " + PenReportHex(0xC0, 7200, 7000)));
   for (const auto& [client, context] : {std::make_pair(&stay, stayContext), std::make_pair(&late, lateContext)}) {
-    EXPECT_TRUE(WaitUntil([&] { return HasLine(*client, "PROX " + context + " 65536"); }, 10000))
+    EXPECT_TRUE(WaitUntil([&] { return client->HasLine("PROX " + context + " 65536"); }, 10000))
         << Joined(client->Lines());
   }
   SetEvent(hold.Handle);
@@ -933,7 +923,7 @@ TEST_F(WintabEndToEnd, ProgramsThatCheckedAndEndedLeaveRoomWhileThePenIsIdle) {
   ASSERT_EQ(stayed.size(), 4u) << Joined(stay.Lines());
   for (size_t i = 1; i < stayed.size(); ++i) EXPECT_EQ(stayed[i], stayed[0] + i);
   EXPECT_EQ(FetchedSerials(late), stayed) << Joined(late.Lines());
-  EXPECT_TRUE(HasLine(late, "PROX " + lateContext + " 65537")) << Joined(late.Lines());
+  EXPECT_TRUE(late.HasLine("PROX " + lateContext + " 65537")) << Joined(late.Lines());
 }
 
 // Corvenna.exe itself (no tablet here, so it never writes a packet), with
@@ -973,14 +963,13 @@ class WintabWithTheService : public ::testing::Test {
 TEST_F(WintabWithTheService, PresenceChecksFreeAtOnceAndALaterLoadOpensItsContext) {
   const NamedEvent ready(L"CorvServiceQuickFreeReady"), done(L"CorvServiceQuickFreeDone");
   ClientProcess client(L"quick-free " + ready.Name + L" " + done.Name);
-  const HANDLE readyOrGone[] = {ready.Handle, client.Handle()};
-  EXPECT_EQ(WaitForMultipleObjects(2, readyOrGone, FALSE, 60000), WAIT_OBJECT_0)
+  EXPECT_TRUE(client.WaitForEvent(ready.Handle, 60000))
       << "exit " << client.Wait(0) << " " << Joined(client.Lines());
   EXPECT_EQ(test::QuickFreeFault(client.Lines()), "") << Joined(client.Lines());
   const std::string h = client.Line("OPEN ");
   EXPECT_NE(h, "");
   EXPECT_NE(h, "0");
-  EXPECT_TRUE(WaitUntil([&] { return HasLine(client, "CTXOPEN " + h); }, 10000)) << Joined(client.Lines());
+  EXPECT_TRUE(WaitUntil([&] { return client.HasLine("CTXOPEN " + h); }, 10000)) << Joined(client.Lines());
   SetEvent(done.Handle);
   EXPECT_EQ(client.Wait(20000), 0);
 }
@@ -1001,8 +990,7 @@ TEST_F(WintabWithTheService, ProgramsThatCheckedAndEndedLeaveRoomForALaterOne) {
   }
   const NamedEvent ready(L"CorvServiceLateReady"), done(L"CorvServiceLateDone");
   ClientProcess late(L"draw " + ready.Name + L" " + done.Name);
-  const HANDLE readyOrGone[] = {ready.Handle, late.Handle()};
-  ASSERT_EQ(WaitForMultipleObjects(2, readyOrGone, FALSE, 60000), WAIT_OBJECT_0)
+  ASSERT_TRUE(late.WaitForEvent(ready.Handle, 60000))
       << "the late program did not load: exit " << late.Wait(0) << " " << Joined(late.Lines());
   EXPECT_NE(late.Line("OPEN "), "0");
   SetEvent(done.Handle);

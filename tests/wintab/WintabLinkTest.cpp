@@ -801,8 +801,7 @@ TEST_F(WintabLinkTest, UnloadingWhileTheReaderCannotRun) {
   // ends on the read, not on the unload.
   Play(0xA0, 1, 1, 0);
   SetEvent(go.Handle);
-  const HANDLE reloadedOrGone[] = {reloaded.Handle, client.Handle()};
-  ASSERT_EQ(WaitForMultipleObjects(2, reloadedOrGone, FALSE, 30000), WAIT_OBJECT_0)
+  ASSERT_TRUE(client.WaitForEvent(reloaded.Handle, 30000))
       << "the client hung or crashed once its reader ran again: exit " << client.Wait(0) << " "
       << Joined(client.Lines());
   std::vector<std::string> lines = client.Lines();
@@ -853,8 +852,7 @@ TEST_F(WintabLinkTest, PresenceChecksFreeAtOnceAndALaterLoadDelivers) {
   PreferOurLibraryInChildren();
   const NamedEvent ready(L"CorvQuickFreeReady"), done(L"CorvQuickFreeDone");
   ClientProcess client(L"quick-free " + ready.Name + L" " + done.Name);
-  const HANDLE readyOrGone[] = {ready.Handle, client.Handle()};
-  ASSERT_EQ(WaitForMultipleObjects(2, readyOrGone, FALSE, 60000), WAIT_OBJECT_0)
+  ASSERT_TRUE(client.WaitForEvent(ready.Handle, 60000))
       << "exit " << client.Wait(0) << " " << Joined(client.Lines());
   std::vector<std::string> lines = client.Lines();
   ASSERT_GE(lines.size(), 8u) << Joined(lines);
@@ -1015,16 +1013,14 @@ TEST_F(WintabLinkTest, ACallFaultingOnItsCallersMemoryHoldsUpNoOtherProgram) {
   for (const char* call : kCalls) arguments += L" " + std::wstring(call, call + std::strlen(call));
   ClientProcess peer(arguments);
   ASSERT_TRUE(peer.Started());
-  const HANDLE openedOrGone[] = {reported.Handle, peer.Handle()};
-  ASSERT_EQ(WaitForMultipleObjects(2, openedOrGone, FALSE, 30000), WAIT_OBJECT_0)
+  ASSERT_TRUE(peer.WaitForEvent(reported.Handle, 30000))
       << "exit " << peer.Wait(0) << " " << Joined(peer.Lines());
 
   for (const char* call : kCalls) {
     SCOPED_TRACE(call);
     for (int i = 0; i < 3; ++i) Play(0xA0, static_cast<uint16_t>(100 + i), 100, 0);
     SetEvent(go.Handle);
-    const HANDLE reportedOrGone[] = {reported.Handle, peer.Handle()};
-    ASSERT_EQ(WaitForMultipleObjects(2, reportedOrGone, FALSE, 30000), WAIT_OBJECT_0)
+    ASSERT_TRUE(peer.WaitForEvent(reported.Handle, 30000))
         << "exit " << peer.Wait(0) << " " << Joined(peer.Lines());
     const std::vector<std::string> lines = peer.Lines();
     EXPECT_EQ(lines.empty() ? "" : lines.back(), std::string("PARKED ") + call) << "the call did not fault on the bad pointer";

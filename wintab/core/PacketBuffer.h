@@ -9,6 +9,8 @@
 #include <memory>
 #include <new>
 
+#include "wintab/core/WintabConstants.h"
+
 namespace corv::wintab {
 
 class PacketBuffer {
@@ -38,8 +40,11 @@ class PacketBuffer {
   void SetSize(size_t bytes) { m_Size = bytes < Capacity() ? bytes : Capacity(); }
 
  private:
-  // A few dozen packets, the usual get, need no allocation.
-  alignas(8) uint8_t m_Inline[1024];
+  // A drawing program fetches on every packet message: a get of the initial
+  // queue size of packets with every field (76 bytes each) needs no
+  // allocation.
+  static constexpr size_t kInlineBytes = kInitialQueueSize * 76;
+  alignas(8) uint8_t m_Inline[kInlineBytes];
   std::unique_ptr<uint8_t[]> m_Heap;
   size_t m_HeapBytes = 0;
   size_t m_Size = 0;
