@@ -1,6 +1,7 @@
 # Helpers that every folder uses to declare its libraries, programs and tests.
 # Tests are registered in a list that the test runner reads (tests.list in the
-# build folder): one line "<kind> <path>" per executable, kind host, wine or fuzz.
+# build folder): one line "<kind> <path>" per executable, kind host, wine,
+# wine-two-monitors, fuzz or check.
 
 set_property(GLOBAL PROPERTY CORV_TEST_LINES "")
 
@@ -26,16 +27,28 @@ function(corv_core_library name)
   corv_fuzz_instrument(${name})
 endfunction()
 
-# A GoogleTest executable: host tests on the host build, wine tests on Windows builds.
-function(corv_test name)
+function(corv_gtest_executable name)
   add_executable(${name} ${ARGN})
   target_link_libraries(${name} PRIVATE corv_options GTest::gtest_main GTest::gmock)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
+endfunction()
+
+# A GoogleTest executable: host tests on the host build, wine tests on Windows builds.
+function(corv_test name)
+  corv_gtest_executable(${name} ${ARGN})
   if(CORV_HOST)
     corv_register_test(host ${name})
   else()
     corv_register_test(wine ${name})
   endif()
+endfunction()
+
+# A GoogleTest executable run under Wine on a desktop of two monitors of one
+# model, 1920x1080 at 0,0 and 1280x1024 at 1920,0 (Windows builds only; the
+# test runner starts the X server, tests/wine-env.sh).
+function(corv_two_monitor_test name)
+  corv_gtest_executable(${name} ${ARGN})
+  corv_register_test(wine-two-monitors ${name})
 endfunction()
 
 # A libFuzzer target (host build only); its corpus lives in tests/fuzz/corpus/<name>.

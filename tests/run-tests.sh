@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs every test executable listed in <build>/{host,win64,win32}/tests.list once.
 # Kinds: host (native GoogleTest), wine (GoogleTest under Wine and Xvfb),
+# wine-two-monitors (the same on an X server with two monitors),
 # fuzz (libFuzzer for FUZZ_SECONDS, corpus in tests/fuzz/corpus/<name>),
 # check (a native program that inspects build outputs; exit code only).
 # Prints one line per executable and closes with "N passed, N failed".
@@ -68,6 +69,20 @@ for list in "$build/host/tests.list" "$build/win64/tests.list" "$build/win32/tes
         count_gtest "$name" "$log" $?
         # End whatever the test left running (a service, a settings
         # application) so the next executable starts from a clean session.
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+        ;;
+      wine-two-monitors)
+        # The wineserver of the one-monitor display must not serve it.
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+        if corv_two_monitor_display >>"$log" 2>&1; then
+          (cd "$(dirname "$path")" && DISPLAY=$CORV_TWO_MONITOR_DISPLAY timeout "$test_timeout" wine "$path") >>"$log" 2>&1
+          rc=$?
+        else
+          rc=1
+        fi
+        count_gtest "$name" "$log" $rc
         wineserver -k >/dev/null 2>&1 || true
         wineserver -w >/dev/null 2>&1 || true
         ;;

@@ -4,7 +4,10 @@
 #                                       sets WINEPREFIX, WINEDEBUG, DISPLAY;
 #                                       with --own-display a set and reachable
 #                                       DISPLAY is kept (no Xvfb)
-#   corv_wine_stop                      ends Xvfb and the wineserver
+#   corv_two_monitor_display            starts (once) an X server with two
+#                                       monitors of one model and sets
+#                                       CORV_TWO_MONITOR_DISPLAY; as root
+#   corv_wine_stop                      ends the X servers and the wineserver
 corv_wine_env() {
   local win64=$1 own=${2:-}
   export WINEPREFIX="$win64/wineprefix"
@@ -33,8 +36,40 @@ corv_wine_env() {
   wineserver -p >/dev/null 2>&1 || true
 }
 
+# Xvfb cannot place two monitors apart for Wine; an Xorg with the dummy video
+# driver can (packages xserver-xorg-core, xserver-xorg-video-dummy,
+# x11-xserver-utils). Wine reads the layout when its desktop starts, so a
+# program on this display needs a wineserver started for it.
+corv_two_monitor_display() {
+  [ -n "${CORV_TWO_MONITOR_DISPLAY:-}" ] && return 0
+  local conf n
+  conf="$(cd "$(dirname "${BASH_SOURCE[0]}")" && pwd)/xorg-two-monitors.conf"
+  n=120
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xorg ":$n" -config "$conf" -noreset -nolisten tcp -sharevts -novtswitch \
+    -logfile "/tmp/corv-xorg-$n.log" vt8 >/dev/null 2>&1 &
+  CORV_XORG_PID=$!
+  for _ in $(seq 100); do
+    DISPLAY=":$n" xrandr --query >/dev/null 2>&1 && break
+    sleep 0.1
+  done
+  DISPLAY=":$n" xrandr --addmode DUMMY1 1280x1024 &&
+    DISPLAY=":$n" xrandr --output DUMMY0 --mode 1920x1080 --pos 0x0 --primary \
+      --output DUMMY1 --mode 1280x1024 --right-of DUMMY0 || {
+    echo "no two-monitor X server on :$n (see /tmp/corv-xorg-$n.log)" >&2
+    return 1
+  }
+  # Wine takes the server's current layout only after a client has asked for it.
+  DISPLAY=":$n" xrandr --listmonitors >/dev/null 2>&1
+  CORV_TWO_MONITOR_DISPLAY=":$n"
+}
+
 corv_wine_stop() {
   wineserver -k >/dev/null 2>&1 || true
+  if [ -n "${CORV_XORG_PID:-}" ]; then
+    kill "$CORV_XORG_PID" 2>/dev/null || true
+    wait "$CORV_XORG_PID" 2>/dev/null || true
+  fi
   if [ -n "${CORV_XVFB_PID:-}" ]; then
     kill "$CORV_XVFB_PID" 2>/dev/null || true
     wait "$CORV_XVFB_PID" 2>/dev/null || true
