@@ -42,6 +42,7 @@ HCTX OpenContext(HWND window, const Record* record, BOOL enable) {
   Record copy;
   std::memcpy(&copy, record, sizeof copy);
   constexpr bool wide = std::is_same_v<Record, LOGCONTEXTW>;
+  const WintabLibrary::ContextListLock list = library.LockContextList();
   int h = 0;
   {
     ContextMutexLock lock(library.Mutex());
@@ -50,7 +51,7 @@ HCTX OpenContext(HWND window, const Record* record, BOOL enable) {
     PostMessageW(window, WT_CTXOPEN, static_cast<WPARAM>(h), CXS_ONTOP);
     PostMessageW(window, WT_CTXOVERLAP, static_cast<WPARAM>(h), CXS_ONTOP);
   }
-  library.AddProcessContext(h, window);
+  library.AddProcessContext(list, h, window);
   return reinterpret_cast<HCTX>(static_cast<intptr_t>(h));
 }
 
@@ -101,13 +102,17 @@ HCTX WINAPI WTOpenW(HWND window, LPLOGCONTEXTW context, BOOL enable) {
 BOOL WINAPI WTClose(HCTX context) {
   const int h = OpenSlot(context);
   if (h == 0) return FALSE;
+  WintabLibrary& library = Library();
+  const WintabLibrary::ContextListLock list = library.LockContextList();
   {
-    DrawProtocolMap& map = *Library().View();
-    ContextMutexLock lock(Library().Mutex());
+    DrawProtocolMap& map = *library.View();
+    ContextMutexLock lock(library.Mutex());
+    // Another thread may have closed it meanwhile.
+    if (!IsOpenContext(&map, h)) return FALSE;
     CloseContextSlot(map, h);
     PostToOwner(map, h, WT_CTXCLOSE, 0);
   }
-  Library().RemoveProcessContext(h);
+  library.RemoveProcessContext(list, h);
   return TRUE;
 }
 

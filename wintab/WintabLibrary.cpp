@@ -153,15 +153,13 @@ void WintabLibrary::CloseOwnContexts(bool processEnding) {
   for (auto& entry : m_ProcessContexts) entry.store(0);
 }
 
-void WintabLibrary::AddProcessContext(int h, HWND owner) {
+void WintabLibrary::AddProcessContext(const ContextListLock&, int h, HWND owner) {
   DWORD ownerProcess = 0;
   GetWindowThreadProcessId(owner, &ownerProcess);
   ProcessContext entry;
   entry.Handle = h;
   entry.Owner = static_cast<uint32_t>(OwnerValue(owner));
   entry.OwnWindow = owner != nullptr && ownerProcess == GetCurrentProcessId();
-
-  std::lock_guard<std::mutex> list(m_ContextListLock);
   m_Opened[h] = true;
   m_OpenedOwner[h] = OwnerValue(owner);
   // Two entries for one slot would post each of its messages twice.
@@ -179,8 +177,7 @@ void WintabLibrary::AddProcessContext(int h, HWND owner) {
   }
 }
 
-void WintabLibrary::RemoveProcessContext(int h) {
-  std::lock_guard<std::mutex> list(m_ContextListLock);
+void WintabLibrary::RemoveProcessContext(const ContextListLock&, int h) {
   m_Opened[h] = false;
   for (auto& slot : m_ProcessContexts) {
     if (ProcessContext::Unpack(slot.load()).Handle == h) {
@@ -201,8 +198,15 @@ uint32_t WintabLibrary::QueryInfo(uint32_t category, uint32_t index, void* outpu
   screen.Top = GetSystemMetrics(SM_YVIRTUALSCREEN);
   screen.Width = GetSystemMetrics(SM_CXVIRTUALSCREEN);
   screen.Height = GetSystemMetrics(SM_CYVIRTUALSCREEN);
-  std::lock_guard<std::mutex> lock(m_InfoLock);
-  return m_Info.Query(category, index, output, wide, m_View, screen);
+  if (output == nullptr) return m_Info.Query(category, index, nullptr, wide, m_View, screen);  // writes nothing
+  InfoAnswer answer;
+  {
+    std::lock_guard<std::mutex> lock(m_InfoLock);
+    m_Info.Answer(category, index, wide, m_View, screen, answer);
+  }
+  // Written once the lock is released: a bad buffer faults with nothing held.
+  if (answer.Size != 0) std::memcpy(output, answer.Bytes, answer.Size);
+  return answer.Result;
 }
 
 }  // namespace corv::wintab

@@ -51,11 +51,18 @@ class WintabLibrary {
 
   uint32_t QueryInfo(uint32_t category, uint32_t index, void* output, bool wide);
 
+  // Held across each claim and free of a slot and the matching change of
+  // the list, so that the list changes in the order the slots do: a close
+  // on one thread never takes out the entry of an open on another. Taken
+  // before the context mutex, never while holding it.
+  using ContextListLock = std::unique_lock<std::mutex>;
+  ContextListLock LockContextList() { return ContextListLock(m_ContextListLock); }
+
   // The first 10 contexts a process opens receive messages. A slot listed
   // already (another process closed it, and this one opened it again) keeps
-  // its one entry.
-  void AddProcessContext(int h, HWND owner);
-  void RemoveProcessContext(int h);
+  // its one entry. Both with the list lock held.
+  void AddProcessContext(const ContextListLock& held, int h, HWND owner);
+  void RemoveProcessContext(const ContextListLock& held, int h);
   // Whether this process opened slot h and has not closed it, with the owner it gave.
   OpenedHere OpenedSlot(int h);
   ProcessContext ProcessContextAt(int i) const { return ProcessContext::Unpack(m_ProcessContexts[i].load()); }

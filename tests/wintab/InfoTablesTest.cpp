@@ -3,6 +3,7 @@
 // screen.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -84,6 +85,45 @@ TEST_F(InfoTablesTest, ItemSizesInBothForms) {
     EXPECT_EQ(size, c.sizeA) << "A category " << c.category << " index " << c.index;
     Ask(c.category, c.index, true, &size);
     EXPECT_EQ(size, c.sizeW) << "W category " << c.category << " index " << c.index;
+  }
+}
+
+// The library builds each answer under its lock and writes it to the
+// caller's buffer afterwards: the built bytes are those a query writes, and
+// what is returned without writing (category 0, no section, unknown items)
+// carries no bytes to write.
+TEST_F(InfoTablesTest, AnswersBuiltApartFromTheCallersBuffer) {
+  struct AnswerCase {
+    uint32_t category;
+    uint32_t index;
+    bool withSection;
+    uint32_t result;
+    uint32_t size;
+  };
+  const AnswerCase cases[] = {
+      {0, 0, true, 2000, 0},          {0, 7, true, 2000, 0},           {WTI_DEVICES, 1, false, 0, 0},
+      {0, 0, false, 0, 0},            {7, 0, true, 0, 0},              {WTI_INTERFACE, 0, true, 39, 39},
+      {WTI_STATUS, 0, true, 32, 32},  {WTI_DEFCONTEXT, 0, true, 172, 172}, {WTI_DEFSYSCTX, 0, true, 172, 172},
+      {WTI_DEVICES, 0, true, 179, 179}, {201, 0, true, 1175, 1175},    {WTI_EXTENSIONS, 1, true, 23, 23},
+      {WTI_DDCTXS, 1, true, 40, 40},  {WTI_DEVICES, 14, true, 0, 0},
+  };
+  for (const AnswerCase& c : cases) {
+    SCOPED_TRACE("category " + std::to_string(c.category) + " index " + std::to_string(c.index) +
+                 (c.withSection ? "" : " without a section"));
+    InfoAnswer answer;
+    std::memset(answer.Bytes, 0xCC, sizeof answer.Bytes);
+    tables.Answer(c.category, c.index, false, c.withSection ? map.get() : nullptr, screen, answer);
+    EXPECT_EQ(answer.Result, c.result);
+    EXPECT_EQ(answer.Size, c.size);
+    if (!c.withSection) continue;
+    uint32_t size = 0;
+    const std::vector<uint8_t> written = Ask(c.category, c.index, false, &size);
+    EXPECT_EQ(size, c.result);
+    EXPECT_EQ(std::vector<uint8_t>(answer.Bytes, answer.Bytes + answer.Size),
+              std::vector<uint8_t>(written.begin(), written.begin() + std::min<size_t>(written.size(), c.size)));
+    EXPECT_TRUE(std::all_of(written.begin() + std::min<size_t>(written.size(), c.size), written.end(),
+                            [](uint8_t b) { return b == 0xCC; }))
+        << "written beyond the answer";
   }
 }
 

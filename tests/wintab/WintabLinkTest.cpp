@@ -10,6 +10,7 @@
 #include <cstring>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <string>
@@ -1047,6 +1048,65 @@ TEST_F(WintabLinkTest, ACallFaultingOnItsCallersMemoryHoldsUpNoOtherProgram) {
   EXPECT_EQ(peer.Wait(20000), 0) << Joined(peer.Lines());
   EXPECT_TRUE(wt.WTClose(mine));
   Play(0xA0, 1, 1, 0);  // the writer drops the ended peer's pipe
+}
+
+// A thread whose WTInfoA or WTInfoW faults on a bad buffer and lives on,
+// as under a crash reporter writing its dump or in a program that catches
+// the fault, holds up none of its program's other threads: another
+// thread's WTInfoW answers at once.
+TEST_F(WintabLinkTest, AnInformationQueryFaultingOnItsBufferHoldsUpNoOtherThread) {
+  PreferOurLibraryInChildren();
+  const std::string calls[] = {"info-a", "info-w"};
+  std::vector<std::unique_ptr<ClientProcess>> programs;
+  for (const std::string& call : calls) {
+    programs.push_back(std::make_unique<ClientProcess>(L"info-fault-parked " + std::wstring(call.begin(), call.end())));
+  }
+  for (size_t i = 0; i < std::size(calls); ++i) {
+    SCOPED_TRACE(calls[i]);
+    ASSERT_EQ(programs[i]->Wait(30000), 0) << Joined(programs[i]->Lines());
+    EXPECT_EQ(programs[i]->Lines(), (std::vector<std::string>{"PARKED " + calls[i], "ANSWERED 212"}));
+  }
+}
+
+// Threads of one program each open a context on a window of their own, wait
+// for its first WT_PACKET, change its packet layout and close it, over and
+// over, all at once, while the pen reports hundreds of times a second. A
+// slot one thread frees is the next one another thread claims: every
+// context still gets its packets, its opener may change its layout, and
+// once the program frees the library none of its contexts is left open.
+TEST_F(WintabLinkTest, ThreadsOfOneProgramOpeningAndClosingAtOnceKeepTheirContexts) {
+  PreferOurLibraryInChildren();
+  Play(0xA0, 1, 1, 0);  // drops clients that have gone since earlier tests
+  const uint32_t before = OpenContexts();
+  const NamedEvent freed(L"CorvThreadsFreed"), done(L"CorvThreadsDone");
+  ClientProcess program(L"threads 8 6000 " + freed.Name + L" " + done.Name);
+  ASSERT_TRUE(program.Started());
+  std::atomic<bool> stop{false};
+  std::thread pen([&] {
+    for (uint16_t i = 0; !stop.load(); ++i) {
+      Play(0xA0, static_cast<uint16_t>(1000 + i % 20000), 5000, 0, 0, 0, 71);
+      Sleep(2);
+    }
+  });
+  const bool freedInTime = program.WaitForEvent(freed.Handle, 90000);
+  stop.store(true);
+  pen.join();
+  ASSERT_TRUE(freedInTime) << "exit " << program.Wait(0) << " " << Joined(program.Lines());
+
+  int rounds = -1, noPacket = -1, refused = -1, notOpened = -1;
+  const std::string report = program.Line("ROUNDS ");
+  ASSERT_EQ(std::sscanf(report.c_str(), "%d NOPACKET %d REFUSED %d NOTOPENED %d", &rounds, &noPacket, &refused,
+                        &notOpened),
+            4)
+      << Joined(program.Lines());
+  EXPECT_GT(rounds, 0);
+  EXPECT_EQ(noPacket, 0) << "contexts that got no WT_PACKET, of " << rounds << " rounds";
+  EXPECT_EQ(refused, 0) << "layout changes refused to the context's own opener, of " << rounds << " rounds";
+  EXPECT_EQ(notOpened, 0);
+  EXPECT_EQ(OpenContexts(), before) << "contexts of the program left open after it freed the library";
+  SetEvent(done.Handle);
+  EXPECT_EQ(program.Wait(20000), 0) << Joined(program.Lines());
+  Play(0xC0, 1, 1, 0, 0, 0, 71);  // the writer drops the ended program's pipe
 }
 
 }  // namespace

@@ -33,6 +33,15 @@
 //       that thread at its access violation, report, and at release let the
 //       thread end (calls: packets-get, packets-peek, packet, data-get,
 //       data-peek, data-peek-copied, open-a, open-w, get-a, get-w, set-a, set-w)
+//   info-fault-parked <call>            make one call (info-a, info-w) with a bad
+//       buffer on a thread of its own and park that thread at its access
+//       violation; then report whether another thread's WTInfoW answers
+//   threads <count> <ms> <freed> <done>  count threads, each on a window of
+//       its own, open a context, wait for its WT_PACKET, change its packet
+//       layout and close it, again and again for ms; a thread whose context
+//       got no packet or whose change was refused stops there and leaves it
+//       open, as does each thread's last round; report, free the library,
+//       set freed and live on until done
 //   presence-check [<hold>]             load, ask WTInfoW(0, 0, NULL) and end;
 //       with a hold event, free the library and live on until it is set
 //   stay-drawing <ready> <done>         as draw, but stays however long no
@@ -767,6 +776,8 @@ long long FaultingCall(const std::wstring& call) {
   if (call == L"get-w") return g_Wintab.GetW(h, static_cast<LPLOGCONTEXTW>(kBadPointer));
   if (call == L"set-a") return g_Wintab.SetA(h, static_cast<LPLOGCONTEXTA>(kBadPointer));
   if (call == L"set-w") return g_Wintab.SetW(h, static_cast<LPLOGCONTEXTW>(kBadPointer));
+  if (call == L"info-a") return g_Wintab.InfoA(WTI_DEFCONTEXT, 0, kBadPointer);
+  if (call == L"info-w") return g_Wintab.InfoW(WTI_DEFCONTEXT, 0, kBadPointer);
   return -1000;
 }
 
@@ -781,8 +792,28 @@ DWORD WINAPI RunFaultingCall(void* parameter) {
   return 0;
 }
 
-// Reports PARKED <call> once the call faulted and its thread is parked,
-// RETURNED <call> <result> when it returned, STUCK <call> when it did neither.
+// Starts the call on a thread of its own; reports PARKED <call> once it
+// faulted and its thread is parked, RETURNED <call> <result> when it
+// returned, STUCK <call> when it did neither. Null when the thread could not start.
+HANDLE StartFaultingCall(CallOnThread& run) {
+  ResetEvent(g_Faulting.Parked);
+  ResetEvent(g_Faulting.Unpark);
+  const HANDLE thread = CreateThread(nullptr, 0, RunFaultingCall, &run, CREATE_SUSPENDED, &g_Faulting.Thread);
+  if (thread == nullptr) return nullptr;
+  ResumeThread(thread);
+  const HANDLE parkedOrReturned[] = {g_Faulting.Parked, thread};
+  const DWORD result = WaitForMultipleObjects(2, parkedOrReturned, FALSE, 10000);
+  if (result == WAIT_OBJECT_0) {
+    Print("PARKED %ls\n", run.Call.c_str());
+  } else if (result == WAIT_OBJECT_0 + 1) {
+    Print("RETURNED %ls %lld\n", run.Call.c_str(), run.Result);
+  } else {
+    Print("STUCK %ls\n", run.Call.c_str());
+  }
+  return thread;
+}
+
+// Each call reported as it was parked or returned, then let go at release.
 int FaultParked(const wchar_t* goName, const wchar_t* reportedName, const wchar_t* releaseName, int callCount,
                 wchar_t** calls) {
   const ScopedHandle go(OpenEventW(SYNCHRONIZE, FALSE, goName));
@@ -800,20 +831,8 @@ int FaultParked(const wchar_t* goName, const wchar_t* reportedName, const wchar_
     if (WaitForSingleObject(go.get(), 30000) != WAIT_OBJECT_0) return 7;
     CallOnThread run;
     run.Call = calls[i];
-    ResetEvent(g_Faulting.Parked);
-    ResetEvent(g_Faulting.Unpark);
-    const ScopedHandle thread(CreateThread(nullptr, 0, RunFaultingCall, &run, CREATE_SUSPENDED, &g_Faulting.Thread));
+    const ScopedHandle thread(StartFaultingCall(run));
     if (!thread) return 8;
-    ResumeThread(thread.get());
-    const HANDLE parkedOrReturned[] = {g_Faulting.Parked, thread.get()};
-    const DWORD result = WaitForMultipleObjects(2, parkedOrReturned, FALSE, 10000);
-    if (result == WAIT_OBJECT_0) {
-      Print("PARKED %ls\n", calls[i]);
-    } else if (result == WAIT_OBJECT_0 + 1) {
-      Print("RETURNED %ls %lld\n", calls[i], run.Result);
-    } else {
-      Print("STUCK %ls\n", calls[i]);
-    }
     SetEvent(reported.get());
     if (WaitForSingleObject(release.get(), 30000) != WAIT_OBJECT_0) return 9;
     SetEvent(g_Faulting.Unpark);
@@ -821,6 +840,134 @@ int FaultParked(const wchar_t* goName, const wchar_t* reportedName, const wchar_
   }
   g_Wintab.Close(g_Faulting.Context);
   return 0;
+}
+
+DWORD WINAPI AskDefaultContext(void* size) {
+  LOGCONTEXTW context = {};
+  *static_cast<UINT*>(size) = g_Wintab.InfoW(WTI_DEFCONTEXT, 0, &context);
+  return 0;
+}
+
+// A query faulting on its buffer while its thread lives on: another thread
+// of the same program asks too. Reports ANSWERED <size> when that returned
+// within 5 s, WAITING when it did not.
+int InfoFaultParked(const wchar_t* call) {
+  if (!g_Wintab.Load()) return 4;
+  if (AddVectoredExceptionHandler(1, ParkFaultingThread) == nullptr) return 5;
+  CallOnThread run;
+  run.Call = call;
+  const ScopedHandle faulting(StartFaultingCall(run));
+  if (!faulting) return 8;
+  UINT size = 0;
+  const ScopedHandle asking(CreateThread(nullptr, 0, AskDefaultContext, &size, 0, nullptr));
+  if (!asking) return 9;
+  if (WaitForSingleObject(asking.get(), 5000) == WAIT_OBJECT_0) {
+    Print("ANSWERED %u\n", size);
+  } else {
+    Print("WAITING\n");
+  }
+  SetEvent(g_Faulting.Unpark);
+  WaitForSingleObject(faulting.get(), 10000);
+  // A thread still waiting would wait for good: the process ends without it.
+  ExitProcess(0);
+}
+
+// ---- threads: contexts opened and closed on many threads at once ---------
+
+struct ThreadRounds {
+  std::atomic<bool> Stop{false};
+  std::atomic<int> Rounds{0};
+  std::atomic<int> NoPacket{0};
+  std::atomic<int> Refused{0};
+  std::atomic<int> NotOpened{0};
+} g_Threads;
+
+// How long a context waits for its first WT_PACKET while the pen reports
+// hundreds of times a second: generous, for a loaded machine.
+constexpr DWORD kThreadPacketWaitMs = 5000;
+
+// Dispatches this thread's messages until a WT_PACKET of context h arrives
+// for serial first or later (an earlier one may still be on its way to a
+// context that had the same slot before); false when none came in time.
+bool AwaitPacket(HCTX h, UINT first, DWORD ms) {
+  const ULONGLONG end = GetTickCount64() + ms;
+  for (;;) {
+    MSG msg;
+    while (PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE)) {
+      if (msg.message == WT_PACKET && reinterpret_cast<HCTX>(msg.lParam) == h &&
+          static_cast<int32_t>(static_cast<UINT>(msg.wParam) - first) >= 0) {
+        return true;
+      }
+      DispatchMessageW(&msg);
+    }
+    const ULONGLONG now = GetTickCount64();
+    if (now >= end) return false;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, static_cast<DWORD>(end - now), QS_ALLINPUT);
+  }
+}
+
+DWORD WINAPI OpenWaitChangeClose(void*) {
+  const HWND window = CreateClientWindow(DefWindowProcW, L"CorvWintabThreadsClient");
+  LOGCONTEXTW context = {};
+  if (window == nullptr || g_Wintab.InfoW(WTI_DEFSYSCTX, 0, &context) != sizeof context) {
+    ++g_Threads.NotOpened;
+    return 0;
+  }
+  context.lcOptions |= CXO_MESSAGES;
+  context.lcPktData = PK_X | PK_Y;
+  context.lcPktMode = 0;
+  while (!g_Threads.Stop.load()) {
+    const HCTX h = g_Wintab.OpenW(window, &context, TRUE);
+    if (h == nullptr) {
+      ++g_Threads.NotOpened;
+      return 0;
+    }
+    UINT oldest = 0;
+    UINT next = 0;
+    g_Wintab.QueuePacketsEx(h, &oldest, &next);
+    if (!AwaitPacket(h, next, kThreadPacketWaitMs)) {
+      ++g_Threads.NoPacket;
+      return 0;
+    }
+    LOGCONTEXTW own = {};
+    g_Wintab.GetW(h, &own);
+    own.lcPktData = PK_BUTTONS | PK_X | PK_Y;
+    if (!g_Wintab.SetW(h, &own)) {
+      ++g_Threads.Refused;
+      return 0;
+    }
+    if (g_Threads.Stop.load()) return 0;
+    g_Wintab.Close(h);
+    ++g_Threads.Rounds;
+  }
+  return 0;
+}
+
+int OpenAndCloseOnThreads(int count, DWORD ms, const wchar_t* freedName, const wchar_t* doneName) {
+  const ScopedHandle freed(OpenEventW(EVENT_MODIFY_STATE, FALSE, freedName));
+  const ScopedHandle done(OpenEventW(SYNCHRONIZE, FALSE, doneName));
+  if (!freed || !done || count < 1 || count > MAXIMUM_WAIT_OBJECTS) return 3;
+  if (!g_Wintab.Load()) return 4;
+  // Registered once, before the threads make their windows of it.
+  DestroyWindow(CreateClientWindow(DefWindowProcW, L"CorvWintabThreadsClient"));
+  std::vector<HANDLE> threads;
+  for (int i = 0; i < count; ++i) {
+    const HANDLE thread = CreateThread(nullptr, 0, OpenWaitChangeClose, nullptr, 0, nullptr);
+    if (thread == nullptr) return 5;
+    threads.push_back(thread);
+  }
+  Sleep(ms);
+  g_Threads.Stop.store(true);
+  const DWORD joined = WaitForMultipleObjects(static_cast<DWORD>(count), threads.data(), TRUE,
+                                              kThreadPacketWaitMs + 30000);
+  for (HANDLE thread : threads) CloseHandle(thread);
+  if (joined != WAIT_OBJECT_0) return 6;
+  Print("ROUNDS %d NOPACKET %d REFUSED %d NOTOPENED %d\n", g_Threads.Rounds.load(), g_Threads.NoPacket.load(),
+        g_Threads.Refused.load(), g_Threads.NotOpened.load());
+  if (!FreeLibrary(g_Wintab.Module)) return 7;
+  Print("FREED\n");
+  SetEvent(freed.get());
+  return WaitForSingleObject(done.get(), 60000) == WAIT_OBJECT_0 ? 0 : 8;
 }
 
 // A program that loads the library only to see whether a tablet is there,
@@ -881,6 +1028,10 @@ int wmain(int argc, wchar_t** argv) {
   }
   if (argc >= 5 && std::wcscmp(argv[1], L"fault-parked") == 0) {
     return FaultParked(argv[2], argv[3], argv[4], argc - 5, argv + 5);
+  }
+  if (argc >= 3 && std::wcscmp(argv[1], L"info-fault-parked") == 0) return InfoFaultParked(argv[2]);
+  if (argc >= 6 && std::wcscmp(argv[1], L"threads") == 0) {
+    return OpenAndCloseOnThreads(_wtoi(argv[2]), static_cast<DWORD>(_wtoi(argv[3])), argv[4], argv[5]);
   }
   if (argc >= 2 && std::wcscmp(argv[1], L"presence-check") == 0) return PresenceCheck(argc >= 3 ? argv[2] : nullptr);
   if (argc >= 4 && std::wcscmp(argv[1], L"stay-drawing") == 0) return StayDrawing(argv[2], argv[3]);

@@ -276,8 +276,21 @@ void InfoTables::InitDefaultContext(const DrawProtocolMap& map) {
 uint32_t InfoTables::Query(uint32_t category, uint32_t index, void* output, bool wide, const DrawProtocolMap* map,
                            const VirtualScreen& screen) {
   if (output == nullptr) return kInfoMaxSize;
-  if (map == nullptr) return 0;
-  if (category == 0) return kInfoMaxSize;
+  InfoAnswer answer;
+  Answer(category, index, wide, map, screen, answer);
+  if (answer.Size != 0) std::memcpy(output, answer.Bytes, answer.Size);
+  return answer.Result;
+}
+
+void InfoTables::Answer(uint32_t category, uint32_t index, bool wide, const DrawProtocolMap* map,
+                        const VirtualScreen& screen, InfoAnswer& answer) {
+  answer.Result = 0;
+  answer.Size = 0;
+  if (map == nullptr) return;
+  if (category == 0) {
+    answer.Result = kInfoMaxSize;
+    return;
+  }
 
   AnswerWriter w(wide);
   if (category == WTI_INTERFACE) {
@@ -304,7 +317,8 @@ uint32_t InfoTables::Query(uint32_t category, uint32_t index, void* output, bool
   } else if ((category == WTI_DDCTXS || category == WTI_DSCTXS) && index == 1) {
     w.Zeros(wide ? 80 : 40);
   }
-  return w.CopyTo(output);
+  answer.Size = w.CopyTo(answer.Bytes);
+  answer.Result = answer.Size;
 }
 
 }  // namespace corv::wintab

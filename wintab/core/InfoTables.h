@@ -8,6 +8,7 @@
 #include <cstdint>
 
 #include "shared/core/DrawProtocol.h"
+#include "wintab/core/WintabConstants.h"
 
 namespace corv::wintab {
 
@@ -16,6 +17,15 @@ struct VirtualScreen {
   int32_t Top = 0;
   int32_t Width = 0;
   int32_t Height = 0;
+};
+
+// A query's answer built in memory of the library's own: the bytes it
+// writes at the caller's output and the value it returns (category 0 returns
+// the largest size and writes nothing).
+struct InfoAnswer {
+  uint32_t Result = 0;
+  uint32_t Size = 0;
+  uint8_t Bytes[kInfoMaxSize];
 };
 
 // Per-process tables: one process's queries never see another's changes.
@@ -32,6 +42,9 @@ class InfoTables {
   // (map null) nothing is answered.
   uint32_t Query(uint32_t category, uint32_t index, void* output, bool wide, const DrawProtocolMap* map,
                  const VirtualScreen& screen);
+  // The answer to a query with an output, built without touching the output.
+  void Answer(uint32_t category, uint32_t index, bool wide, const DrawProtocolMap* map, const VirtualScreen& screen,
+              InfoAnswer& answer);
 
   const LOGCONTEXTW& DefaultContext() const { return m_DefaultContext; }
   const LOGCONTEXTW& DefaultSystemContext() const { return m_DefaultSystemContext; }
