@@ -3,7 +3,10 @@
 # that holds host/):
 # - every object of the libraries they feed carries libFuzzer's coverage
 #   counters (an object without them is code the fuzzer cannot see);
-# - every target starts with a -max_len of its own, not libFuzzer's default.
+# - every target starts with a -max_len of its own, not libFuzzer's default;
+# - a target's committed corpus alone reaches the functions listed for it in
+#   tests/fuzz/corpus/<target>.reaches (one name a line): seeds that no longer
+#   fit the input format leave the fuzzer outside the code it is for.
 set -uo pipefail
 host=$1/host
 failed=0
@@ -35,6 +38,7 @@ if [ "$libraries" -eq 0 ]; then
   failed=1
 fi
 
+corpora=$(cd "$(dirname "$0")" && pwd)/corpus
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 targets=0
@@ -52,6 +56,17 @@ while read -r kind path; do
     failed=1
   else
     echo "ok   $name: starts with its own -max_len"
+  fi
+  reaches="$corpora/$name.reaches"
+  [ -f "$reaches" ] || continue
+  covered=$(cd "$work" && timeout 300 "$path" -runs=0 -print_coverage=1 "$corpora/$name" 2>&1 |
+    sed -nE 's/^COVERED_FUNC: .* ([^ (]*::)?([A-Za-z_][A-Za-z0-9_]*)\(.*$/\2/p' | sort -u)
+  unreached=$(grep -vE '^(#|$)' "$reaches" | sort -u | comm -23 - <(echo "$covered"))
+  if [ -n "$unreached" ]; then
+    echo "FAIL $name: its committed corpus does not reach:" $unreached
+    failed=1
+  else
+    echo "ok   $name: its committed corpus reaches $(grep -cvE '^(#|$)' "$reaches") listed functions"
   fi
 done <"$host/tests.list"
 if [ "$targets" -eq 0 ]; then

@@ -98,7 +98,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   PacketBuffer out;
   const int count = queue.PacketsGet(maxPkts, out, c.QueueSize, peek);
   if (count < 0 || out.Size() != static_cast<size_t>(count) * packet) __builtin_trap();
-  if (queue.Packet(c.Serial, out) && out.Size() != packet) __builtin_trap();
+  // The packet after the one taken above, which went with all older ones:
+  // after peeks it is still queued.
+  if (queue.Packet(c.Serial + 1, out) && out.Size() != packet) __builtin_trap();
   queue.DataGet(c.Begin, c.End, maxPkts, out, &copied, peek);
   if (copied < 0 || out.Size() != static_cast<size_t>(copied) * packet) __builtin_trap();
   return 0;
