@@ -8,14 +8,14 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <vector>
 
-#include "service/display/MonitorSource.h"
-#include "service/display/core/MonitorTable.h"
 #include "settings/link/SettingsLinkClient.h"
 #include "shared/core/KeyFunction.h"
 #include "tests/service/link/LinkMessages.h"
+#include "tests/support/ScreenTables.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/xml/TempFolder.h"
@@ -33,15 +33,6 @@ constexpr uint16_t kTabletProduct = 0x0001;   // a hid2 tablet
 constexpr uint16_t kDisplayProduct = 0x1003;  // a hid2 pen display
 constexpr uint8_t kHover = 0xA0;
 constexpr uint8_t kOut = 0xC0;
-
-// The monitor tables the service builds from this display.
-MonitorTables ScreenTables() {
-  MonitorLayout layout;
-  Monitors().ReadLayout(layout);
-  MonitorTables tables;
-  BuildMonitorTables(layout, tables);
-  return tables;
-}
 
 std::string RectText(const DesktopRect& r) {
   return std::to_string(r.Left) + "," + std::to_string(r.Top) + "," + std::to_string(r.Right) + "," +
@@ -93,7 +84,7 @@ class TwoMonitorsEndToEndTest : public ::testing::Test {
                tables.Second.Records[2].Rect == kMonitor2 &&
                tables.First.Records[1].MonitorId == tables.First.Records[2].MonitorId;
     s_Id = tables.First.Records[1].MonitorId;
-    s_AppData = new TempFolder();
+    s_AppData = std::make_unique<TempFolder>();
     SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", s_AppData->Path().c_str());
     CreateDirectoryW(s_AppData->File(L"Ostvale").c_str(), nullptr);
     // The tablet starts on monitor 1; the pen display on monitor 2, its own.
@@ -101,7 +92,7 @@ class TwoMonitorsEndToEndTest : public ::testing::Test {
                    "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config>" +
                        DeviceElement(kTabletProduct, s_Id, 0, kMonitor1) +
                        DeviceElement(kDisplayProduct, s_Id, s_Id, kMonitor2) + "</Config>\n");
-    s_Service = new ScriptedService();
+    s_Service = std::make_unique<ScriptedService>();
     s_Started = s_Service->Start();
     ScriptedTablet tablet = ScriptedTablet::Family("tablet", "hid2");
     tablet.Description.ProductId = kTabletProduct;
@@ -110,12 +101,9 @@ class TwoMonitorsEndToEndTest : public ::testing::Test {
     s_Started = s_Started && s_Service->Plug(tablet) && s_Service->Plug(display);
   }
   static void TearDownTestSuite() {
-    if (s_Service) s_Service->Quit();
-    delete s_Service;
-    s_Service = nullptr;
+    s_Service.reset();  // quits the service
     SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr);
-    delete s_AppData;
-    s_AppData = nullptr;
+    s_AppData.reset();
   }
 
   void SetUp() override {
@@ -224,8 +212,8 @@ class TwoMonitorsEndToEndTest : public ::testing::Test {
 
   static inline bool s_Layout = false;
   static inline uint32_t s_Id = 0;
-  static inline TempFolder* s_AppData = nullptr;
-  static inline ScriptedService* s_Service = nullptr;
+  static inline std::unique_ptr<TempFolder> s_AppData;
+  static inline std::unique_ptr<ScriptedService> s_Service;
   static inline bool s_Started = false;
   CSettingsLinkClient m_Client;
   Tablet m_Tablet;
