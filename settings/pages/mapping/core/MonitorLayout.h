@@ -24,6 +24,9 @@ struct MonitorLayout {
   // The first entry 1 .. MonitorCount whose physical rectangle carries the
   // id; 0 when none does (never for id 0).
   int FindPhysical(uint32_t monitorId) const;
+  // The same, but of several monitors of one model (one id) the one whose
+  // physical rectangle is `stored`, the rectangle kept with the mapping.
+  int FindPhysical(uint32_t monitorId, const Rect& stored) const;
 };
 
 // All edges included.

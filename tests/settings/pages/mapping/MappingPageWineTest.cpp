@@ -437,6 +437,42 @@ TEST(ScreenDialog, DraggedTrackerLeavesNoLineAboveTheThumbnail) {
   DestroyWindow(h);
 }
 
+// Mapped onto the second of two monitors of one model, a dragged tracker is
+// held on that monitor, not on the first one with its id.
+TEST(ScreenDialog, DraggedTrackerStaysOnTheMappedMonitorOfOneModel) {
+  TestHost host;
+  host.TwoMonitorsOfOneModel();
+  DeviceMirror& device = host.Add(kTablet, false);
+  device.ScreenMap.ScreenId = TestHost::kOneModelId;
+  const RECT second = TestHost::kOneModelSecond;
+  device.ScreenMap.left = second.left;
+  device.ScreenMap.top = second.top;
+  device.ScreenMap.right = second.right;
+  device.ScreenMap.bottom = second.bottom;
+  CScreenSettingDlg dialog(host);
+  dialog.Setup(kTablet);
+  ASSERT_TRUE(dialog.CreateModeless(nullptr));
+  HWND h = dialog.Handle();
+  SetWindowPos(h, HWND_TOPMOST, 200, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  SetForegroundWindow(h);
+  ASSERT_TRUE(test::PumpUntil(5000, [&] { return GetForegroundWindow() == h && IsWindowVisible(h); }));
+  ASSERT_EQ(ItemText(h, 1153), L"1920");
+  // The inside of the tracker dragged 30 pixels left, towards the first
+  // monitor: the area stays on the second, its left edge on that monitor's.
+  const Rect start = dialog.Tracker().rect;
+  POINT from{(start.left + start.right) / 2, (start.top + start.bottom) / 2};
+  ClientToScreen(h, &from);
+  SendAll(h, {test::MouseAt(from.x, from.y, 0), test::MouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN),
+              test::MouseAt(from.x - 15, from.y, 0), test::MouseAt(from.x - 30, from.y, 0),
+              test::MouseAt(from.x - 30, from.y, MOUSEEVENTF_LEFTUP)});
+  ASSERT_TRUE(test::PumpUntil(4000, [&] { return ItemText(h, 1154) != L"3200" && GetCapture() == nullptr; }));
+  KillTimer(h, 77);
+  EXPECT_EQ(ItemText(h, 1153), L"1920");
+  EXPECT_LT(std::stoi(ItemText(h, 1154)), 3200);
+  EXPECT_GT(std::stoi(ItemText(h, 1154)), 1920);
+  DestroyWindow(h);
+}
+
 TEST(ScreenDialog, CaptureOverlayTakesTwoCornersAndLetsTheCursorGo) {
   CScreenAreaCaptureDlg overlay;
   Rect captured;
@@ -533,6 +569,52 @@ TEST(MappingPage, ChoicesReachTheServiceAndAreSaved) {
   Click(page.Handle(), 1043);
   EXPECT_EQ(host.link.tablets[kTablet].workArea.WorkOrientation, 180);
   EXPECT_EQ(page.DevicePictureId(), 239u);
+  DestroyWindow(page.Handle());
+}
+
+// Two monitors of one model: the one chosen stays checked, its rectangle is
+// sent and the red frame is drawn over its part of the thumbnail.
+TEST(MappingPage, ChosenMonitorOfOneModelStaysChosen) {
+  TestHost host;
+  host.TwoMonitorsOfOneModel();
+  RecordedMonitorControl control;
+  DeviceMirror& tablet = host.Add(kTablet, false);
+  ParentWindow parent;
+  host.window = parent.hwnd;
+  CMapSettingDlg page(host, control);
+  ASSERT_TRUE(page.CreateModeless(parent.hwnd));
+  ShowWindow(page.Handle(), SW_SHOW);
+  page.SetDevice(&tablet);
+  const Rect thumb = ChildRect(page.Handle(), 1064);
+  ASSERT_GT(thumb.Width(), 0);
+  const struct {
+    uint32_t command;
+    RECT monitor;
+    const wchar_t* shot;
+  } choices[] = {{32802, TestHost::kOneModelSecond, L"mapping-page-one-model-display2.png"},
+                 {32801, TestHost::kOneModelFirst, L"mapping-page-one-model-display1.png"},
+                 {32802, TestHost::kOneModelSecond, nullptr}};
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.command);
+    page.ScreenCombo().OnCommand(c.command);
+    EXPECT_EQ(page.ScreenCombo().CheckedCommand(), c.command);
+    const wire::ScreenMapRecord& sent = host.link.tablets[kTablet].screenMap;
+    EXPECT_EQ(sent.ScreenId, TestHost::kOneModelId);
+    EXPECT_EQ((Rect{sent.left, sent.top, sent.right, sent.bottom}), FromRECT(c.monitor));
+    // The frame over the monitor's share of the 3200 x 1080 desktop.
+    const Rect frame = page.ScreenPreview();
+    EXPECT_NEAR(frame.left, thumb.left + thumb.Width() * c.monitor.left / 3200.0, 1);
+    EXPECT_NEAR(frame.right, thumb.left + thumb.Width() * c.monitor.right / 3200.0, 1);
+    EXPECT_NEAR(frame.bottom, thumb.top + thumb.Height() * c.monitor.bottom / 1080.0, 1);
+    // The page shown anew (a display change, a tablet chosen again) keeps it.
+    page.SetDevice(&tablet);
+    EXPECT_EQ(page.ScreenCombo().CheckedCommand(), c.command);
+    if (c.shot) {
+      page.CaptureDesktop();
+      test::Pump(300);
+      EXPECT_TRUE(test::SaveWindowShot(page.Handle(), c.shot));
+    }
+  }
   DestroyWindow(page.Handle());
 }
 
