@@ -184,6 +184,34 @@ TEST(MonitorSettings, DialogReadsScalesAndWritesTheMonitor) {
   DestroyWindow(h);
 }
 
+// A pen display on either of two monitors of one model: its picture settings
+// and its calibration window go to the monitor it is mapped onto.
+TEST(MonitorSettings, PenDisplayOfOneModelIsTheMonitorItIsMappedOnto) {
+  for (const RECT& monitor : {TestHost::kOneModelSecond, TestHost::kOneModelFirst}) {
+    SCOPED_TRACE(monitor.left);
+    TestHost host;
+    host.TwoMonitorsOfOneModel();
+    DeviceMirror& display = host.Add(kPenDisplay, true);
+    display.ScreenMap.ScreenId = display.ScreenMap.TabletMonitorNumber = TestHost::kOneModelId;
+    display.ScreenMap.left = monitor.left;
+    display.ScreenMap.top = monitor.top;
+    display.ScreenMap.right = monitor.right;
+    display.ScreenMap.bottom = monitor.bottom;
+    RecordedMonitorControl control;
+    CMonitorSettingDlg dialog(host, control);
+    ASSERT_TRUE(dialog.SelectPenDisplay(kPenDisplay));
+    const std::string load = "load " + std::to_string(monitor.left) + "," + std::to_string(monitor.top) + "," +
+                             std::to_string(monitor.right) + "," + std::to_string(monitor.bottom);
+    EXPECT_EQ(control.calls, std::vector<std::string>{load});
+
+    CTabletCalibrationDlg calibration(host);
+    ASSERT_TRUE(calibration.Begin(kPenDisplay));
+    RECT placed{};
+    GetWindowRect(calibration.Handle(), &placed);
+    EXPECT_EQ(FromRECT(placed), FromRECT(monitor));
+  }
+}
+
 // ---------------------------------------------------------------- calibration
 
 class Calibration : public ::testing::Test {
