@@ -6,10 +6,13 @@
 
 #include <cstddef>
 #include <memory>
+#include <mutex>
+#include <vector>
 
 #include "service/AdminCheck.h"
 #include "service/wintablink/DrawingProtocol.h"
 #include "service/display/MonitorTables.h"
+#include "service/display/core/ScreenMap.h"
 #include "service/ServiceGlobals.h"
 #include "service/SettingsApplication.h"
 #include "service/keys/ProcessLauncher.h"
@@ -31,8 +34,33 @@ namespace {
 constexpr wchar_t kWindowClass[] = L"EVENT_MONITOR_APP";
 constexpr DWORD kResumeSettleMs = 3000;
 constexpr DWORD kRemovalNoticeDelayMs = 15;
-// Private: a key function's monitor switch (wParam tablet handle, lParam monitor id).
+// Private: a key function's monitor switch (wParam tablet handle, lParam the
+// serial of its PendingSwitch).
 constexpr UINT WM_SERVICE_SWITCH_MONITOR = WM_APP + 1;
+
+// A monitor switch on its way to the window thread. Its target does not fit
+// a message, so it waits here under the serial that the message carries; the
+// window thread takes it, and a request whose message was not posted takes
+// its own back out: nothing is left behind either way.
+struct PendingSwitch {
+  uint64_t Serial;
+  uint64_t Handle;
+  MonitorSpan Target;
+};
+std::mutex g_PendingLock;
+std::vector<PendingSwitch> g_Pending;  // guarded by g_PendingLock
+uint64_t g_LastSerial = 0;             // guarded by g_PendingLock
+
+bool TakePendingSwitch(uint64_t serial, PendingSwitch& taken) {
+  std::lock_guard<std::mutex> lock(g_PendingLock);
+  for (auto it = g_Pending.begin(); it != g_Pending.end(); ++it) {
+    if (it->Serial != serial) continue;
+    taken = *it;
+    g_Pending.erase(it);
+    return true;
+  }
+  return false;
+}
 // The owner's way of ending the service, set before the window thread starts.
 void (*g_ExitWithoutSaving)() = nullptr;
 
@@ -85,11 +113,15 @@ void OnResume() {
   }
 }
 
-void OnMonitorSwitch(uint64_t handle, uint32_t monitorId) {
+void OnMonitorSwitch(uint64_t handle, uint64_t serial) {
+  PendingSwitch request;
+  if (!TakePendingSwitch(serial, request) || request.Handle != handle) return;
   std::lock_guard<std::recursive_mutex> lock(TabletListLock());
   CTablet* tablet = ResolveTabletHandle(handle);
   if (tablet == nullptr) return;
-  tablet->m_Settings.m_MonitorId = monitorId;
+  const MonitorSpan& target = request.Target;
+  // The rectangle tells the target from another monitor of its model.
+  MapOntoMonitor(tablet->m_Settings, target.MonitorId, {target.Left, target.Top, target.Right, target.Bottom});
   tablet->PublishState();  // resolves the monitor's rectangle
   PostServiceMessage(MonitorSwitched, static_cast<LPARAM>(tablet->m_Settings.m_MonitorId));
 }
@@ -154,7 +186,7 @@ LRESULT CALLBACK MonitorWindowProc(HWND window, UINT message, WPARAM wParam, LPA
       }
       break;
     case WM_SERVICE_SWITCH_MONITOR:
-      OnMonitorSwitch(static_cast<uint64_t>(wParam), static_cast<uint32_t>(lParam));
+      OnMonitorSwitch(static_cast<uint64_t>(wParam), static_cast<uint64_t>(lParam));
       return 0;
     case WM_SERVICE_EXIT:
       if (!Admin().IsAdmin() && g_ExitWithoutSaving != nullptr) g_ExitWithoutSaving();
@@ -165,10 +197,20 @@ LRESULT CALLBACK MonitorWindowProc(HWND window, UINT message, WPARAM wParam, LPA
   return DefWindowProcW(window, message, wParam, lParam);
 }
 
-bool RequestMonitorSwitch(uint64_t tabletHandle, uint32_t monitorId) {
+bool RequestMonitorSwitch(uint64_t tabletHandle, const MonitorSpan& target) {
   HWND window = Globals().MonitorWindow;
-  return window != nullptr &&
-         PostMessageW(window, WM_SERVICE_SWITCH_MONITOR, static_cast<WPARAM>(tabletHandle), static_cast<LPARAM>(monitorId));
+  if (window == nullptr) return false;
+  uint64_t serial = 0;
+  {
+    std::lock_guard<std::mutex> lock(g_PendingLock);
+    serial = ++g_LastSerial;
+    g_Pending.push_back({serial, tabletHandle, target});
+  }
+  if (PostMessageW(window, WM_SERVICE_SWITCH_MONITOR, static_cast<WPARAM>(tabletHandle), static_cast<LPARAM>(serial)))
+    return true;
+  PendingSwitch unposted;
+  TakePendingSwitch(serial, unposted);
+  return false;
 }
 
 void OnTabletArrival(const std::u16string& path) {

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+#include "service/display/core/MonitorSwitch.h"
+
 namespace corv {
 
 // Registers the window class and starts the window thread; returns at once.
@@ -21,10 +23,10 @@ void OnTabletArrival(const std::u16string& path);
 // A HID interface went away: saves, unlinks, stops and frees its tablet.
 void OnTabletRemoval(const std::u16string& path);
 
-// Asks the window thread to map the tablet onto a monitor (a key function's
-// monitor switch); it publishes the mapping and tells Lantrel. False when
-// the window does not exist.
-bool RequestMonitorSwitch(uint64_t tabletHandle, uint32_t monitorId);
+// Asks the window thread to map the tablet onto a monitor, its id and its
+// rectangle (a key function's monitor switch); it publishes the mapping and
+// tells Lantrel. False when the window does not exist.
+bool RequestMonitorSwitch(uint64_t tabletHandle, const MonitorSpan& target);
 
 // The name of a device-interface broadcast, bounded by the broadcast's size
 // and 260 units; false when lParam is no HID device-interface broadcast.

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "service/display/core/MonitorSwitch.h"
 #include "shared/core/SettingsLink.h"
 
 namespace corv {
@@ -30,9 +31,10 @@ struct ServiceGlobals {
   int32_t OsdTextEnabled = 1;
   // The hidden "EVENT_MONITOR_APP" window, once its thread has created it.
   std::atomic<HWND> MonitorWindow{nullptr};
-  // Hands a key function's monitor switch to the window thread; set by the
-  // window's owner when it starts. Null, or false returned: nobody took it.
-  using MonitorSwitchRequest = bool (*)(uint64_t tabletHandle, uint32_t monitorId);
+  // Hands a key function's monitor switch (the target's id and rectangle) to
+  // the window thread; set by the window's owner when it starts. Null, or
+  // false returned: nobody took it.
+  using MonitorSwitchRequest = bool (*)(uint64_t tabletHandle, const MonitorSpan& target);
   std::atomic<MonitorSwitchRequest> RequestMonitorSwitch{nullptr};
 };
 

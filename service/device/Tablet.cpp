@@ -62,9 +62,9 @@ CTablet::CTablet(CUsbConnection* connection)
     m_Device.VendorId = m_Connection->UsbVendorId;
     m_Device.ProductId = m_Connection->UsbProductId;
   }
-  m_KeyHost->SwitchMonitor = [this](uint32_t monitorId) {
+  m_KeyHost->SwitchMonitor = [this](const MonitorSpan& target) {
     const ServiceGlobals::MonitorSwitchRequest request = Globals().RequestMonitorSwitch;
-    return request != nullptr && request(m_Handle, monitorId);
+    return request != nullptr && request(m_Handle, target);
   };
   m_KeyHost->CurrentMonitorId = [this]() -> uint32_t {
     const std::shared_ptr<const TabletSnapshot> state = State();

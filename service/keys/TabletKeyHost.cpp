@@ -61,7 +61,7 @@ void TabletKeyHost::NextMonitor() {
   MonitorSpan target;
   if (SwitchMonitor && GetCursorPos(&cursor) && FindNextMonitor(cursor.x, cursor.y, first, second, count, &target)) {
     // The window thread changes the mapping, publishes it and tells Lantrel.
-    if (SwitchMonitor(target.MonitorId)) return;
+    if (SwitchMonitor(target)) return;
   }
   const uint32_t current = CurrentMonitorId ? CurrentMonitorId() : 0;
   PostServiceMessage(MonitorSwitched, static_cast<LPARAM>(current));

@@ -10,6 +10,7 @@
 #include <mutex>
 #include <string>
 
+#include "service/display/core/MonitorSwitch.h"
 #include "service/keys/core/ApplicationProfile.h"
 #include "service/keys/core/KeyFunctionHost.h"
 
@@ -25,8 +26,10 @@ class TabletKeyHost : public KeyFunctionHost {
 
   // Set by the owner before the first event. Without them (tests) NextMonitor
   // changes no mapping and reports monitor 0.
-  // Asks for the tablet to be mapped onto the monitor; false when nobody took the request.
-  std::function<bool(uint32_t monitorId)> SwitchMonitor;
+  // Asks for the tablet to be mapped onto the monitor (its id and its
+  // rectangle, which tells it from another of its model); false when nobody
+  // took the request.
+  std::function<bool(const MonitorSpan& target)> SwitchMonitor;
   // The monitor the tablet's published settings map onto.
   std::function<uint32_t()> CurrentMonitorId;
 

@@ -103,7 +103,6 @@ MapResult MapPenPoint(PenContext& tablet, const PenEnvironment& env) {
   if (!active.Contains(x, y)) return MapResult::OutsideWorkArea;
   if (env.Monitors == nullptr || env.Monitors->MonitorCount <= 0) return MapResult::NoMonitor;
   const MonitorTables& m = *env.Monitors;
-  const int count = std::min(m.MonitorCount, kMaxMonitors);
 
   // Calibration of a pen display mapped to its own monitor. Factors of 0 (or
   // not finite) cannot be applied and leave the point as it is.
@@ -126,13 +125,8 @@ MapResult MapPenPoint(PenContext& tablet, const PenEnvironment& env) {
   if (s.m_MonitorId >= 2) {
     float fx = maxX > 0 ? static_cast<float>(x) / static_cast<float>(maxX) : 0.0f;
     float fy = maxY > 0 ? static_cast<float>(y) / static_cast<float>(maxY) : 0.0f;
-    int k = 1;
-    for (int i = 1; i <= count; ++i) {
-      if (m.Second.Records[i].MonitorId == s.m_MonitorId) {
-        k = i;
-        break;
-      }
-    }
+    // The monitor the screen map was resolved to (record 1 when it is gone).
+    const int k = std::max(1, MappedMonitorRecord(m, m.Second, s.m_MonitorId, s));
     float rx = fx, ry = fy;
     switch (m.Second.Records[k].Mode.Orientation) {
       case 1: rx = 1 - fy; ry = fx; break;
@@ -244,7 +238,6 @@ OutputRects ComputeOutputRects(const DeviceDescription& d, const TabletSettings&
                                const FineModeState* fine) {
   OutputRects o;
   o.Resolved = true;
-  const int count = std::clamp(m.MonitorCount, 0, kMaxMonitors);
   const DesktopRect r = fine ? fine->Rect : ScreenMapRect(s);
   int k = 1;
   DesktopRect a, b;
@@ -252,12 +245,8 @@ OutputRects ComputeOutputRects(const DeviceDescription& d, const TabletSettings&
     a = fine->Rect;
     b = fine->MonitorRect;
   } else {
-    for (int i = 1; i <= count; ++i) {
-      if (m.Second.Records[i].MonitorId == s.m_MonitorId) {
-        k = i;
-        break;
-      }
-    }
+    // The monitor the screen map was resolved to (record 1 when it is gone).
+    k = std::max(1, MappedMonitorRecord(m, m.Second, s.m_MonitorId, s));
     a = m.First.Records[k].Rect;
     b = m.Second.Records[k].Rect;
   }
