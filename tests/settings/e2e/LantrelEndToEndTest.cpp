@@ -148,12 +148,7 @@ void ChooseTablet(HWND main, WORD key) {
 
 // The device picture's pixels as the screen shows them.
 std::vector<uint32_t> DevicePicturePixels(HWND main) {
-  const WindowShot shot(main);
-  const RECT r = shot.PlaceOf(GetDlgItem(main, kDevicePicture));
-  std::vector<uint32_t> pixels;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) pixels.push_back(shot.At(x, y));
-  return pixels;
+  return WindowShot(main).PixelsOf(GetDlgItem(main, kDevicePicture));
 }
 
 // Pumps this thread's messages (so windows of this process answer other
@@ -846,12 +841,7 @@ void SavePagesAndKeyStrokeDialog(HWND main, const std::wstring& language) {
 
 // What a control of the window shows once the window is settled.
 std::vector<uint32_t> ControlPixels(HWND window, int id) {
-  const WindowShot shot = SettledShot(window);
-  const RECT r = shot.PlaceOf(GetDlgItem(window, id));
-  std::vector<uint32_t> pixels;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) pixels.push_back(shot.At(x, y));
-  return pixels;
+  return SettledShot(window).PixelsOf(GetDlgItem(window, id));
 }
 
 // The pointer moved there as a hand moves it, over what lies between.

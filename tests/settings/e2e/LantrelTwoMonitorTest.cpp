@@ -103,14 +103,7 @@ class LantrelOnTwoMonitors : public ::testing::Test {
   }
 
   // The drop-down's caption as the screen shows it.
-  std::vector<uint32_t> ChoicePixels() const {
-    const WindowShot shot(page);
-    const RECT r = shot.PlaceOf(GetDlgItem(page, kScreenChoice));
-    std::vector<uint32_t> pixels;
-    for (int y = r.top; y < r.bottom; ++y)
-      for (int x = r.left; x < r.right; ++x) pixels.push_back(shot.At(x, y));
-    return pixels;
-  }
+  std::vector<uint32_t> ChoicePixels() const { return WindowShot(page).PixelsOf(GetDlgItem(page, kScreenChoice)); }
 
   // The pen at the tablet's middle, from elsewhere on the desktop; true once
   // the pointer stands at the middle of monitor n.
