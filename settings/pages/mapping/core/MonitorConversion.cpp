@@ -4,11 +4,6 @@
 
 namespace corv {
 
-int MonitorLayout::FindPhysical(uint32_t monitorId) const {
-  if (monitorId == 0) return 0;
-  return FindMappedMonitor(MonitorCount(), monitorId, [this](int i) { return MonitorId[i]; }, [](int) { return false; });
-}
-
 int MonitorLayout::FindPhysical(uint32_t monitorId, const Rect& stored) const {
   if (monitorId == 0) return 0;
   return FindMappedMonitor(MonitorCount(), monitorId, [this](int i) { return MonitorId[i]; },
