@@ -61,6 +61,7 @@ bool TakePendingSwitch(uint64_t serial, PendingSwitch& taken) {
   }
   return false;
 }
+
 // The owner's way of ending the service, set before the window thread starts.
 void (*g_ExitWithoutSaving)() = nullptr;
 

@@ -9,7 +9,6 @@
 
 #include <string>
 
-#include "service/display/MonitorSource.h"
 #include "service/display/core/MonitorTable.h"
 #include "service/pen/core/PenMapping.h"
 #include "service/display/core/ScreenMap.h"
@@ -17,6 +16,7 @@
 #include "tests/service/keys/TestWindow.h"
 #include "tests/service/link/LinkBlocks.h"
 #include "tests/service/link/LinkMessages.h"
+#include "tests/support/ScreenTables.h"
 #include "tests/support/ScriptedService.h"
 #include "tests/support/WaitUntil.h"
 #include "tests/xml/TempFolder.h"
@@ -52,15 +52,6 @@ POINT CursorPos() {
   POINT at{};
   GetCursorPos(&at);
   return at;
-}
-
-// The monitor tables the service builds from the Xvfb screen.
-MonitorTables ScreenTables() {
-  MonitorLayout layout;
-  Monitors().ReadLayout(layout);
-  MonitorTables tables;
-  BuildMonitorTables(layout, tables);
-  return tables;
 }
 
 class SettingsLinkServiceTest : public ::testing::Test {
