@@ -564,8 +564,12 @@ void CLantrelDlg::OnServiceMessage(WPARAM code, LPARAM value) {
       break;
     case MonitorSwitched:
       // The service switched the monitor itself; nothing goes back to it.
+      // Monitors of one model share the id, so the service's record, with
+      // the new monitor's rectangle, says which one it is.
       if (current && monitors_.FindPhysicalMonitor(static_cast<uint32_t>(value)) != 0) {
-        current->ScreenMap.ScreenId = static_cast<uint32_t>(value);
+        current->ScreenMap.TabletHandle = current->TabletHandle;
+        if (!linkClient_.SendGetUserSettingScreenMapInfo(current->ScreenMap))
+          current->ScreenMap.ScreenId = static_cast<uint32_t>(value);
         mapPage_.UpdateScreenMapView();
       }
       break;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "settings/core/MonitorHardwareId.h"
+#include "shared/core/MonitorChoice.h"
 #include "shared/core/MonitorId.h"
 #include "shared/win/WideText.h"
 
@@ -63,10 +64,14 @@ void MonitorTables::EnumerateDisplayDevices(MonitorSource& source) {
 int MonitorTables::FindPhysicalMonitor(uint32_t monitorId) const {
   // Monitors without a hardware id have id 0, which names none of them.
   if (monitorId == 0) return 0;
-  for (int i = 1; i <= MonitorCount; ++i) {
-    if (PhysicalMonitorTable[i].MonitorId == monitorId) return i;
-  }
-  return 0;
+  return FindMappedMonitor(MonitorCount, monitorId, [this](int i) { return PhysicalMonitorTable[i].MonitorId; },
+                           [](int) { return false; });
+}
+
+int MonitorTables::FindPhysicalMonitor(uint32_t monitorId, const RECT& stored) const {
+  if (monitorId == 0) return 0;
+  return FindMappedMonitor(MonitorCount, monitorId, [this](int i) { return PhysicalMonitorTable[i].MonitorId; },
+                           [&](int i) { return EqualRect(&PhysicalMonitorTable[i].Rect, &stored) != FALSE; });
 }
 
 }  // namespace corv

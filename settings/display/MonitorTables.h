@@ -35,6 +35,9 @@ class MonitorTables {
   // The index 1 .. MonitorCount of the first physical entry with this id; 0
   // when no monitor has it (never a match for id 0).
   int FindPhysicalMonitor(uint32_t monitorId) const;
+  // The same, but of several monitors of one model (one id) the one whose
+  // physical rectangle is `stored`, the rectangle kept with the mapping.
+  int FindPhysicalMonitor(uint32_t monitorId, const RECT& stored) const;
 
   int MonitorCount = 0;
   MonitorEntry LogicalMonitorTable[kMonitorTableSize];

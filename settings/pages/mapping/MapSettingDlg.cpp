@@ -228,7 +228,7 @@ void CMapSettingDlg::OnComboCommand(int, uint32_t command) {
       device->ScreenMap.top = choice.mapped.top;
       device->ScreenMap.right = choice.mapped.right;
       device->ScreenMap.bottom = choice.mapped.bottom;
-      if (command != kMapAllCommand) screenDialog_.SetRecordedMonitor(choice.screenId);
+      if (command != kMapAllCommand) screenDialog_.SetRecordedMonitor(choice.screenId, choice.mapped);
     }
     UpdateScreenMapView();
     SendScreenMap();

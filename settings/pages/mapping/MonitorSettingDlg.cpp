@@ -37,7 +37,8 @@ bool CMonitorSettingDlg::SelectPenDisplay(uint64_t tabletHandle) {
   DeviceMirror* device = host_.FindDevice(tabletHandle);
   if (!device) return false;
   const MonitorTables& tables = host_.Monitors();
-  const int i = tables.FindPhysicalMonitor(device->ScreenMap.TabletMonitorNumber);
+  const wire::ScreenMapRecord& map = device->ScreenMap;
+  const int i = tables.FindPhysicalMonitor(map.TabletMonitorNumber, RECT{map.left, map.top, map.right, map.bottom});
   if (i == 0) return false;
   const MonitorEntry& entry = tables.PhysicalMonitorTable[i];
   mode_ = entry.DisplayMode;

@@ -21,7 +21,8 @@ class CMonitorSettingDlg : public ui::Dialog {
   CMonitorSettingDlg(MappingHost& host, MonitorControl& control);
 
   // Finds the monitor whose id is the tablet's TabletMonitorNumber among
-  // monitors 1 .. MonitorCount, takes its display mode, adapter name and
+  // monitors 1 .. MonitorCount (of several of one model, the one the tablet
+  // is mapped onto), takes its display mode, adapter name and
   // physical monitors. False, nothing changed, when none carries it.
   bool SelectPenDisplay(uint64_t tabletHandle);
   // Turns the selected display to orientation 0 .. 3; nothing before a

@@ -45,11 +45,13 @@ void CScreenSettingDlg::Setup(uint64_t tabletHandle) {
     const wire::ScreenMapRecord& map = device->ScreenMap;
     const LogicalToPhysicalResult converted = LogicalToPhysical(layout_, {map.left, map.top, map.right, map.bottom});
     area_ = converted.Physical;
-    if (converted.LegacyMonitor) recordedMonitor_ = layout_.MonitorId[converted.LegacyMonitor];
+    if (converted.LegacyMonitor) Record(converted.LegacyMonitor);
   }
 }
 
-int CScreenSettingDlg::RecordedEntry() const { return layout_.FindPhysical(recordedMonitor_); }
+void CScreenSettingDlg::Record(int entry) { SetRecordedMonitor(layout_.MonitorId[entry], layout_.Physical[entry]); }
+
+int CScreenSettingDlg::RecordedEntry() const { return layout_.FindPhysical(recordedMonitor_, recordedRect_); }
 
 bool CScreenSettingDlg::OnInitDialog() {
   SetDialogTexts(hwnd_, {{1134, L"screenmap", L"toptips"},
@@ -60,7 +62,7 @@ bool CScreenSettingDlg::OnInitDialog() {
                          {1152, L"screenmap", L"right:"},
                          {1156, L"main_window", L"cancel"},
                          {1157, L"main_window", L"ok"}});
-  if (int i = PhysicalMonitorHolding(layout_, area_)) recordedMonitor_ = layout_.MonitorId[i];
+  if (int i = PhysicalMonitorHolding(layout_, area_)) Record(i);
   ShowArea();
   RefreshThumbnail();
   SetTimer(hwnd_, kThumbnailTimer, 2000, nullptr);
@@ -78,7 +80,7 @@ void CScreenSettingDlg::ApplyCapturedRect(const Rect& captured) {
   // with its monitor like every other conversion.
   const LogicalToPhysicalResult converted = LogicalToPhysical(layout_, captured);
   area_ = converted.Physical;
-  if (int i = PhysicalMonitorHolding(layout_, area_)) recordedMonitor_ = layout_.MonitorId[i];
+  if (int i = PhysicalMonitorHolding(layout_, area_)) Record(i);
   ShowArea();
 }
 
@@ -113,7 +115,7 @@ void CScreenSettingDlg::OnOk() {
     MessageBeep(MB_ICONWARNING);
     return;
   }
-  if (int i = LastLogicalMonitorHolding(layout_, *logical)) recordedMonitor_ = layout_.MonitorId[i];
+  if (int i = LastLogicalMonitorHolding(layout_, *logical)) Record(i);
   wire::ScreenMapRecord& map = device->ScreenMap;
   map.ScreenId = SCREEN_MAP_PART;
   map.left = logical->left;

@@ -35,7 +35,12 @@ class CScreenSettingDlg : public CAreaSettingDlg {
 
   const Rect& ChosenRect() const { return area_; }
   uint32_t RecordedMonitor() const { return recordedMonitor_; }
-  void SetRecordedMonitor(uint32_t monitorId) { recordedMonitor_ = monitorId; }
+  // The monitor chosen on the page: its id and its physical rectangle, which
+  // tells it from other monitors of its model.
+  void SetRecordedMonitor(uint32_t monitorId, const Rect& physical) {
+    recordedMonitor_ = monitorId;
+    recordedRect_ = physical;
+  }
   CScreenAreaCaptureDlg& Capture() { return capture_; }
 
   bool PreTranslateMessage(MSG& message) override;
@@ -53,12 +58,14 @@ class CScreenSettingDlg : public CAreaSettingDlg {
   void OnOk();
   void Stop();
   int RecordedEntry() const;
+  void Record(int entry);
 
   MappingHost& host_;
   uint64_t tabletHandle_ = 0;
   MonitorLayout layout_;
   Rect desktop_;
   uint32_t recordedMonitor_ = 0;
+  Rect recordedRect_;  // physical
   HBITMAP thumbnail_ = nullptr;
   CScreenAreaCaptureDlg capture_;
 };

@@ -31,7 +31,7 @@ bool CTabletCalibrationDlg::Begin(uint64_t tabletHandle) {
   const wire::ScreenMapRecord& map = device->ScreenMap;
   if (map.ScreenId != map.TabletMonitorNumber) return false;
   const MonitorTables& tables = host_.Monitors();
-  const int i = tables.FindPhysicalMonitor(map.TabletMonitorNumber);
+  const int i = tables.FindPhysicalMonitor(map.TabletMonitorNumber, RECT{map.left, map.top, map.right, map.bottom});
   if (i == 0) return false;
   const RECT r = tables.LogicalMonitorTable[i].Rect;
   if (r.right <= r.left || r.bottom <= r.top) return false;

@@ -17,7 +17,9 @@
 #include <string>
 #include <vector>
 
+#include "shared/core/KeyFunction.h"
 #include "shared/core/MonitorId.h"
+#include "tests/settings/e2e/LantrelPages.h"
 #include "tests/settings/e2e/LantrelProcess.h"
 #include "tests/settings/e2e/WindowShot.h"
 #include "tests/support/ScriptedService.h"
@@ -27,6 +29,11 @@ namespace corv {
 namespace {
 
 using testing::ChildWith;
+using testing::ChooserItems;
+using testing::kChooser;
+using testing::OpenMappingPage;
+using testing::SavedFile;
+using testing::SavedValue;
 using testing::DialogWith;
 using testing::IsBlack;
 using testing::IsNear;
@@ -41,7 +48,6 @@ using testing::ScriptedTablet;
 using testing::WindowShot;
 
 constexpr UINT kTrayNotify = 0x0465;
-constexpr int kChooser = 1176;
 constexpr int kPenButton = 1047;
 constexpr int kStatusLine = 1285;
 constexpr int kTitle = 1050;
@@ -54,20 +60,6 @@ std::wstring LanguageText(const wchar_t* section, const wchar_t* key) {
   wchar_t text[100] = {};
   GetPrivateProfileStringW(section, key, key, text, 100, file.c_str());
   return text;
-}
-
-std::vector<std::wstring> ChooserItems(HWND main) {
-  HWND chooser = GetDlgItem(main, kChooser);
-  std::vector<std::wstring> items;
-  const LRESULT count = SendMessageW(chooser, CB_GETCOUNT, 0, 0);
-  for (LRESULT i = 0; i < count; ++i) {
-    wchar_t text[128] = {};
-    if (SendMessageW(chooser, CB_GETLBTEXTLEN, i, 0) < 127) {
-      SendMessageW(chooser, CB_GETLBTEXT, i, reinterpret_cast<LPARAM>(text));
-    }
-    items.push_back(text);
-  }
-  return items;
 }
 
 LRESULT ChooserSelection(HWND main) { return SendMessageW(GetDlgItem(main, kChooser), CB_GETCURSEL, 0, 0); }
@@ -156,12 +148,7 @@ void ChooseTablet(HWND main, WORD key) {
 
 // The device picture's pixels as the screen shows them.
 std::vector<uint32_t> DevicePicturePixels(HWND main) {
-  const WindowShot shot(main);
-  const RECT r = shot.PlaceOf(GetDlgItem(main, kDevicePicture));
-  std::vector<uint32_t> pixels;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) pixels.push_back(shot.At(x, y));
-  return pixels;
+  return WindowShot(main).PixelsOf(GetDlgItem(main, kDevicePicture));
 }
 
 // Pumps this thread's messages (so windows of this process answer other
@@ -338,28 +325,7 @@ class LantrelWithModeSwitchKey : public LantrelWithScriptedService {
   void BeforeServiceStarts() override {
     SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", appData.Path().c_str());
     CreateDirectoryW(appData.File(L"Ostvale").c_str(), nullptr);
-    const std::string record = "<AppPath></AppPath><KeyStroke></KeyStroke>";
-    test::WriteFileBytes(
-        appData.File(L"Ostvale\\config_user.xml"),
-        "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config><QZ_6A1D_0003>"
-        "<WindowsInk>0</WindowsInk><ScreenId>0</ScreenId><TabletMonitorNumber>0</TabletMonitorNumber>"
-        "<WorkOrientation>0</WorkOrientation><TabletWorkMode>1</TabletWorkMode><MouseRate>4</MouseRate>"
-        "<AntiAliasing>0</AntiAliasing>"
-        "<PenInfo><PressureLeft>0</PressureLeft><PressureMiddleX>0.5</PressureMiddleX>"
-        "<PressureMiddleY>0.5</PressureMiddleY><PressureRight>1</PressureRight></PenInfo>"
-        "<ScreenMap><left>0</left><top>0</top><right>1920</right><bottom>1080</bottom></ScreenMap>"
-        "<WorkArea><left>0</left><top>0</top><right>32767</right><bottom>20000</bottom></WorkArea>"
-        "<AppList><CurrentUseCount>1</CurrentUseCount><AppID0><ApplicationName></ApplicationName>"
-        "<ApplicationPath></ApplicationPath></AppID0></AppList>"
-        "<AppID0><PenButtonData><PData00><ButtonFunction>1</ButtonFunction>" + record +
-            "</PData00><PData01><ButtonFunction>2</ButtonFunction>" + record +
-            "</PData01><PData02><ButtonFunction>3</ButtonFunction>" + record +
-            "</PData02></PenButtonData>"
-            "<HotkeyData><KData00><ButtonFunction>21</ButtonFunction>" + record +
-            "</KData00><KData01><ButtonFunction>0</ButtonFunction>" + record +
-            "</KData01><KData02><ButtonFunction>0</ButtonFunction>" + record +
-            "</KData02></HotkeyData><SoftkeyData></SoftkeyData><DialData></DialData><TouchData></TouchData>"
-            "</AppID0></QZ_6A1D_0003></Config>\n");
+    test::WriteFileBytes(appData.File(L"Ostvale\\config_user.xml"), testing::Hid2UserSettings(FUNC_MODE_SWITCH));
   }
   void TearDown() override { SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr); }
   std::string UserFile() { return test::ReadFileBytes(appData.File(L"Ostvale\\config_user.xml")); }
@@ -454,61 +420,6 @@ TEST_F(LantrelWithScriptedService, SecondCopyShowsTheFirstAndTrayExitEnds) {
 }
 
 // ---------------------------------------------------------------- mapping page
-
-BOOL CALLBACK FindMappingPage(HWND child, LPARAM result) {
-  if (GetDlgItem(child, 1071) && GetDlgItem(child, 1066)) {
-    *reinterpret_cast<HWND*>(result) = child;
-    return FALSE;
-  }
-  return TRUE;
-}
-
-// The mapping page, shown by its button; null when it does not come.
-HWND OpenMappingPage(HWND main) {
-  PostMessageW(main, WM_COMMAND, MAKEWPARAM(1048, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(main, 1048)));
-  HWND page = nullptr;
-  WaitUntil([&] {
-    EnumChildWindows(main, FindMappingPage, reinterpret_cast<LPARAM>(&page));
-    return page && IsWindowVisible(page);
-  }, 5000);
-  return page && IsWindowVisible(page) ? page : nullptr;
-}
-
-// The user file as the service last saved it. The file is read only after
-// its write time changed: an open handle would make the service's next save
-// (a new file swapped in) fail. A save renames a complete file into place, so
-// a changed write time means a whole file.
-class SavedFile {
- public:
-  // Made before the test changes anything, while no save runs.
-  explicit SavedFile(std::wstring path) : path_(std::move(path)) {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)) seen_ = data.ftLastWriteTime;
-    content_ = test::ReadFileBytes(path_);
-  }
-  const std::string& Now() {
-    WIN32_FILE_ATTRIBUTE_DATA data{};
-    if (!GetFileAttributesExW(path_.c_str(), GetFileExInfoStandard, &data)) return content_;
-    if (CompareFileTime(&data.ftLastWriteTime, &seen_) == 0) return content_;
-    seen_ = data.ftLastWriteTime;
-    content_ = test::ReadFileBytes(path_);
-    return content_;
-  }
-
- private:
-  std::wstring path_;
-  FILETIME seen_{};
-  std::string content_;
-};
-
-// The element's text in the user file as the service last saved it.
-std::string SavedValue(const std::string& file, const std::string& element) {
-  const std::string open = "<" + element + ">";
-  const size_t start = file.find(open);
-  if (start == std::string::npos) return {};
-  const size_t end = file.find("</" + element + ">", start);
-  return end == std::string::npos ? std::string() : file.substr(start + open.size(), end - start - open.size());
-}
 
 TEST_F(LantrelWithModeSwitchKey, MappingPageChoicesAreSentAndSaved) {
   ASSERT_TRUE(service.Plug(ScriptedTablet::Family("t1", "hid2")));
@@ -930,12 +841,7 @@ void SavePagesAndKeyStrokeDialog(HWND main, const std::wstring& language) {
 
 // What a control of the window shows once the window is settled.
 std::vector<uint32_t> ControlPixels(HWND window, int id) {
-  const WindowShot shot = SettledShot(window);
-  const RECT r = shot.PlaceOf(GetDlgItem(window, id));
-  std::vector<uint32_t> pixels;
-  for (int y = r.top; y < r.bottom; ++y)
-    for (int x = r.left; x < r.right; ++x) pixels.push_back(shot.At(x, y));
-  return pixels;
+  return SettledShot(window).PixelsOf(GetDlgItem(window, id));
 }
 
 // The pointer moved there as a hand moves it, over what lies between.

@@ -57,6 +57,14 @@ RECT WindowShot::PlaceOf(HWND child) const {
   return r;
 }
 
+std::vector<uint32_t> WindowShot::PixelsOf(HWND child) const {
+  const RECT r = PlaceOf(child);
+  std::vector<uint32_t> pixels;
+  for (int y = r.top; y < r.bottom; ++y)
+    for (int x = r.left; x < r.right; ++x) pixels.push_back(At(x, y));
+  return pixels;
+}
+
 bool WindowShot::SavePng(const std::wstring& path) const {
   if (pixels_.empty()) return false;
   Gdiplus::GdiplusStartupInput input;

@@ -21,6 +21,8 @@ class WindowShot {
   uint32_t At(int x, int y) const;
   // The rectangle of child in the window's client coordinates.
   RECT PlaceOf(HWND child) const;
+  // The pixels of child, row by row.
+  std::vector<uint32_t> PixelsOf(HWND child) const;
 
   bool SavePng(const std::wstring& path) const;
 

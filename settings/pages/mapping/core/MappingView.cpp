@@ -13,7 +13,7 @@ ScreenMapView ViewOfScreenMap(uint32_t screenId, const Rect& mapped, const Monit
     view.checkedCommand = kMapPartCommand;
   } else if (screenId == SCREEN_MAP_ALL) {
     view.checkedCommand = kMapAllCommand;
-  } else if (int i = layout.FindPhysical(screenId)) {
+  } else if (int i = layout.FindPhysical(screenId, mapped)) {
     view.fractions = FractionsOf(layout.Physical[i], desktop);
     view.checkedCommand = kMapPartCommand + static_cast<uint32_t>(i);
   }

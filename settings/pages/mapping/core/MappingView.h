@@ -27,7 +27,8 @@ struct ScreenMapView {
 
 // The part of the desktop is shown exactly when ScreenId says so; the mapped
 // rectangle is then in logical pixels. A monitor id that no monitor carries
-// shows the whole desktop.
+// shows the whole desktop; of monitors of one model (one id) the one whose
+// rectangle is the mapped one is shown.
 ScreenMapView ViewOfScreenMap(uint32_t screenId, const Rect& mapped, const MonitorLayout& layout);
 
 struct WorkAreaView {

@@ -1,13 +1,13 @@
 #include "settings/pages/mapping/core/MonitorConversion.h"
 
+#include "shared/core/MonitorChoice.h"
+
 namespace corv {
 
-int MonitorLayout::FindPhysical(uint32_t monitorId) const {
+int MonitorLayout::FindPhysical(uint32_t monitorId, const Rect& stored) const {
   if (monitorId == 0) return 0;
-  for (int i = 1; i <= MonitorCount(); ++i) {
-    if (MonitorId[i] == monitorId) return i;
-  }
-  return 0;
+  return FindMappedMonitor(MonitorCount(), monitorId, [this](int i) { return MonitorId[i]; },
+                           [&](int i) { return Physical[i] == stored; });
 }
 
 namespace {

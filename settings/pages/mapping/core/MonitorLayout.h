@@ -21,9 +21,11 @@ struct MonitorLayout {
   // Count held within the table.
   int MonitorCount() const { return Count < 0 ? 0 : (Count > kLayoutEntries - 1 ? kLayoutEntries - 1 : Count); }
   const Rect& Desktop() const { return Physical[0]; }
-  // The first entry 1 .. MonitorCount whose physical rectangle carries the
-  // id; 0 when none does (never for id 0).
-  int FindPhysical(uint32_t monitorId) const;
+  // The entry 1 .. MonitorCount that carries the id; of several monitors of
+  // one model (one id) the one whose physical rectangle is `stored`, the
+  // rectangle kept with the mapping, else the first. 0 when none carries it
+  // (never for id 0).
+  int FindPhysical(uint32_t monitorId, const Rect& stored) const;
 };
 
 // All edges included.

@@ -184,6 +184,34 @@ TEST(MonitorSettings, DialogReadsScalesAndWritesTheMonitor) {
   DestroyWindow(h);
 }
 
+// A pen display on either of two monitors of one model: its picture settings
+// and its calibration window go to the monitor it is mapped onto.
+TEST(MonitorSettings, PenDisplayOfOneModelIsTheMonitorItIsMappedOnto) {
+  for (const RECT& monitor : {TestHost::kOneModelSecond, TestHost::kOneModelFirst}) {
+    SCOPED_TRACE(monitor.left);
+    TestHost host;
+    host.TwoMonitorsOfOneModel();
+    DeviceMirror& display = host.Add(kPenDisplay, true);
+    display.ScreenMap.ScreenId = display.ScreenMap.TabletMonitorNumber = TestHost::kOneModelId;
+    display.ScreenMap.left = monitor.left;
+    display.ScreenMap.top = monitor.top;
+    display.ScreenMap.right = monitor.right;
+    display.ScreenMap.bottom = monitor.bottom;
+    RecordedMonitorControl control;
+    CMonitorSettingDlg dialog(host, control);
+    ASSERT_TRUE(dialog.SelectPenDisplay(kPenDisplay));
+    const std::string load = "load " + std::to_string(monitor.left) + "," + std::to_string(monitor.top) + "," +
+                             std::to_string(monitor.right) + "," + std::to_string(monitor.bottom);
+    EXPECT_EQ(control.calls, std::vector<std::string>{load});
+
+    CTabletCalibrationDlg calibration(host);
+    ASSERT_TRUE(calibration.Begin(kPenDisplay));
+    RECT placed{};
+    GetWindowRect(calibration.Handle(), &placed);
+    EXPECT_EQ(FromRECT(placed), FromRECT(monitor));
+  }
+}
+
 // ---------------------------------------------------------------- calibration
 
 class Calibration : public ::testing::Test {
@@ -356,6 +384,25 @@ TEST(WorkAreaDialog, CaptureOfARemovedTabletIsIgnored) {
 
 // ---------------------------------------------------------------- part of the screen
 
+// The dialog made and shown in front at 200, 100; null when it does not come.
+HWND ShowInFront(ui::Dialog& dialog) {
+  if (!dialog.CreateModeless(nullptr)) return nullptr;
+  const HWND h = dialog.Handle();
+  SetWindowPos(h, HWND_TOPMOST, 200, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
+  SetForegroundWindow(h);
+  return test::PumpUntil(5000, [&] { return GetForegroundWindow() == h && IsWindowVisible(h); }) ? h : nullptr;
+}
+
+// The middle of `tracker` (client coordinates of h) dragged by dx, dy with
+// the mouse, in two steps.
+void DragInsideBy(HWND h, const Rect& tracker, int dx, int dy) {
+  POINT from{(tracker.left + tracker.right) / 2, (tracker.top + tracker.bottom) / 2};
+  ClientToScreen(h, &from);
+  SendAll(h, {test::MouseAt(from.x, from.y, 0), test::MouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN),
+              test::MouseAt(from.x + dx / 2, from.y + dy / 2, 0), test::MouseAt(from.x + dx, from.y + dy, 0),
+              test::MouseAt(from.x + dx, from.y + dy, MOUSEEVENTF_LEFTUP)});
+}
+
 TEST(ScreenDialog, TypedAndCapturedRectanglesStoredInLogicalPixels) {
   TestHost host;
   host.TwoMonitors();
@@ -401,20 +448,13 @@ TEST(ScreenDialog, DraggedTrackerLeavesNoLineAboveTheThumbnail) {
   host.Add(kTablet, false);  // mapped to one monitor: the tracker stands on the thumbnail's top
   CScreenSettingDlg dialog(host);
   dialog.Setup(kTablet);
-  ASSERT_TRUE(dialog.CreateModeless(nullptr));
-  HWND h = dialog.Handle();
-  SetWindowPos(h, HWND_TOPMOST, 200, 100, 0, 0, SWP_NOSIZE | SWP_SHOWWINDOW);
-  SetForegroundWindow(h);
-  ASSERT_TRUE(test::PumpUntil(5000, [&] { return GetForegroundWindow() == h && IsWindowVisible(h); }));
+  const HWND h = ShowInFront(dialog);
+  ASSERT_TRUE(h);
   // The inside of the tracker dragged 40 pixels down: its top leaves the
   // thumbnail's top edge.
   const Rect start = dialog.Tracker().rect;
   ASSERT_EQ(start.top, ChildRect(h, 1086).top);
-  POINT from{(start.left + start.right) / 2, (start.top + start.bottom) / 2};
-  ClientToScreen(h, &from);
-  SendAll(h, {test::MouseAt(from.x, from.y, 0), test::MouseAt(from.x, from.y, MOUSEEVENTF_LEFTDOWN),
-              test::MouseAt(from.x, from.y + 20, 0), test::MouseAt(from.x, from.y + 40, 0),
-              test::MouseAt(from.x, from.y + 40, MOUSEEVENTF_LEFTUP)});
+  DragInsideBy(h, start, 0, 40);
   ASSERT_TRUE(test::PumpUntil(4000, [&] { return ItemText(h, 1148) != L"0" && GetCapture() == nullptr; }));
   KillTimer(h, 77);
   test::Pump(400);
@@ -434,6 +474,35 @@ TEST(ScreenDialog, DraggedTrackerLeavesNoLineAboveTheThumbnail) {
     frame += IsRed(shot.At(x, tracker.top - 1)) || IsRed(shot.At(x, tracker.top)) ? 1 : 0;
   EXPECT_EQ(frame, tracker.Width() - 20);
   EXPECT_TRUE(test::SaveWindowShot(h, L"mapping-part-of-screen-dragged.png"));
+  DestroyWindow(h);
+}
+
+// Mapped onto the second of two monitors of one model, a dragged tracker is
+// held on that monitor, not on the first one with its id.
+TEST(ScreenDialog, DraggedTrackerStaysOnTheMappedMonitorOfOneModel) {
+  TestHost host;
+  host.TwoMonitorsOfOneModel();
+  DeviceMirror& device = host.Add(kTablet, false);
+  device.ScreenMap.ScreenId = TestHost::kOneModelId;
+  const RECT second = TestHost::kOneModelSecond;
+  device.ScreenMap.left = second.left;
+  device.ScreenMap.top = second.top;
+  device.ScreenMap.right = second.right;
+  device.ScreenMap.bottom = second.bottom;
+  CScreenSettingDlg dialog(host);
+  dialog.Setup(kTablet);
+  const HWND h = ShowInFront(dialog);
+  ASSERT_TRUE(h);
+  ASSERT_EQ(ItemText(h, 1153), L"1920");
+  // The inside of the tracker dragged 30 pixels left, towards the first
+  // monitor: the area stays on the second, its left edge on that monitor's.
+  const Rect start = dialog.Tracker().rect;
+  DragInsideBy(h, start, -30, 0);
+  ASSERT_TRUE(test::PumpUntil(4000, [&] { return ItemText(h, 1154) != L"3200" && GetCapture() == nullptr; }));
+  KillTimer(h, 77);
+  EXPECT_EQ(ItemText(h, 1153), L"1920");
+  EXPECT_LT(std::stoi(ItemText(h, 1154)), 3200);
+  EXPECT_GT(std::stoi(ItemText(h, 1154)), 1920);
   DestroyWindow(h);
 }
 
@@ -483,16 +552,28 @@ TEST(ScreenDialog, CaptureOverlayTakesTwoCornersAndLetsTheCursorGo) {
 
 // ---------------------------------------------------------------- the page
 
+// The mapping page shown as a child of a plain window, with the host's
+// tablets and a recorded monitor control; destroyed with the test.
+struct ShownPage {
+  explicit ShownPage(TestHost& host) : page(host, control) {
+    host.window = parent.hwnd;
+    created = page.CreateModeless(parent.hwnd);
+    ShowWindow(page.Handle(), SW_SHOW);
+  }
+  ~ShownPage() { DestroyWindow(page.Handle()); }
+  RecordedMonitorControl control;
+  ParentWindow parent;
+  CMapSettingDlg page;
+  bool created = false;
+};
+
 TEST(MappingPage, ChoicesReachTheServiceAndAreSaved) {
   TestHost host;
   host.TwoMonitors();
-  RecordedMonitorControl control;
   DeviceMirror& tablet = host.Add(kTablet, false);
-  ParentWindow parent;
-  host.window = parent.hwnd;
-  CMapSettingDlg page(host, control);
-  ASSERT_TRUE(page.CreateModeless(parent.hwnd));
-  ShowWindow(page.Handle(), SW_SHOW);
+  ShownPage shown(host);
+  ASSERT_TRUE(shown.created);
+  CMapSettingDlg& page = shown.page;
   EXPECT_EQ(page.BackgroundId(), 194u);
   EXPECT_EQ(ItemText(page.Handle(), 1045), ui::LoadUiText(L"map_window", L"enable_tabletpc"));
   page.SetDevice(&tablet);
@@ -533,7 +614,48 @@ TEST(MappingPage, ChoicesReachTheServiceAndAreSaved) {
   Click(page.Handle(), 1043);
   EXPECT_EQ(host.link.tablets[kTablet].workArea.WorkOrientation, 180);
   EXPECT_EQ(page.DevicePictureId(), 239u);
-  DestroyWindow(page.Handle());
+}
+
+// Two monitors of one model: the one chosen stays checked, its rectangle is
+// sent and the red frame is drawn over its part of the thumbnail.
+TEST(MappingPage, ChosenMonitorOfOneModelStaysChosen) {
+  TestHost host;
+  host.TwoMonitorsOfOneModel();
+  DeviceMirror& tablet = host.Add(kTablet, false);
+  ShownPage shown(host);
+  ASSERT_TRUE(shown.created);
+  CMapSettingDlg& page = shown.page;
+  page.SetDevice(&tablet);
+  const Rect thumb = ChildRect(page.Handle(), 1064);
+  ASSERT_GT(thumb.Width(), 0);
+  const struct {
+    uint32_t command;
+    RECT monitor;
+    const wchar_t* shot;
+  } choices[] = {{32802, TestHost::kOneModelSecond, L"mapping-page-one-model-display2.png"},
+                 {32801, TestHost::kOneModelFirst, L"mapping-page-one-model-display1.png"},
+                 {32802, TestHost::kOneModelSecond, nullptr}};
+  for (const auto& c : choices) {
+    SCOPED_TRACE(c.command);
+    page.ScreenCombo().OnCommand(c.command);
+    EXPECT_EQ(page.ScreenCombo().CheckedCommand(), c.command);
+    const wire::ScreenMapRecord& sent = host.link.tablets[kTablet].screenMap;
+    EXPECT_EQ(sent.ScreenId, TestHost::kOneModelId);
+    EXPECT_EQ((Rect{sent.left, sent.top, sent.right, sent.bottom}), FromRECT(c.monitor));
+    // The frame over the monitor's share of the 3200 x 1080 desktop.
+    const Rect frame = page.ScreenPreview();
+    EXPECT_NEAR(frame.left, thumb.left + thumb.Width() * c.monitor.left / 3200.0, 1);
+    EXPECT_NEAR(frame.right, thumb.left + thumb.Width() * c.monitor.right / 3200.0, 1);
+    EXPECT_NEAR(frame.bottom, thumb.top + thumb.Height() * c.monitor.bottom / 1080.0, 1);
+    // The page shown anew (a display change, a tablet chosen again) keeps it.
+    page.SetDevice(&tablet);
+    EXPECT_EQ(page.ScreenCombo().CheckedCommand(), c.command);
+    if (c.shot) {
+      page.CaptureDesktop();
+      test::Pump(300);
+      EXPECT_TRUE(test::SaveWindowShot(page.Handle(), c.shot));
+    }
+  }
 }
 
 TEST(MappingPage, MovedSpeedSliderLeavesNoThumbBehind) {
@@ -624,14 +746,12 @@ TEST(MappingPage, MovedSpeedSliderLeavesNoThumbBehind) {
 TEST(MappingPage, PenDisplayOffersMonitorsRotationAndCalibration) {
   TestHost host;
   host.TwoMonitors();
-  RecordedMonitorControl control;
-  control.answers = false;  // as under Wine: no physical monitor
   DeviceMirror& display = host.Add(kPenDisplay, true);
-  ParentWindow parent;
-  host.window = parent.hwnd;
-  CMapSettingDlg page(host, control);
-  ASSERT_TRUE(page.CreateModeless(parent.hwnd));
-  ShowWindow(page.Handle(), SW_SHOW);
+  ShownPage shown(host);
+  ASSERT_TRUE(shown.created);
+  RecordedMonitorControl& control = shown.control;
+  control.answers = false;  // as under Wine: no physical monitor
+  CMapSettingDlg& page = shown.page;
   page.SetDevice(&display);
   HMENU list = page.ScreenCombo().ListMenu();
   ASSERT_EQ(GetMenuItemCount(list), 2);  // only the monitors
@@ -648,7 +768,6 @@ TEST(MappingPage, PenDisplayOffersMonitorsRotationAndCalibration) {
             (std::vector<std::string>{"load -1920,0,0,1080", "mode \\\\.\\DISPLAY2 1080x1920 o1"}));
   EXPECT_EQ(page.RotationCombo().CheckedCommand(), 32824u);
   EXPECT_TRUE(host.link.requests.empty());  // nothing is saved
-  DestroyWindow(page.Handle());
 }
 
 }  // namespace

@@ -148,6 +148,18 @@ class TestHost : public MappingHost {
     mode.dmPelsHeight = 1080;
   }
 
+  // Two monitors of one model (one MonitorId, as every monitor under Wine):
+  // 1920 x 1080 at the origin and 1280 x 1024 to its right.
+  static constexpr uint32_t kOneModelId = 12814;
+  static constexpr RECT kOneModelFirst{0, 0, 1920, 1080}, kOneModelSecond{1920, 0, 3200, 1024};
+  void TwoMonitorsOfOneModel() {
+    tables.MonitorCount = 2;
+    tables.LogicalMonitorTable[0].Rect = tables.PhysicalMonitorTable[0].Rect = {0, 0, 3200, 1080};
+    tables.LogicalMonitorTable[1].Rect = tables.PhysicalMonitorTable[1].Rect = kOneModelFirst;
+    tables.LogicalMonitorTable[2].Rect = tables.PhysicalMonitorTable[2].Rect = kOneModelSecond;
+    for (int i : {1, 2}) tables.PhysicalMonitorTable[i].MonitorId = tables.LogicalMonitorTable[i].MonitorId = kOneModelId;
+  }
+
   std::vector<SettingsCommand> Commands() const { return link.Commands(); }
 };
 

@@ -32,6 +32,44 @@ TEST(MappingView, ScreenMapPreviewFollowsScreenId) {
   ExpectFractions(v.fractions, 0, 0, 1, 1);
 }
 
+// Monitors of one model share their id: the rectangle kept with the mapping
+// says which of them is meant. Where the ids differ the id alone decides,
+// whatever rectangle is kept.
+TEST(MappingView, MappedRectangleTellsMonitorsOfOneModelApart) {
+  const MonitorLayout oneModel = test::TwoMonitorsOfOneModel();  // physical desktop 3200 x 1080
+  const MonitorLayout twoModels = test::TwoMonitorSpan();        // ids 101, 102
+  const struct {
+    const char* what;
+    const MonitorLayout& layout;
+    uint32_t screenId;
+    Rect mapped;
+    uint32_t checked;
+    AreaFractions fractions;
+  } cases[] = {
+      {"second of one model", oneModel, test::kOneModelId, {1920, 0, 3200, 1024}, kMapPartCommand + 2,
+       {0.6f, 0, 0.4f, 1024.0f / 1080}},
+      {"first of one model", oneModel, test::kOneModelId, {0, 0, 1920, 1080}, kMapPartCommand + 1, {0, 0, 0.6f, 1}},
+      {"a rectangle of neither", oneModel, test::kOneModelId, {1920, 0, 3000, 1000}, kMapPartCommand + 1,
+       {0, 0, 0.6f, 1}},
+      {"id of the second, rectangle of the first", twoModels, 102, {0, 0, 1920, 1080}, kMapPartCommand + 2,
+       {0.5f, 0, 0.5f, 1}},
+      {"id of the first, rectangle of the second", twoModels, 101, {1920, 0, 3840, 1080}, kMapPartCommand + 1,
+       {0, 0, 0.5f, 1}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScreenMapView v = ViewOfScreenMap(c.screenId, c.mapped, c.layout);
+    EXPECT_EQ(v.checkedCommand, c.checked);
+    ExpectFractions(v.fractions, c.fractions.x, c.fractions.y, c.fractions.w, c.fractions.h);
+  }
+  // What choosing a monitor stores is what shows it again.
+  for (uint32_t n : {1u, 2u}) {
+    ScreenMapChoice choice;
+    ASSERT_TRUE(ChooseScreenMap(kMapPartCommand + n, oneModel, choice));
+    EXPECT_EQ(ViewOfScreenMap(choice.screenId, choice.mapped, oneModel).checkedCommand, kMapPartCommand + n);
+  }
+}
+
 TEST(MappingView, NoMonitorsShowTheWholeFrame) {
   const MonitorLayout empty;
   ScreenMapView v = ViewOfScreenMap(SCREEN_MAP_PART, {0, 0, 100, 100}, empty);

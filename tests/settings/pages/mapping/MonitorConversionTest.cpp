@@ -84,9 +84,11 @@ TEST(MonitorConversion, MonitorLookups) {
   EXPECT_EQ(PhysicalMonitorHolding(layout, {1920, 0, 2000, 10}), 2);
   EXPECT_EQ(PhysicalMonitorHolding(layout, {1900, 0, 2000, 10}), 0);
   EXPECT_EQ(LastLogicalMonitorHolding(layout, {1280, 0, 1280, 10}), 2);
-  EXPECT_EQ(layout.FindPhysical(102), 2);
-  EXPECT_EQ(layout.FindPhysical(0), 0);
-  EXPECT_EQ(layout.FindPhysical(7), 0);
+  // By id; a kept rectangle of another monitor does not change which.
+  EXPECT_EQ(layout.FindPhysical(102, {}), 2);
+  EXPECT_EQ(layout.FindPhysical(102, layout.Physical[1]), 2);
+  EXPECT_EQ(layout.FindPhysical(0, {}), 0);
+  EXPECT_EQ(layout.FindPhysical(7, layout.Physical[1]), 0);
 }
 
 }  // namespace

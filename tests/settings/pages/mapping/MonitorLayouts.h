@@ -42,6 +42,15 @@ inline MonitorLayout TwoMonitorSpan() {
 inline MonitorLayout ScaledMonitor() {
   return MakeLayout({{{0, 0, 1280, 720}, {0, 0, 1920, 1080}}, {{1280, 0, 3200, 1080}, {1920, 0, 3840, 1080}}});
 }
+// Two monitors of one model, so of one id (as every monitor under Wine): a
+// 1920 x 1080 one and a 1280 x 1024 one to its right.
+inline constexpr uint32_t kOneModelId = 12814;
+inline MonitorLayout TwoMonitorsOfOneModel() {
+  MonitorLayout layout =
+      MakeLayout({{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, {{1920, 0, 3200, 1024}, {1920, 0, 3200, 1024}}});
+  layout.MonitorId[1] = layout.MonitorId[2] = kOneModelId;
+  return layout;
+}
 // A second monitor left of and above the primary one.
 inline MonitorLayout NegativeOrigin() {
   return MakeLayout({{{0, 0, 1920, 1080}, {0, 0, 1920, 1080}}, {{-1280, -200, 0, 824}, {-1280, -200, 0, 824}}});
