@@ -13,6 +13,7 @@
 #include "shared/core/ServiceMessages.h"
 #include "tests/service/keys/TestWindow.h"
 #include "tests/support/ScriptedService.h"
+#include "tests/support/UserSettingsXml.h"
 #include "tests/xml/TempFolder.h"
 
 namespace corv::testing {
@@ -34,52 +35,15 @@ const char* const kTargets[] = {
     "C:\\a \"b\" & calc.exe",
 };
 
-std::string XmlText(const std::string& text) {
-  std::string out;
-  for (char c : text) {
-    switch (c) {
-      case '&': out += "&amp;"; break;
-      case '"': out += "&quot;"; break;
-      case '<': out += "&lt;"; break;
-      default: out += c;
-    }
-  }
-  return out;
-}
-
-std::string Record(const char* element, int code, const std::string& keyStroke = "", const std::string& path = "") {
-  return std::string("<") + element + "><ButtonFunction>" + std::to_string(code) + "</ButtonFunction><AppPath>" +
-         XmlText(path) + "</AppPath><KeyStroke>" + XmlText(keyStroke) + "</KeyStroke></" + element + ">";
-}
-
-// One hid2 model with the whole tablet on the whole screen, absolute, mouse
-// path, and its key lists: pen buttons then express keys.
-std::string DeviceElement(uint16_t productId, const std::string& penButtons, const std::string& hotkeys) {
-  char name[16];
-  snprintf(name, sizeof name, "QZ_6A1D_%04X", productId);
-  return std::string("<") + name + "><WindowsInk>0</WindowsInk><ScreenId>0</ScreenId>"
-         "<TabletMonitorNumber>0</TabletMonitorNumber><WorkOrientation>0</WorkOrientation>"
-         "<TabletWorkMode>1</TabletWorkMode><MouseRate>4</MouseRate><AntiAliasing>0</AntiAliasing>"
-         "<PenInfo><PressureLeft>0</PressureLeft><PressureMiddleX>0.5</PressureMiddleX>"
-         "<PressureMiddleY>0.5</PressureMiddleY><PressureRight>1</PressureRight></PenInfo>"
-         "<ScreenMap><left>0</left><top>0</top><right>1920</right><bottom>1080</bottom></ScreenMap>"
-         "<WorkArea><left>0</left><top>0</top><right>32767</right><bottom>20000</bottom></WorkArea>"
-         "<AppList><CurrentUseCount>1</CurrentUseCount><AppID0><ApplicationName></ApplicationName>"
-         "<ApplicationPath></ApplicationPath></AppID0></AppList>"
-         "<AppID0><PenButtonData>" + penButtons + "</PenButtonData><HotkeyData>" + hotkeys +
-         "</HotkeyData><SoftkeyData></SoftkeyData><DialData></DialData><TouchData></TouchData></AppID0></" +
-         name + ">";
-}
-
 std::string UserSettings() {
-  const std::string noAction = Record("PData00", 99);
+  const std::string noAction = KeyRecord("PData00", 99);
   std::string config = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config>";
   // Express key 0 types Shift+Z while held; the pen buttons do nothing.
-  config += DeviceElement(kChordTablet, noAction + Record("PData01", 99) + Record("PData02", 99),
-                          Record("KData00", 7, "{SHIFT}z") + Record("KData01", 99) + Record("KData02", 99));
-  config += DeviceElement(kRunTablet, noAction + Record("PData01", 40, "", kTargets[3]) + Record("PData02", 99),
-                          Record("KData00", 40, "", kTargets[0]) + Record("KData01", 40, "", kTargets[1]) +
-                              Record("KData02", 40, "", kTargets[2]));
+  config += Hid2DeviceElement(kChordTablet, noAction + KeyRecord("PData01", 99) + KeyRecord("PData02", 99),
+                          KeyRecord("KData00", 7, "{SHIFT}z") + KeyRecord("KData01", 99) + KeyRecord("KData02", 99));
+  config += Hid2DeviceElement(kRunTablet, noAction + KeyRecord("PData01", 40, "", kTargets[3]) + KeyRecord("PData02", 99),
+                          KeyRecord("KData00", 40, "", kTargets[0]) + KeyRecord("KData01", 40, "", kTargets[1]) +
+                              KeyRecord("KData02", 40, "", kTargets[2]));
   return config + "</Config>\n";
 }
 

@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "tests/settings/e2e/LantrelProcess.h"
+#include "tests/support/UserSettingsXml.h"
 #include "tests/xml/TempFolder.h"
 
 namespace corv::testing {
@@ -67,27 +68,10 @@ std::string SavedValue(const std::string& file, const std::string& element) {
 }
 
 std::string Hid2UserSettings(int hotkey0Function) {
-  const std::string record = "<AppPath></AppPath><KeyStroke></KeyStroke>";
-  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config><QZ_6A1D_0003>"
-         "<WindowsInk>0</WindowsInk><ScreenId>0</ScreenId><TabletMonitorNumber>0</TabletMonitorNumber>"
-         "<WorkOrientation>0</WorkOrientation><TabletWorkMode>1</TabletWorkMode><MouseRate>4</MouseRate>"
-         "<AntiAliasing>0</AntiAliasing>"
-         "<PenInfo><PressureLeft>0</PressureLeft><PressureMiddleX>0.5</PressureMiddleX>"
-         "<PressureMiddleY>0.5</PressureMiddleY><PressureRight>1</PressureRight></PenInfo>"
-         "<ScreenMap><left>0</left><top>0</top><right>1920</right><bottom>1080</bottom></ScreenMap>"
-         "<WorkArea><left>0</left><top>0</top><right>32767</right><bottom>20000</bottom></WorkArea>"
-         "<AppList><CurrentUseCount>1</CurrentUseCount><AppID0><ApplicationName></ApplicationName>"
-         "<ApplicationPath></ApplicationPath></AppID0></AppList>"
-         "<AppID0><PenButtonData><PData00><ButtonFunction>1</ButtonFunction>" +
-         record + "</PData00><PData01><ButtonFunction>2</ButtonFunction>" + record +
-         "</PData01><PData02><ButtonFunction>3</ButtonFunction>" + record +
-         "</PData02></PenButtonData>"
-         "<HotkeyData><KData00><ButtonFunction>" +
-         std::to_string(hotkey0Function) + "</ButtonFunction>" + record +
-         "</KData00><KData01><ButtonFunction>0</ButtonFunction>" + record +
-         "</KData01><KData02><ButtonFunction>0</ButtonFunction>" + record +
-         "</KData02></HotkeyData><SoftkeyData></SoftkeyData><DialData></DialData><TouchData></TouchData>"
-         "</AppID0></QZ_6A1D_0003></Config>\n";
+  return "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<Config>" +
+         Hid2DeviceElement(0x0003, KeyRecord("PData00", 1) + KeyRecord("PData01", 2) + KeyRecord("PData02", 3),
+                           KeyRecord("KData00", hotkey0Function) + KeyRecord("KData01", 0) + KeyRecord("KData02", 0)) +
+         "</Config>\n";
 }
 
 }  // namespace corv::testing
