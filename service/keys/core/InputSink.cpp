@@ -18,4 +18,9 @@ void SendKeyWithModifiers(InputSink& sink, uint16_t virtualKey, uint8_t modifier
   }
 }
 
+void TapKeyWithModifiers(InputSink& sink, uint16_t virtualKey, uint8_t modifiers) {
+  SendKeyWithModifiers(sink, virtualKey, modifiers, true, KEY_DOWN);
+  SendKeyWithModifiers(sink, virtualKey, modifiers, false, KEY_UP);
+}
+
 }  // namespace corv

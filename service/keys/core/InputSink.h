@@ -37,4 +37,8 @@ class InputSink {
 // Ctrl). All with the same mode; a key of 0 sends the modifiers alone.
 void SendKeyWithModifiers(InputSink& sink, uint16_t virtualKey, uint8_t modifiers, bool press, uint16_t mode);
 
+// One tap of a key inside its modifiers: the modifiers down, the key down and
+// up, the modifiers up. How a character that needs Shift or AltGr is typed.
+void TapKeyWithModifiers(InputSink& sink, uint16_t virtualKey, uint8_t modifiers);
+
 }  // namespace corv

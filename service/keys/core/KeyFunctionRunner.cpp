@@ -14,6 +14,8 @@ inline constexpr uint16_t VK_LEFT_KEY = 37;
 inline constexpr uint16_t VK_RIGHT_KEY = 39;
 inline constexpr uint16_t VK_H_KEY = 72;
 
+// The key alone, for the functions that name a key: undo is Ctrl and the Z
+// key, whatever Shift the capital Z needs.
 uint16_t LayoutKeyOf(const KeyLayout& layout, char16_t c) {
   LayoutKey key;
   return LookupKey(layout, c, &key) ? key.VirtualKey : 0;
@@ -35,20 +37,21 @@ void HoldChord(KeyFunctionHost& host, uint16_t virtualKey, uint8_t modifiers, bo
   SendKeyWithModifiers(host.Input(), virtualKey, modifiers, press, mode);
 }
 
-void TapKey(InputSink& sink, uint16_t virtualKey) {
-  if (virtualKey == 0) return;
-  sink.Key(virtualKey, KEY_DOWN);
-  sink.Key(virtualKey, KEY_UP);
+// Types a character as a key stroke types it: its key inside the Shift or
+// AltGr (Ctrl+Alt) its layout needs, so "[" on a German keyboard is AltGr+8,
+// not the 8 that the key alone types. Modifiers the caller already holds are
+// not pressed again, so none comes up early.
+void TypeKey(InputSink& sink, const LayoutKey& key, uint8_t heldModifiers) {
+  TapKeyWithModifiers(sink, key.VirtualKey, static_cast<uint8_t>(key.ShiftState & ~heldModifiers));
 }
 
 void TapToolKey(KeyFunctionHost& host, bool eraser) {
   const ToolKey tool = ToolKeyFor(host.ApplicationCode(), eraser);
-  if (tool.Character == 0) return;
-  const uint16_t key = LayoutKeyOf(host.Layout(), tool.Character);
-  if (key == 0) return;
+  LayoutKey key;
+  if (tool.Character == 0 || !LookupKey(host.Layout(), tool.Character, &key)) return;
   InputSink& sink = host.Input();
   SendKeyWithModifiers(sink, 0, tool.Modifiers, true, KEY_DOWN);
-  TapKey(sink, key);
+  TypeKey(sink, key, tool.Modifiers);
   SendKeyWithModifiers(sink, 0, tool.Modifiers, false, KEY_UP);
 }
 
@@ -124,16 +127,14 @@ void ExecuteKeyFunction(const KeyFunction& function, int32_t argument, KeyFuncti
     case FUNC_DIAL_KEYSTROKE: PlayDialKeyStroke(function.KeyStroke, argument, host.Layout(), host.Input()); break;
     case FUNC_DIAL_ZOOM: {
       const uint16_t key = ZoomKey(host, argument != 0);
-      if (key == 0) break;
-      InputSink& sink = host.Input();
-      sink.Key(VK_CONTROL_KEY, KEY_DOWN);
-      TapKey(sink, key);
-      sink.Key(VK_CONTROL_KEY, KEY_UP);
+      if (key != 0) TapKeyWithModifiers(host.Input(), key, kCtrlBit);
       break;
     }
-    case FUNC_DIAL_BRUSH_ZOOM:
-      TapKey(host.Input(), LayoutKeyOf(host.Layout(), argument == 0 ? u'[' : u']'));
+    case FUNC_DIAL_BRUSH_ZOOM: {
+      LayoutKey key;
+      if (LookupKey(host.Layout(), argument == 0 ? u'[' : u']', &key)) TypeKey(host.Input(), key, 0);
       break;
+    }
     default: break;  // 10-19 and 35-39 do nothing
   }
 }

@@ -15,14 +15,6 @@ uint8_t ModifierBitOf(uint16_t virtualKey) {
   }
 }
 
-// A character that needs modifiers is typed whole: its modifiers down, the
-// key down and up, the modifiers up.
-void TypeShifted(InputSink& sink, uint16_t virtualKey, uint8_t shiftState) {
-  SendKeyWithModifiers(sink, 0, shiftState, true, KEY_DOWN);
-  sink.Key(virtualKey, KEY_DOWN);
-  SendKeyWithModifiers(sink, virtualKey, shiftState, false, KEY_UP);
-}
-
 // With a modifier held, the sfl programs want the main-keyboard plus and
 // minus, every other program the keypad ones.
 uint16_t ChordKey(const KeyElement& e, int32_t applicationCode) {
@@ -59,7 +51,7 @@ void PlayKeyStroke(std::u16string_view text, bool press, int32_t applicationCode
     } else if (e.ShiftState == 0) {
       sink.Key(e.VirtualKey, mode);
     } else if (press) {
-      TypeShifted(sink, e.VirtualKey, e.ShiftState);
+      TapKeyWithModifiers(sink, e.VirtualKey, e.ShiftState);
     }
   }
 }
@@ -86,7 +78,7 @@ void PlayDialKeyStroke(std::u16string_view text, int32_t direction, const KeyLay
       sink.Key(e.VirtualKey, down);
       sink.Key(e.VirtualKey, up);
     } else {
-      TypeShifted(sink, e.VirtualKey, e.ShiftState);
+      TapKeyWithModifiers(sink, e.VirtualKey, e.ShiftState);
     }
   }
   SendKeyWithModifiers(sink, 0, heldModifiers, false, up);

@@ -70,6 +70,60 @@ TEST(ExecuteFunction, InputOfEachFunctionOnPressAndRelease) {
   }
 }
 
+// Layouts as Wine's VkKeyScanW answers them under "setxkbmap de" and "fr":
+// "[" and "]" need AltGr (Ctrl+Alt), "/" needs Shift, "+" and "-" are
+// elsewhere. And one whose "/" needs AltGr, which holds Alt itself.
+const test::MovedKeysLayout kGerman({{u'[', 0x0638}, {u']', 0x0639}, {u'/', 0x0137}, {u'+', 0x00DD}, {u'-', 0x00BF}});
+const test::MovedKeysLayout kFrench({{u'[', 0x0635}, {u']', 0x06DB}, {u'/', 0x01BF}, {u'+', 0x01BB}, {u'-', 0x0036}});
+const test::MovedKeysLayout kSlashOnAltGr({{u'/', 0x06BF}});
+const test::UsLayout kUs;
+
+TEST(ExecuteFunction, FunctionsNamingACharacterTypeItOnEachLayout) {
+  struct Case {
+    const char* Name;
+    const KeyLayout* Layout;
+    const char* BrushSmaller;  // dial direction 0, "["
+    const char* BrushLarger;   // direction 1, "]"
+    const char* HarmonyPen;    // Alt + "/"
+    const char* SflZoom;       // zoom in then out: the "+" and "-" keys alone
+  } const cases[] = {
+      {"us", &kUs, "D219 U219", "D221 U221", "D18 D191 U191 U18", "D17 D187 U187 U17 D17 D189 U189 U17"},
+      {"de", &kGerman, "D17 D18 D56 U56 U18 U17", "D17 D18 D57 U57 U18 U17", "D18 D16 D55 U55 U16 U18",
+       "D17 D221 U221 U17 D17 D191 U191 U17"},
+      {"fr", &kFrench, "D17 D18 D53 U53 U18 U17", "D17 D18 D219 U219 U18 U17", "D18 D16 D191 U191 U16 U18",
+       "D17 D187 U187 U17 D17 D54 U54 U17"},
+      // The tool key's Alt is pressed once and comes up last.
+      {"/ on AltGr", &kSlashOnAltGr, "D219 U219", "D221 U221", "D18 D17 D191 U191 U17 U18",
+       "D17 D187 U187 U17 D17 D189 U189 U17"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.Name);
+    ScriptedKeyHost host;
+    host.LayoutInUse = c.Layout;
+    ExecuteFunction(Function(FUNC_DIAL_BRUSH_ZOOM), 0, host);
+    EXPECT_EQ(host.Sink.Take(), c.BrushSmaller);
+    ExecuteFunction(Function(FUNC_DIAL_BRUSH_ZOOM), 1, host);
+    EXPECT_EQ(host.Sink.Take(), c.BrushLarger);
+    // Just as the key stroke "[" ("]") types it.
+    ExecuteFunction(Function(FUNC_DIAL_KEYSTROKE, u"[&]"), 0, host);
+    EXPECT_EQ(host.Sink.Take(), c.BrushSmaller);
+    ExecuteFunction(Function(FUNC_DIAL_KEYSTROKE, u"[&]"), 1, host);
+    EXPECT_EQ(host.Sink.Take(), c.BrushLarger);
+
+    host.Application = APP_HARMONY_PREMIUM;
+    host.Eraser = 1;
+    ExecuteFunction(Function(FUNC_MODE_SWITCH), 1, host);
+    EXPECT_EQ(host.Sink.Take(), c.HarmonyPen);
+
+    host.Application = APP_SFL_WINDOW;
+    for (int32_t code : {FUNC_ZOOM_IN, FUNC_ZOOM_OUT}) {
+      ExecuteFunction(Function(code), 1, host);
+      ExecuteFunction(Function(code), 0, host);
+    }
+    EXPECT_EQ(host.Sink.Take(), c.SflZoom);
+  }
+}
+
 TEST(ExecuteFunction, KeyStrokeFunctionsPlayTheirText) {
   ScriptedKeyHost host;
   ExecuteFunction(Function(FUNC_KEYSTROKE, u"{CTRL}c"), 1, host);

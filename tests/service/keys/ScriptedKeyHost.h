@@ -16,7 +16,7 @@ namespace corv::test {
 class ScriptedKeyHost : public KeyFunctionHost {
  public:
   InputSink& Input() override { return Sink; }
-  const KeyLayout& Layout() const override { return m_Layout; }
+  const KeyLayout& Layout() const override { return LayoutInUse != nullptr ? *LayoutInUse : m_Layout; }
   int32_t ApplicationCode() const override { return Application; }
   uint8_t EraserMode() const override { return Eraser; }
   void SetEraserMode(uint8_t mode) override { Eraser = mode; }
@@ -57,6 +57,7 @@ class ScriptedKeyHost : public KeyFunctionHost {
   int32_t FineMode = 0;
   std::u16string ForegroundPath;
   std::mutex* ProfileLock = nullptr;
+  const KeyLayout* LayoutInUse = nullptr;  // null: the US layout
 
   std::vector<std::pair<uint32_t, int64_t>> Posted;
   std::vector<std::u16string> OsdTexts;

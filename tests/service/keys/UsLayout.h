@@ -1,8 +1,11 @@
-// A scripted US keyboard layout and an input recorder for the key tests.
+// Scripted keyboard layouts (US, and US with some characters moved) and an
+// input recorder for the key tests.
 #pragma once
 
 #include <cstdint>
+#include <initializer_list>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "service/keys/core/InputSink.h"
@@ -34,6 +37,22 @@ class UsLayout : public KeyLayout {
     if (c == u' ') return 32;
     return -1;
   }
+};
+
+// The US layout with some characters on other keys, given as the platform's
+// lookup answers them (low byte the key, high byte the shift state).
+class MovedKeysLayout : public UsLayout {
+ public:
+  MovedKeysLayout(std::initializer_list<std::pair<char16_t, uint16_t>> moved) : m_Moved(moved) {}
+  int16_t Scan(char16_t c) const override {
+    for (const auto& [character, scanned] : m_Moved) {
+      if (character == c) return static_cast<int16_t>(scanned);
+    }
+    return UsLayout::Scan(c);
+  }
+
+ private:
+  std::vector<std::pair<char16_t, uint16_t>> m_Moved;
 };
 
 // Records input as text: "D65" key down, "U65" key up, "XD37"/"XU37" with
