@@ -2,6 +2,7 @@
 # Runs every test executable listed in <build>/{host,win64,win32}/tests.list once.
 # Kinds: host (native GoogleTest), wine (GoogleTest under Wine and Xvfb),
 # wine-two-monitors (the same on an X server with two monitors),
+# wine-layout-<layout> (the same with an X keyboard layout, e.g. wine-layout-de),
 # fuzz (libFuzzer for FUZZ_SECONDS, corpus in tests/fuzz/corpus/<name>),
 # check (a native program that inspects build outputs; exit code only).
 # Prints one line per executable and closes with "N passed, N failed".
@@ -85,6 +86,22 @@ for list in "$build/host/tests.list" "$build/win64/tests.list" "$build/win32/tes
         count_gtest "$name" "$log" $rc
         wineserver -k >/dev/null 2>&1 || true
         wineserver -w >/dev/null 2>&1 || true
+        ;;
+      wine-layout-*)
+        # On an X server of its own that has the layout before the first Wine
+        # process starts; the wineserver of the other display must not serve it.
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+        if corv_layout_display "${kind#wine-layout-}" >>"$log" 2>&1; then
+          (cd "$(dirname "$path")" && DISPLAY=$CORV_LAYOUT_DISPLAY timeout "$test_timeout" wine "$path") >>"$log" 2>&1
+          rc=$?
+        else
+          rc=1
+        fi
+        count_gtest "$name" "$log" $rc
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+        corv_layout_display_stop
         ;;
       fuzz)
         corpus="$root/tests/fuzz/corpus/${name}"

@@ -7,6 +7,10 @@
 #   corv_two_monitor_display            starts (once) an X server with two
 #                                       monitors of one model and sets
 #                                       CORV_TWO_MONITOR_DISPLAY; as root
+#   corv_layout_display <layout>        starts an Xvfb with the keyboard layout
+#                                       (setxkbmap's name) and sets
+#                                       CORV_LAYOUT_DISPLAY;
+#                                       corv_layout_display_stop ends it
 #   corv_wine_stop                      ends the X servers and the wineserver
 corv_wine_env() {
   local win64=$1 own=${2:-}
@@ -62,6 +66,36 @@ corv_two_monitor_display() {
   # Wine takes the server's current layout only after a client has asked for it.
   DISPLAY=":$n" xrandr --listmonitors >/dev/null 2>&1
   CORV_TWO_MONITOR_DISPLAY=":$n"
+}
+
+# Wine takes the X keyboard layout when a process starts (a thread that pumps
+# no messages keeps it), so the layout is set before the first Wine process
+# on the display; the server keeps it only with -noreset, since it resets
+# when setxkbmap, its last client, disconnects (package x11-xkb-utils).
+corv_layout_display() {
+  local layout=$1 n=140
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
+  CORV_LAYOUT_XVFB_PID=$!
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.1
+  done
+  if ! setxkbmap -display ":$n" "$layout"; then
+    echo "no keyboard layout $layout on :$n" >&2
+    corv_layout_display_stop
+    return 1
+  fi
+  CORV_LAYOUT_DISPLAY=":$n"
+}
+
+corv_layout_display_stop() {
+  if [ -n "${CORV_LAYOUT_XVFB_PID:-}" ]; then
+    kill "$CORV_LAYOUT_XVFB_PID" 2>/dev/null || true
+    wait "$CORV_LAYOUT_XVFB_PID" 2>/dev/null || true
+  fi
+  CORV_LAYOUT_XVFB_PID=
+  CORV_LAYOUT_DISPLAY=
 }
 
 corv_wine_stop() {

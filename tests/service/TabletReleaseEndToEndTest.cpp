@@ -13,8 +13,8 @@
 #include "shared/core/ServiceMessages.h"
 #include "tests/service/keys/TestWindow.h"
 #include "tests/support/ScriptedService.h"
+#include "tests/support/UserSettingsFolder.h"
 #include "tests/support/UserSettingsXml.h"
-#include "tests/xml/TempFolder.h"
 
 namespace corv::testing {
 namespace {
@@ -53,16 +53,10 @@ std::wstring Widen(const std::string& text) { return std::wstring(text.begin(), 
 
 class TabletReleaseTest : public ::testing::Test {
  protected:
-  static void SetUpTestSuite() {
-    s_AppData = new test::TempFolder();
-    SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", s_AppData->Path().c_str());
-    CreateDirectoryW(s_AppData->File(L"Ostvale").c_str(), nullptr);
-    test::WriteFileBytes(s_AppData->File(L"Ostvale\\config_user.xml"), UserSettings());
-  }
+  static void SetUpTestSuite() { s_Settings = new UserSettingsFolder(UserSettings()); }
   static void TearDownTestSuite() {
-    SetEnvironmentVariableW(L"CORV_SETTINGS_APPDATA", nullptr);
-    delete s_AppData;
-    s_AppData = nullptr;
+    delete s_Settings;
+    s_Settings = nullptr;
   }
 
   void SetUp() override {
@@ -113,7 +107,7 @@ class TabletReleaseTest : public ::testing::Test {
     EXPECT_TRUE(Down(VK_LBUTTON));
   }
 
-  static inline test::TempFolder* s_AppData = nullptr;
+  static inline UserSettingsFolder* s_Settings = nullptr;
   ScriptedService m_Service;
   // Kept for the whole run: Wine takes seconds to destroy a visible window.
   TestWindow& m_Window = test::KeptWindow(L"CorvReleaseTarget", L"release target", 100, 100);

@@ -1,6 +1,6 @@
-// Settings files that end-to-end tests give the service: a hid2 model's
-// element with the whole tablet on the whole screen, absolute, mouse path,
-// and the key lists a test needs.
+// Settings files that end-to-end tests give the service: a model's element
+// with the whole tablet on the whole screen, absolute, mouse path, and the
+// key lists a test needs.
 #pragma once
 
 #include <cstdint>
@@ -29,8 +29,11 @@ inline std::string KeyRecord(const char* element, int code, const std::string& k
          XmlText(path) + "</AppPath><KeyStroke>" + XmlText(keyStroke) + "</KeyStroke></" + element + ">";
 }
 
-// The element of hid2 model `productId` with its pen-button and express-key records.
-inline std::string Hid2DeviceElement(uint16_t productId, const std::string& penButtons, const std::string& hotkeys) {
+// The element of model 6A1D `productId`, whose surface is maxX by maxY, with
+// its pen-button, express-key and dial records.
+inline std::string DeviceElementWithKeys(uint16_t productId, uint32_t maxX, uint32_t maxY,
+                                         const std::string& penButtons, const std::string& hotkeys,
+                                         const std::string& dials) {
   char name[16];
   snprintf(name, sizeof name, "QZ_6A1D_%04X", productId);
   return std::string("<") + name + "><WindowsInk>0</WindowsInk><ScreenId>0</ScreenId>"
@@ -39,12 +42,18 @@ inline std::string Hid2DeviceElement(uint16_t productId, const std::string& penB
          "<PenInfo><PressureLeft>0</PressureLeft><PressureMiddleX>0.5</PressureMiddleX>"
          "<PressureMiddleY>0.5</PressureMiddleY><PressureRight>1</PressureRight></PenInfo>"
          "<ScreenMap><left>0</left><top>0</top><right>1920</right><bottom>1080</bottom></ScreenMap>"
-         "<WorkArea><left>0</left><top>0</top><right>32767</right><bottom>20000</bottom></WorkArea>"
+         "<WorkArea><left>0</left><top>0</top><right>" + std::to_string(maxX) + "</right><bottom>" +
+         std::to_string(maxY) + "</bottom></WorkArea>"
          "<AppList><CurrentUseCount>1</CurrentUseCount><AppID0><ApplicationName></ApplicationName>"
          "<ApplicationPath></ApplicationPath></AppID0></AppList>"
          "<AppID0><PenButtonData>" + penButtons + "</PenButtonData><HotkeyData>" + hotkeys +
-         "</HotkeyData><SoftkeyData></SoftkeyData><DialData></DialData><TouchData></TouchData></AppID0></" +
-         name + ">";
+         "</HotkeyData><SoftkeyData></SoftkeyData><DialData>" + dials +
+         "</DialData><TouchData></TouchData></AppID0></" + name + ">";
+}
+
+// The element of hid2 model `productId` with its pen-button and express-key records.
+inline std::string Hid2DeviceElement(uint16_t productId, const std::string& penButtons, const std::string& hotkeys) {
+  return DeviceElementWithKeys(productId, 32767, 20000, penButtons, hotkeys, "");
 }
 
 }  // namespace corv::testing
