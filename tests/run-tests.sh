@@ -2,6 +2,8 @@
 # Runs every test executable listed in <build>/{host,win64,win32}/tests.list once.
 # Kinds: host (native GoogleTest), wine (GoogleTest under Wine and Xvfb),
 # wine-two-monitors (the same on an X server with two monitors),
+# wine-two-monitors-<arrangement> (the same with the two monitors arranged
+# otherwise, see corv_arrange_two_monitors),
 # fuzz (libFuzzer for FUZZ_SECONDS, corpus in tests/fuzz/corpus/<name>),
 # check (a native program that inspects build outputs; exit code only).
 # Prints one line per executable and closes with "N passed, N failed".
@@ -85,6 +87,22 @@ for list in "$build/host/tests.list" "$build/win64/tests.list" "$build/win32/tes
         count_gtest "$name" "$log" $rc
         wineserver -k >/dev/null 2>&1 || true
         wineserver -w >/dev/null 2>&1 || true
+        ;;
+      wine-two-monitors-*)
+        # The wineserver must start after the change to see the new layout.
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+        if corv_two_monitor_display >>"$log" 2>&1 &&
+          corv_arrange_two_monitors "${kind#wine-two-monitors-}" >>"$log" 2>&1; then
+          (cd "$(dirname "$path")" && DISPLAY=$CORV_TWO_MONITOR_DISPLAY timeout "$test_timeout" wine "$path") >>"$log" 2>&1
+          rc=$?
+        else
+          rc=1
+        fi
+        count_gtest "$name" "$log" $rc
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+        corv_arrange_two_monitors standard >>"$log" 2>&1 || true
         ;;
       fuzz)
         corpus="$root/tests/fuzz/corpus/${name}"

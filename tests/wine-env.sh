@@ -7,6 +7,8 @@
 #   corv_two_monitor_display            starts (once) an X server with two
 #                                       monitors of one model and sets
 #                                       CORV_TWO_MONITOR_DISPLAY; as root
+#   corv_arrange_two_monitors <name>    moves those two monitors into an
+#                                       arrangement of a desk (below)
 #   corv_wine_stop                      ends the X servers and the wineserver
 corv_wine_env() {
   local win64=$1 own=${2:-}
@@ -62,6 +64,35 @@ corv_two_monitor_display() {
   # Wine takes the server's current layout only after a client has asked for it.
   DISPLAY=":$n" xrandr --listmonitors >/dev/null 2>&1
   CORV_TWO_MONITOR_DISPLAY=":$n"
+}
+
+# The two monitors of corv_two_monitor_display as people arrange them on a
+# desk (Wine puts the primary one at 0,0):
+#   standard        the 1280x1024 one right of the 1920x1080 primary
+#   left            it left of the primary
+#   above           it above the primary
+#   primary-right   it the primary, the 1920x1080 one left of it
+#   bottom-aligned  it left of the primary, the bottom edges aligned
+# Wine reads the layout when its wineserver starts: end the wineserver before
+# the change, and put the standard arrangement back afterwards.
+corv_arrange_two_monitors() {
+  local fb outputs
+  case "$1" in
+    standard) fb=3200x1080 outputs="--output DUMMY0 --pos 0x0 --primary --output DUMMY1 --pos 1920x0" ;;
+    left) fb=3200x1080 outputs="--output DUMMY0 --pos 1280x0 --primary --output DUMMY1 --pos 0x0" ;;
+    above) fb=1920x2104 outputs="--output DUMMY0 --pos 0x1024 --primary --output DUMMY1 --pos 0x0" ;;
+    primary-right) fb=3200x1080 outputs="--output DUMMY1 --pos 1920x0 --primary --output DUMMY0 --pos 0x0" ;;
+    bottom-aligned) fb=3200x1080 outputs="--output DUMMY0 --pos 1280x0 --primary --output DUMMY1 --pos 0x56" ;;
+    *)
+      echo "no arrangement '$1' of two monitors" >&2
+      return 1
+      ;;
+  esac
+  [ -n "${CORV_TWO_MONITOR_DISPLAY:-}" ] || return 1
+  # shellcheck disable=SC2086
+  DISPLAY=$CORV_TWO_MONITOR_DISPLAY xrandr --fb "$fb" $outputs || return 1
+  # Wine takes the new layout only after a client has asked for it.
+  DISPLAY=$CORV_TWO_MONITOR_DISPLAY xrandr --listmonitors
 }
 
 corv_wine_stop() {
