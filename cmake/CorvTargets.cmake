@@ -1,7 +1,8 @@
 # Helpers that every folder uses to declare its libraries, programs and tests.
 # Tests are registered in a list that the test runner reads (tests.list in the
 # build folder): one line "<kind> <path>" per executable, kind host, wine,
-# wine-two-monitors, wine-layout-<keyboard layout>, fuzz or check.
+# wine-two-monitors, wine-two-monitors-<arrangement>, wine-layout-<keyboard
+# layout>, fuzz or check.
 
 set_property(GLOBAL PROPERTY CORV_TEST_LINES "")
 
@@ -49,6 +50,15 @@ endfunction()
 function(corv_two_monitor_test name)
   corv_gtest_executable(${name} ${ARGN})
   corv_register_test(wine-two-monitors ${name})
+endfunction()
+
+# The same with the two monitors in another arrangement of a desk (standard,
+# left, above, primary-right, bottom-aligned: corv_arrange_two_monitors in
+# tests/wine-env.sh), which the test runner sets before the test and undoes
+# after it.
+function(corv_arranged_two_monitor_test name arrangement)
+  corv_gtest_executable(${name} ${ARGN})
+  corv_register_test(wine-two-monitors-${arrangement} ${name})
 endfunction()
 
 # A GoogleTest executable run under Wine with the X keyboard layout `layout`

@@ -2,6 +2,8 @@
 # Runs every test executable listed in <build>/{host,win64,win32}/tests.list once.
 # Kinds: host (native GoogleTest), wine (GoogleTest under Wine and Xvfb),
 # wine-two-monitors (the same on an X server with two monitors),
+# wine-two-monitors-<arrangement> (the same with the two monitors arranged
+# otherwise, see corv_arrange_two_monitors),
 # wine-layout-<layout> (the same with an X keyboard layout, e.g. wine-layout-de),
 # fuzz (libFuzzer for FUZZ_SECONDS, corpus in tests/fuzz/corpus/<name>),
 # check (a native program that inspects build outputs; exit code only).
@@ -51,6 +53,33 @@ count_single() {  # name, exit code
   fi
 }
 
+end_wineserver() {
+  wineserver -k >/dev/null 2>&1 || true
+  wineserver -w >/dev/null 2>&1 || true
+}
+
+# A Wine test on an X server other than the main Xvfb: `prepare` (with its
+# arguments) sets that server up and the variable named `display`; `undo`, when
+# given, puts it back afterwards. The wineserver is started anew on that
+# display, since Wine reads the desktop's layout when its wineserver starts,
+# and ended after it, so that it serves no other test.
+run_wine_on_display() {  # name, path, log, display variable, undo, prepare...
+  local name=$1 path=$2 log=$3 display=$4 undo=$5 rc=1
+  shift 5
+  end_wineserver
+  if "$@" >>"$log" 2>&1; then
+    (cd "$(dirname "$path")" && DISPLAY=${!display} timeout "$test_timeout" wine "$path") >>"$log" 2>&1
+    rc=$?
+  fi
+  count_gtest "$name" "$log" $rc
+  end_wineserver
+  if [ -n "$undo" ]; then $undo >>"$log" 2>&1 || true; fi
+}
+
+arrange_two_monitors() {  # arrangement
+  corv_two_monitor_display && corv_arrange_two_monitors "$1"
+}
+
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}
 
@@ -70,38 +99,18 @@ for list in "$build/host/tests.list" "$build/win64/tests.list" "$build/win32/tes
         count_gtest "$name" "$log" $?
         # End whatever the test left running (a service, a settings
         # application) so the next executable starts from a clean session.
-        wineserver -k >/dev/null 2>&1 || true
-        wineserver -w >/dev/null 2>&1 || true
+        end_wineserver
         ;;
       wine-two-monitors)
-        # The wineserver of the one-monitor display must not serve it.
-        wineserver -k >/dev/null 2>&1 || true
-        wineserver -w >/dev/null 2>&1 || true
-        if corv_two_monitor_display >>"$log" 2>&1; then
-          (cd "$(dirname "$path")" && DISPLAY=$CORV_TWO_MONITOR_DISPLAY timeout "$test_timeout" wine "$path") >>"$log" 2>&1
-          rc=$?
-        else
-          rc=1
-        fi
-        count_gtest "$name" "$log" $rc
-        wineserver -k >/dev/null 2>&1 || true
-        wineserver -w >/dev/null 2>&1 || true
+        run_wine_on_display "$name" "$path" "$log" CORV_TWO_MONITOR_DISPLAY "" corv_two_monitor_display
+        ;;
+      wine-two-monitors-*)
+        run_wine_on_display "$name" "$path" "$log" CORV_TWO_MONITOR_DISPLAY "corv_arrange_two_monitors standard" \
+          arrange_two_monitors "${kind#wine-two-monitors-}"
         ;;
       wine-layout-*)
-        # On an X server of its own that has the layout before the first Wine
-        # process starts; the wineserver of the other display must not serve it.
-        wineserver -k >/dev/null 2>&1 || true
-        wineserver -w >/dev/null 2>&1 || true
-        if corv_layout_display "${kind#wine-layout-}" >>"$log" 2>&1; then
-          (cd "$(dirname "$path")" && DISPLAY=$CORV_LAYOUT_DISPLAY timeout "$test_timeout" wine "$path") >>"$log" 2>&1
-          rc=$?
-        else
-          rc=1
-        fi
-        count_gtest "$name" "$log" $rc
-        wineserver -k >/dev/null 2>&1 || true
-        wineserver -w >/dev/null 2>&1 || true
-        corv_layout_display_stop
+        run_wine_on_display "$name" "$path" "$log" CORV_LAYOUT_DISPLAY corv_layout_display_stop \
+          corv_layout_display "${kind#wine-layout-}"
         ;;
       fuzz)
         corpus="$root/tests/fuzz/corpus/${name}"

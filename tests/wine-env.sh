@@ -11,6 +11,8 @@
 #                                       (setxkbmap's name) and sets
 #                                       CORV_LAYOUT_DISPLAY;
 #                                       corv_layout_display_stop ends it
+#   corv_arrange_two_monitors <name>    moves those two monitors into an
+#                                       arrangement of a desk (below)
 #   corv_wine_stop                      ends the X servers and the wineserver
 corv_wine_env() {
   local win64=$1 own=${2:-}
@@ -98,8 +100,38 @@ corv_layout_display_stop() {
   CORV_LAYOUT_DISPLAY=
 }
 
+# The two monitors of corv_two_monitor_display as people arrange them on a
+# desk (Wine puts the primary one at 0,0):
+#   standard        the 1280x1024 one right of the 1920x1080 primary
+#   left            it left of the primary
+#   above           it above the primary
+#   primary-right   it the primary, the 1920x1080 one left of it
+#   bottom-aligned  it left of the primary, the bottom edges aligned
+# Wine reads the layout when its wineserver starts: end the wineserver before
+# the change, and put the standard arrangement back afterwards.
+corv_arrange_two_monitors() {
+  local fb outputs
+  case "$1" in
+    standard) fb=3200x1080 outputs="--output DUMMY0 --pos 0x0 --primary --output DUMMY1 --pos 1920x0" ;;
+    left) fb=3200x1080 outputs="--output DUMMY0 --pos 1280x0 --primary --output DUMMY1 --pos 0x0" ;;
+    above) fb=1920x2104 outputs="--output DUMMY0 --pos 0x1024 --primary --output DUMMY1 --pos 0x0" ;;
+    primary-right) fb=3200x1080 outputs="--output DUMMY1 --pos 1920x0 --primary --output DUMMY0 --pos 0x0" ;;
+    bottom-aligned) fb=3200x1080 outputs="--output DUMMY0 --pos 1280x0 --primary --output DUMMY1 --pos 0x56" ;;
+    *)
+      echo "no arrangement '$1' of two monitors" >&2
+      return 1
+      ;;
+  esac
+  [ -n "${CORV_TWO_MONITOR_DISPLAY:-}" ] || return 1
+  # shellcheck disable=SC2086
+  DISPLAY=$CORV_TWO_MONITOR_DISPLAY xrandr --fb "$fb" $outputs || return 1
+  # Wine takes the new layout only after a client has asked for it.
+  DISPLAY=$CORV_TWO_MONITOR_DISPLAY xrandr --listmonitors
+}
+
 corv_wine_stop() {
   wineserver -k >/dev/null 2>&1 || true
+  corv_layout_display_stop
   if [ -n "${CORV_XORG_PID:-}" ]; then
     kill "$CORV_XORG_PID" 2>/dev/null || true
     wait "$CORV_XORG_PID" 2>/dev/null || true

@@ -90,7 +90,7 @@ int32_t CScreenSettingDlg::HoldEdge(AreaEdge edge, int32_t value) const {
 
 int32_t CScreenSettingDlg::TrackerLowerLimit(const Rect& thumbnail) const {
   const int entry = RecordedEntry();
-  return entry ? MonitorLowerLimit(thumbnail, layout_.Physical[entry].Height(), desktop_.Height()) : thumbnail.bottom;
+  return entry ? MonitorLowerLimit(thumbnail, layout_.Physical[entry], desktop_) : thumbnail.bottom;
 }
 
 Rect CScreenSettingDlg::HoldDraggedArea(const Rect& area) const {

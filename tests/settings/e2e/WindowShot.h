@@ -37,5 +37,7 @@ class WindowShot {
 bool IsBlack(uint32_t rgb);
 // Each channel within tolerance.
 bool IsNear(uint32_t a, uint32_t b, int tolerance);
+// The red of the frames that the mapping pages draw.
+inline bool IsRed(uint32_t rgb) { return ((rgb >> 16) & 0xFF) > 180 && ((rgb >> 8) & 0xFF) < 80 && (rgb & 0xFF) < 80; }
 
 }  // namespace corv::testing

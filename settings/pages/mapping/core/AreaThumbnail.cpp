@@ -67,10 +67,13 @@ Rect ClampTrackerToThumbnail(Rect t, const Rect& p, int32_t lowerLimit) {
   return t.Normalized();
 }
 
-int32_t MonitorLowerLimit(const Rect& p, int32_t monitorHeight, int32_t desktopHeight) {
+int32_t MonitorLowerLimit(const Rect& p, const Rect& monitor, const Rect& desktop) {
+  const int32_t desktopHeight = desktop.Height();
   if (desktopHeight <= 0) return p.bottom;
-  const float unused = 1.0f - static_cast<float>(monitorHeight) / static_cast<float>(desktopHeight);
-  return p.bottom - static_cast<int32_t>(static_cast<float>(p.bottom - p.top) * unused);
+  // The share of the desktop's height above the monitor's bottom edge; for a
+  // monitor at the desktop's top that is its own height.
+  const float above = static_cast<float>(int64_t{monitor.bottom} - desktop.top) / static_cast<float>(desktopHeight);
+  return p.bottom - static_cast<int32_t>(static_cast<float>(p.bottom - p.top) * (1.0f - above));
 }
 
 }  // namespace corv

@@ -37,7 +37,8 @@ Rect ThumbnailToArea(const Rect& tracker, const Rect& thumb, const Rect& space);
 Rect ClampTrackerToThumbnail(Rect tracker, const Rect& thumb, int32_t lowerLimit);
 
 // The lowest the tracker's bottom may go on the desktop thumbnail when the
-// chosen area must stay on a monitor of this physical height.
-int32_t MonitorLowerLimit(const Rect& thumb, int32_t monitorHeight, int32_t desktopHeight);
+// chosen area must stay on this monitor: its bottom edge on the thumbnail,
+// wherever the monitor stands on the desktop (both in physical pixels).
+int32_t MonitorLowerLimit(const Rect& thumb, const Rect& monitor, const Rect& desktop);
 
 }  // namespace corv

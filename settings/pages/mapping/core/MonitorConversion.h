@@ -21,7 +21,9 @@ struct LogicalToPhysicalResult {
   int LegacyMonitor = 0;
 };
 
-// A corner on no monitor converts to 0.
+// A corner that no monitor holds converts by the monitor nearest to it, with
+// that monitor's scale and origin (so without scaling it stays where it is);
+// only a desktop without monitors gives 0.
 LogicalToPhysicalResult LogicalToPhysical(const MonitorLayout& layout, const Rect& logical);
 Rect PhysicalToLogical(const MonitorLayout& layout, const Rect& physical);
 

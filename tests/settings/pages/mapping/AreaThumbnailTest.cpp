@@ -70,10 +70,23 @@ INSTANTIATE_TEST_SUITE_P(
                       ClampCase{"inverted_is_normalised", {100, 60, 50, 40}, 128, {50, 40, 100, 60}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The tracker's bottom stops at the monitor's bottom edge on the thumbnail,
+// wherever the monitor stands on the desktop.
 TEST(AreaThumbnail, MonitorLowerLimit) {
-  EXPECT_EQ(MonitorLowerLimit(kThumb, 540, 1080), 74);
-  EXPECT_EQ(MonitorLowerLimit(kThumb, 1080, 1080), 128);
-  EXPECT_EQ(MonitorLowerLimit(kThumb, 540, 0), 128);
+  const struct {
+    const char* what;
+    Rect monitor, desktop;
+    int32_t limit;
+  } cases[] = {
+      {"half height at the top", {0, 0, 960, 540}, {0, 0, 1920, 1080}, 74},
+      {"full height", {0, 0, 1920, 1080}, {0, 0, 1920, 1080}, 128},
+      {"desktop without height", {0, 0, 960, 540}, {0, 0, 1920, 0}, 128},
+      {"shorter, aligned at the bottom", {-1280, 56, 0, 1080}, {-1280, 0, 1920, 1080}, 128},
+      {"shorter, aligned at the top", {-1280, 0, 0, 1024}, {-1280, 0, 1920, 1080}, 123},
+      {"primary below another", {0, 0, 1920, 1080}, {0, -1024, 1920, 1080}, 128},
+      {"above the primary", {0, -1024, 1280, 0}, {0, -1024, 1920, 1080}, 73},
+  };
+  for (const auto& c : cases) EXPECT_EQ(MonitorLowerLimit(kThumb, c.monitor, c.desktop), c.limit) << c.what;
 }
 
 }  // namespace

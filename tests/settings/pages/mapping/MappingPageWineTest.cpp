@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "settings/display/MonitorTables.h"
@@ -31,6 +32,7 @@
 #include "settings/ui/UiText.h"
 #include "tests/settings/core/FakeSettingsLink.h"
 #include "tests/settings/pages/mapping/MappingTestHost.h"
+#include "tests/settings/pages/mapping/MonitorLayouts.h"
 #include "tests/settings/pages/PageTestKit.h"
 #include "tests/settings/ui/WineUiEnvironment.h"
 
@@ -193,10 +195,7 @@ TEST(MonitorSettings, PenDisplayOfOneModelIsTheMonitorItIsMappedOnto) {
     host.TwoMonitorsOfOneModel();
     DeviceMirror& display = host.Add(kPenDisplay, true);
     display.ScreenMap.ScreenId = display.ScreenMap.TabletMonitorNumber = TestHost::kOneModelId;
-    display.ScreenMap.left = monitor.left;
-    display.ScreenMap.top = monitor.top;
-    display.ScreenMap.right = monitor.right;
-    display.ScreenMap.bottom = monitor.bottom;
+    test::SetMapped(display, monitor);
     RecordedMonitorControl control;
     CMonitorSettingDlg dialog(host, control);
     ASSERT_TRUE(dialog.SelectPenDisplay(kPenDisplay));
@@ -408,10 +407,7 @@ TEST(ScreenDialog, TypedAndCapturedRectanglesStoredInLogicalPixels) {
   host.TwoMonitors();
   DeviceMirror& device = host.Add(kTablet, false);
   device.ScreenMap.ScreenId = SCREEN_MAP_PART;
-  device.ScreenMap.left = 100;
-  device.ScreenMap.top = 50;
-  device.ScreenMap.right = 900;
-  device.ScreenMap.bottom = 650;
+  test::SetMapped(device, {100, 50, 900, 650});
   CScreenSettingDlg dialog(host);
   dialog.Setup(kTablet);
   EXPECT_EQ(dialog.ChosenRect(), (Rect{100, 50, 900, 650}));
@@ -440,6 +436,52 @@ TEST(ScreenDialog, TypedAndCapturedRectanglesStoredInLogicalPixels) {
   EXPECT_EQ(device.ScreenMap.left, 200);
   EXPECT_EQ(device.ScreenMap.bottom, 431);
   DestroyWindow(h);
+}
+
+// On every arrangement of two monitors the dialog opens on the whole desktop
+// and OK stores it; a typed part that reaches the desktop's empty strip is
+// stored as typed and shown so at the next opening.
+TEST(ScreenDialog, WholeDesktopAndTypedPartOnEveryArrangement) {
+  const struct {
+    const char* what;
+    RECT primary, second;
+    Rect typed;
+  } desks[] = {
+      {"monitor 2 left", {0, 0, 1920, 1080}, {-1280, 0, 0, 1024}, {-1000, 524, -500, 1080}},
+      {"monitor 2 above", {0, 0, 1920, 1080}, {0, -1024, 1280, 0}, {1500, -500, 1900, 500}},
+      {"primary on the right", {0, 0, 1280, 1024}, {-1920, 0, 0, 1080}, {500, 600, 1200, 1080}},
+      {"aligned at the bottom", {0, 0, 1920, 1080}, {-1280, 56, 0, 1080}, {-1000, 0, -500, 556}},
+  };
+  for (const auto& desk : desks) {
+    SCOPED_TRACE(desk.what);
+    TestHost host;
+    host.Arranged(desk.primary, desk.second);
+    const Rect desktop = FromRECT(host.tables.LogicalMonitorTable[0].Rect);
+    DeviceMirror& device = host.Add(kTablet, false);
+    test::SetMapped(device, ToRECT(desktop));
+    CScreenSettingDlg dialog(host);
+    dialog.Setup(kTablet);
+    ASSERT_TRUE(dialog.CreateModeless(nullptr));
+    EXPECT_EQ(ItemText(dialog.Handle(), 1153) + L"," + ItemText(dialog.Handle(), 1148) + L"," +
+                  ItemText(dialog.Handle(), 1154) + L"," + ItemText(dialog.Handle(), 1150),
+              std::to_wstring(desktop.left) + L"," + std::to_wstring(desktop.top) + L"," +
+                  std::to_wstring(desktop.right) + L"," + std::to_wstring(desktop.bottom));
+    Click(dialog.Handle(), 1157);
+    EXPECT_EQ(device.ScreenMap.ScreenId, SCREEN_MAP_PART);
+    EXPECT_EQ(test::Mapped(device), desktop);
+    DestroyWindow(dialog.Handle());
+
+    dialog.Setup(kTablet);
+    ASSERT_TRUE(dialog.CreateModeless(nullptr));
+    const std::pair<int, int32_t> edges[] = {
+        {1153, desk.typed.left}, {1148, desk.typed.top}, {1154, desk.typed.right}, {1150, desk.typed.bottom}};
+    for (const auto& [edit, value] : edges) SetDlgItemTextW(dialog.Handle(), edit, std::to_wstring(value).c_str());
+    Click(dialog.Handle(), 1157);
+    EXPECT_EQ(test::Mapped(device), desk.typed);
+    DestroyWindow(dialog.Handle());
+    dialog.Setup(kTablet);
+    EXPECT_EQ(dialog.ChosenRect(), desk.typed);
+  }
 }
 
 TEST(ScreenDialog, DraggedTrackerLeavesNoLineAboveTheThumbnail) {
@@ -484,11 +526,7 @@ TEST(ScreenDialog, DraggedTrackerStaysOnTheMappedMonitorOfOneModel) {
   host.TwoMonitorsOfOneModel();
   DeviceMirror& device = host.Add(kTablet, false);
   device.ScreenMap.ScreenId = TestHost::kOneModelId;
-  const RECT second = TestHost::kOneModelSecond;
-  device.ScreenMap.left = second.left;
-  device.ScreenMap.top = second.top;
-  device.ScreenMap.right = second.right;
-  device.ScreenMap.bottom = second.bottom;
+  test::SetMapped(device, TestHost::kOneModelSecond);
   CScreenSettingDlg dialog(host);
   dialog.Setup(kTablet);
   const HWND h = ShowInFront(dialog);

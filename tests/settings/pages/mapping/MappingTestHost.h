@@ -5,6 +5,7 @@
 
 #include <windows.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
 #include <memory>
@@ -90,6 +91,17 @@ class RecordedMonitorControl : public MonitorControl {
   void Pause(DWORD ms) override { calls.push_back("pause " + std::to_string(ms)); }
 };
 
+// The rectangle a mirror's screen mapping holds.
+inline void SetMapped(DeviceMirror& device, const RECT& r) {
+  device.ScreenMap.left = r.left;
+  device.ScreenMap.top = r.top;
+  device.ScreenMap.right = r.right;
+  device.ScreenMap.bottom = r.bottom;
+}
+inline Rect Mapped(const DeviceMirror& device) {
+  return {device.ScreenMap.left, device.ScreenMap.top, device.ScreenMap.right, device.ScreenMap.bottom};
+}
+
 class TestHost : public MappingHost {
  public:
   DeviceMirror* CurrentDevice() override { return nullptr; }
@@ -158,6 +170,18 @@ class TestHost : public MappingHost {
     tables.LogicalMonitorTable[1].Rect = tables.PhysicalMonitorTable[1].Rect = kOneModelFirst;
     tables.LogicalMonitorTable[2].Rect = tables.PhysicalMonitorTable[2].Rect = kOneModelSecond;
     for (int i : {1, 2}) tables.PhysicalMonitorTable[i].MonitorId = tables.LogicalMonitorTable[i].MonitorId = kOneModelId;
+  }
+
+  // Two monitors without scaling at the given places, the primary first, as
+  // Windows reports them (the primary at the origin).
+  void Arranged(const RECT& primary, const RECT& second) {
+    tables.MonitorCount = 2;
+    const RECT desktop{std::min(primary.left, second.left), std::min(primary.top, second.top),
+                       std::max(primary.right, second.right), std::max(primary.bottom, second.bottom)};
+    const RECT rects[] = {desktop, primary, second};
+    for (int i : {0, 1, 2}) tables.LogicalMonitorTable[i].Rect = tables.PhysicalMonitorTable[i].Rect = rects[i];
+    tables.PhysicalMonitorTable[1].MonitorId = tables.LogicalMonitorTable[1].MonitorId = 1111;
+    tables.PhysicalMonitorTable[2].MonitorId = tables.LogicalMonitorTable[2].MonitorId = 2222;
   }
 
   std::vector<SettingsCommand> Commands() const { return link.Commands(); }

@@ -32,6 +32,36 @@ TEST(MappingView, ScreenMapPreviewFollowsScreenId) {
   ExpectFractions(v.fractions, 0, 0, 1, 1);
 }
 
+// The page's frame covers the mapped part of the physical desktop on every
+// arrangement of monitors, also where a corner lies in an empty strip.
+TEST(MappingView, FrameOfAPartOnEveryArrangement) {
+  const struct {
+    const char* what;
+    MonitorLayout layout;
+    Rect mapped;    // logical
+    Rect physical;  // what the frame covers
+  } cases[] = {
+      {"left: whole desktop", test::SecondLeft(), {-1280, 0, 1920, 1080}, {-1280, 0, 1920, 1080}},
+      {"left: bottom in the strip", test::SecondLeft(), {-1000, 524, -500, 1080}, {-1000, 524, -500, 1080}},
+      {"above: whole desktop", test::SecondAbove(), {0, -1024, 1920, 1080}, {0, -1024, 1920, 1080}},
+      {"above: top-left in the strip", test::SecondAbove(), {1500, -500, 1900, 500}, {1500, -500, 1900, 500}},
+      {"primary right: whole desktop", test::PrimaryOnTheRight(), {-1920, 0, 1280, 1080}, {-1920, 0, 1280, 1080}},
+      {"primary right: on the shared edge", test::PrimaryOnTheRight(), {-500, 100, 0, 600}, {-500, 100, 0, 600}},
+      {"bottom: top-left in the corner", test::AlignedAtTheBottom(), {-1000, 20, -500, 556}, {-1000, 20, -500, 556}},
+      {"bottom: whole desktop", test::AlignedAtTheBottom(), {-1280, 0, 1920, 1080}, {-1280, 0, 1920, 1080}},
+      {"scaled: top-left in the strip", test::ScaledBesideTaller(), {500, 750, 2000, 1150}, {750, 1125, 2640, 1150}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const ScreenMapView v = ViewOfScreenMap(SCREEN_MAP_PART, c.mapped, c.layout);
+    EXPECT_EQ(v.checkedCommand, kMapPartCommand);
+    const Rect& d = c.layout.Desktop();
+    const float width = static_cast<float>(d.Width()), height = static_cast<float>(d.Height());
+    ExpectFractions(v.fractions, (c.physical.left - d.left) / width, (c.physical.top - d.top) / height,
+                    c.physical.Width() / width, c.physical.Height() / height);
+  }
+}
+
 // Monitors of one model share their id: the rectangle kept with the mapping
 // says which of them is meant. Where the ids differ the id alone decides,
 // whatever rectangle is kept.
