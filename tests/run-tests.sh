@@ -2,6 +2,7 @@
 # Runs every test executable listed in <build>/{host,win64,win32}/tests.list once.
 # Kinds: host (native GoogleTest), wine (GoogleTest under Wine and Xvfb),
 # wine-two-monitors (the same on an X server with two monitors),
+# wine-small-volume (the same with a small tmpfs of its own to fill),
 # fuzz (libFuzzer for FUZZ_SECONDS, corpus in tests/fuzz/corpus/<name>),
 # check (a native program that inspects build outputs; exit code only).
 # Prints one line per executable and closes with "N passed, N failed".
@@ -85,6 +86,20 @@ for list in "$build/host/tests.list" "$build/win64/tests.list" "$build/win32/tes
         count_gtest "$name" "$log" $rc
         wineserver -k >/dev/null 2>&1 || true
         wineserver -w >/dev/null 2>&1 || true
+        ;;
+      wine-small-volume)
+        # Unmounted only once the test and whatever it left running have
+        # ended, so nothing holds a file there.
+        if corv_small_volume_mount >>"$log" 2>&1; then
+          (cd "$(dirname "$path")" && timeout "$test_timeout" wine "$path") >>"$log" 2>&1
+          rc=$?
+        else
+          rc=1
+        fi
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+        corv_small_volume_unmount >>"$log" 2>&1
+        count_gtest "$name" "$log" $rc
         ;;
       fuzz)
         corpus="$root/tests/fuzz/corpus/${name}"

@@ -8,6 +8,10 @@
 #                                       monitors of one model and sets
 #                                       CORV_TWO_MONITOR_DISPLAY; as root
 #   corv_wine_stop                      ends the X servers and the wineserver
+#   corv_small_volume_mount             mounts a 256 KiB tmpfs on a fresh
+#                                       folder and exports its path as
+#                                       CORV_SMALL_VOLUME; as root
+#   corv_small_volume_unmount           unmounts and removes it
 corv_wine_env() {
   local win64=$1 own=${2:-}
   export WINEPREFIX="$win64/wineprefix"
@@ -74,4 +78,25 @@ corv_wine_stop() {
     kill "$CORV_XVFB_PID" 2>/dev/null || true
     wait "$CORV_XVFB_PID" 2>/dev/null || true
   fi
+}
+
+# A volume small enough for a test to fill, to see what a full disk does to
+# the files written there. A Wine program cannot mount one; it finds this one
+# under drive Z: at the path in CORV_SMALL_VOLUME.
+corv_small_volume_mount() {
+  CORV_SMALL_VOLUME=$(mktemp -d /tmp/corv-small-volume.XXXXXX) || return 1
+  if ! mount -t tmpfs -o size=256k,mode=0777 tmpfs "$CORV_SMALL_VOLUME"; then
+    echo "cannot mount a small volume on $CORV_SMALL_VOLUME (needs root)" >&2
+    rmdir "$CORV_SMALL_VOLUME"
+    unset CORV_SMALL_VOLUME
+    return 1
+  fi
+  export CORV_SMALL_VOLUME
+}
+
+corv_small_volume_unmount() {
+  [ -n "${CORV_SMALL_VOLUME:-}" ] || return 0
+  umount "$CORV_SMALL_VOLUME" 2>/dev/null || umount -l "$CORV_SMALL_VOLUME"
+  rmdir "$CORV_SMALL_VOLUME"
+  unset CORV_SMALL_VOLUME
 }

@@ -44,7 +44,9 @@ class XmlFile {
   // document element.
   int Load();
   // Writes the document to a temporary file beside the path and moves it over
-  // the file, so a crash leaves the old or the new file, never a part of one.
+  // the file only once that holds the whole document, so a crash or a full
+  // disk leaves the old or the new file, never a part of one. S_OK, or raises
+  // with the file left as it was.
   HRESULT Save();
 
   XmlNode FindChild(IXMLDOMNode* parent, const wchar_t* name);
