@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "shared/core/XmlName.h"
+#include "shared/core/XmlText.h"
 #include "shared/win/WholeFile.h"
+#include "shared/win/WideText.h"
 
 namespace corv {
 
@@ -225,7 +227,9 @@ HRESULT XmlFile::SetChildText(IXMLDOMNode* parent, const wchar_t* name, const wc
   XmlNode element = FindChild(parent, name);
   if (!element) element = CreateChild(parent, name);
   if (!element) throw ComError(E_POINTER);
-  OwnedBstr value(text ? text : L"");
+  // Characters XML cannot hold would make the saved file unreadable.
+  const std::wstring storable = ToWide(XmlStorableText(text ? Utf16(text) : u""));
+  OwnedBstr value(storable.c_str());
   return element->put_text(value.Get());
 }
 

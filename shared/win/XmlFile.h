@@ -52,7 +52,8 @@ class XmlFile {
   XmlNode FindChild(IXMLDOMNode* parent, const wchar_t* name);
   // The element's text content, or no text when the element does not exist.
   std::optional<std::wstring> GetChildText(IXMLDOMNode* parent, const wchar_t* name);
-  // Finds or creates the element and replaces its whole content by `text`.
+  // Finds or creates the element and replaces its whole content by `text`,
+  // less the characters XML cannot hold (XmlStorableText).
   HRESULT SetChildText(IXMLDOMNode* parent, const wchar_t* name, const wchar_t* text);
   // Creates an element and appends it to the parent (or the document element).
   XmlNode CreateChild(IXMLDOMNode* parent, const wchar_t* name);

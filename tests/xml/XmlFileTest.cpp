@@ -173,6 +173,31 @@ TEST_F(XmlFileTest, SaveWritesTheBytesMsxmlWritesToAFile) {
   EXPECT_EQ(ReadFileBytes(fresh), ReadFileBytes(m_Folder.File(L"msxml-fresh.xml")));
 }
 
+TEST_F(XmlFileTest, TextsKeepOnlyCharactersXmlCanHoldSoTheFileLoadsAgain) {
+  const std::wstring path = WriteSample();
+  struct Case {
+    const wchar_t* Name;
+    std::wstring Text;
+    std::wstring Saved;
+  };
+  const Case cases[] = {
+      {L"NonCharacterFFFF", std::wstring(L"a") + L'\xFFFF' + L"b", L"ab"},
+      {L"NonCharacterFFFE", std::wstring(L"a") + L'\xFFFE' + L"b", L"ab"},
+      {L"Control", std::wstring(L"a") + L'\x0001' + L"b", L"ab"},
+      {L"LoneSurrogate", std::wstring(L"a") + L'\xD800' + L"b", L"a\uFFFDb"},
+  };
+  {
+    XmlFile file(path.c_str());
+    ASSERT_EQ(file.Load(), 0);
+    for (const Case& c : cases) file.SetChildText(nullptr, c.Name, c.Text.c_str());
+    EXPECT_EQ(file.Save(), S_OK);
+  }
+  XmlFile again(path.c_str());
+  ASSERT_EQ(again.Load(), 0);
+  for (const Case& c : cases) EXPECT_EQ(again.GetChildText(nullptr, c.Name), c.Saved) << c.Name;
+  EXPECT_EQ(again.GetChildText(nullptr, L"Number"), L"42");
+}
+
 TEST_F(XmlFileTest, SaveWaitsOutAReaderHoldingTheFileForAMoment) {
   std::wstring path = WriteSample();
   XmlFile file(path.c_str());
