@@ -2,7 +2,7 @@
 # Tests are registered in a list that the test runner reads (tests.list in the
 # build folder): one line "<kind> <path>" per executable, kind host, wine,
 # wine-two-monitors, wine-two-monitors-<arrangement>, wine-layout-<keyboard
-# layout>, fuzz or check.
+# layout>, wine-small-volume, fuzz or check.
 
 set_property(GLOBAL PROPERTY CORV_TEST_LINES "")
 
@@ -67,6 +67,13 @@ endfunction()
 function(corv_keyboard_layout_test name layout)
   corv_gtest_executable(${name} ${ARGN})
   corv_register_test(wine-layout-${layout} ${name})
+endfunction()
+
+# A GoogleTest executable run under Wine with a small volume of its own to fill
+# (a 256 KiB tmpfs that the test runner mounts; see tests/support/SmallVolume.h).
+function(corv_small_volume_test name)
+  corv_gtest_executable(${name} ${ARGN})
+  corv_register_test(wine-small-volume ${name})
 endfunction()
 
 # A libFuzzer target (host build only); its corpus lives in tests/fuzz/corpus/<name>.

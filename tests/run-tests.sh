@@ -5,6 +5,7 @@
 # wine-two-monitors-<arrangement> (the same with the two monitors arranged
 # otherwise, see corv_arrange_two_monitors),
 # wine-layout-<layout> (the same with an X keyboard layout, e.g. wine-layout-de),
+# wine-small-volume (wine with a small tmpfs of its own to fill),
 # fuzz (libFuzzer for FUZZ_SECONDS, corpus in tests/fuzz/corpus/<name>),
 # check (a native program that inspects build outputs; exit code only).
 # Prints one line per executable and closes with "N passed, N failed".
@@ -111,6 +112,19 @@ for list in "$build/host/tests.list" "$build/win64/tests.list" "$build/win32/tes
       wine-layout-*)
         run_wine_on_display "$name" "$path" "$log" CORV_LAYOUT_DISPLAY corv_layout_display_stop \
           corv_layout_display "${kind#wine-layout-}"
+        ;;
+      wine-small-volume)
+        if corv_small_volume_mount >>"$log" 2>&1; then
+          (cd "$(dirname "$path")" && timeout "$test_timeout" wine "$path") >>"$log" 2>&1
+          rc=$?
+        else
+          rc=1
+        fi
+        # Unmounted only once the test and whatever it left running have
+        # ended, so nothing holds a file there.
+        end_wineserver
+        corv_small_volume_unmount >>"$log" 2>&1
+        count_gtest "$name" "$log" $rc
         ;;
       fuzz)
         corpus="$root/tests/fuzz/corpus/${name}"

@@ -7,13 +7,17 @@
 #   corv_two_monitor_display            starts (once) an X server with two
 #                                       monitors of one model and sets
 #                                       CORV_TWO_MONITOR_DISPLAY; as root
+#   corv_arrange_two_monitors <name>    moves those two monitors into an
+#                                       arrangement of a desk (below)
 #   corv_layout_display <layout>        starts an Xvfb with the keyboard layout
 #                                       (setxkbmap's name) and sets
 #                                       CORV_LAYOUT_DISPLAY;
 #                                       corv_layout_display_stop ends it
-#   corv_arrange_two_monitors <name>    moves those two monitors into an
-#                                       arrangement of a desk (below)
 #   corv_wine_stop                      ends the X servers and the wineserver
+#   corv_small_volume_mount             mounts a 256 KiB tmpfs on a fresh
+#                                       folder and exports its path as
+#                                       CORV_SMALL_VOLUME; as root
+#   corv_small_volume_unmount           unmounts and removes it
 corv_wine_env() {
   local win64=$1 own=${2:-}
   export WINEPREFIX="$win64/wineprefix"
@@ -132,6 +136,7 @@ corv_arrange_two_monitors() {
 corv_wine_stop() {
   wineserver -k >/dev/null 2>&1 || true
   corv_layout_display_stop
+  corv_small_volume_unmount >/dev/null 2>&1 || true
   if [ -n "${CORV_XORG_PID:-}" ]; then
     kill "$CORV_XORG_PID" 2>/dev/null || true
     wait "$CORV_XORG_PID" 2>/dev/null || true
@@ -140,4 +145,25 @@ corv_wine_stop() {
     kill "$CORV_XVFB_PID" 2>/dev/null || true
     wait "$CORV_XVFB_PID" 2>/dev/null || true
   fi
+}
+
+# A volume small enough for a test to fill, to see what a full disk does to
+# the files written there. A Wine program cannot mount one; it finds this one
+# under drive Z: at the path in CORV_SMALL_VOLUME.
+corv_small_volume_mount() {
+  CORV_SMALL_VOLUME=$(mktemp -d /tmp/corv-small-volume.XXXXXX) || return 1
+  if ! mount -t tmpfs -o size=256k,mode=0777 tmpfs "$CORV_SMALL_VOLUME"; then
+    echo "cannot mount a small volume on $CORV_SMALL_VOLUME (needs root)" >&2
+    rmdir "$CORV_SMALL_VOLUME"
+    unset CORV_SMALL_VOLUME
+    return 1
+  fi
+  export CORV_SMALL_VOLUME
+}
+
+corv_small_volume_unmount() {
+  [ -n "${CORV_SMALL_VOLUME:-}" ] || return 0
+  umount "$CORV_SMALL_VOLUME" 2>/dev/null || umount -l "$CORV_SMALL_VOLUME"
+  rmdir "$CORV_SMALL_VOLUME"
+  unset CORV_SMALL_VOLUME
 }

@@ -15,6 +15,12 @@ void PrintComError(const char* what, const ComError& error) {
   std::printf("%s: COM error 0x%08lX\n", what, static_cast<unsigned long>(error.Result()));
 }
 
+// The settings stay in memory: the next save writes them when it can.
+void PrintSaveFailure(const std::wstring& file, const ComError& error) {
+  std::printf("user settings %ls not saved: COM error 0x%08lX\n", file.c_str(),
+              static_cast<unsigned long>(error.Result()));
+}
+
 }  // namespace
 
 void SettingsDocuments::LoadUserConfig() {
@@ -101,7 +107,7 @@ bool SettingsDocuments::SaveTabletSettings(uint16_t vendorId, uint16_t productId
     WriteTabletSettings(*m_User, vendorId, productId, settings, tabletMonitorNumber, profiles);
     return SaveUserDocument();
   } catch (const ComError& error) {
-    PrintComError("tablet settings not saved", error);
+    PrintSaveFailure(m_Paths.UserFile, error);
     return false;
   }
 }
@@ -111,7 +117,7 @@ bool SettingsDocuments::SaveUserConfig() {
   try {
     return SaveUserDocument();
   } catch (const ComError& error) {
-    PrintComError("user settings not saved", error);
+    PrintSaveFailure(m_Paths.UserFile, error);
     return false;
   }
 }

@@ -4,8 +4,10 @@
 //
 // The user's stored settings are never lost to a failure: a user file that
 // does not load is kept as "config_user.xml.bad" and the shipped file takes
-// its place; a file that could not be read is never written over; every save
-// replaces the file atomically. COM errors are caught here and reported as
+// its place; a file that could not be read is never written over; a save
+// replaces the file only with one that holds the whole document, and a save
+// that cannot (a full disk) keeps the old file while the settings stay in
+// memory for the next save. COM errors are caught here and reported as
 // failures. Callers serialise all calls (the tablet-list lock).
 #pragma once
 

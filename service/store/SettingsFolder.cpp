@@ -2,6 +2,12 @@
 
 #include <windows.h>
 
+#include <cstdio>
+#include <string>
+
+#include "shared/win/WholeFile.h"
+#include "shared/win/XmlFile.h"
+
 namespace corv {
 
 bool FileExists(const std::wstring& path) {
@@ -41,8 +47,18 @@ bool CopyShippedUserFile(SettingsEnvironment& environment, const SettingsPaths& 
   UserWriteScope scope(environment);
   if (!scope.Allowed()) return false;
   CreateDirectoryW(paths.UserFolder.c_str(), nullptr);
-  // Never over a file that appeared meanwhile.
-  return CopyFileW(paths.ShippedUserFile.c_str(), paths.UserFile.c_str(), TRUE) != FALSE || FileExists(paths.UserFile);
+  std::string shipped;
+  if (!ReadWholeFile(paths.ShippedUserFile, XmlFile::kMaxFileBytes, shipped)) return false;
+  // A disk without room for the whole file gets none of it: a cut copy would
+  // be taken for a damaged user file. Never over a file that appeared
+  // meanwhile.
+  const DWORD error = WriteWholeFile(paths.UserFile, shipped, ExistingFile::Keep);
+  if (error == ERROR_SUCCESS) return true;
+  if (error != ERROR_ALREADY_EXISTS && error != ERROR_FILE_EXISTS) {
+    std::printf("user settings %ls could not be started from the shipped ones (error %lu)\n", paths.UserFile.c_str(),
+                error);
+  }
+  return FileExists(paths.UserFile);
 }
 
 }  // namespace corv

@@ -28,7 +28,7 @@ SettingsPaths FindUserConfigFolder(SettingsEnvironment& environment);
 
 // Creates the user folder (one level) and copies the shipped user file into
 // it when the user file is missing, writing as the desktop user. True when
-// the user file exists afterwards.
+// the user file exists afterwards; a copy that failed leaves no user file.
 bool CopyShippedUserFile(SettingsEnvironment& environment, const SettingsPaths& paths);
 
 bool FileExists(const std::wstring& path);

@@ -7,7 +7,9 @@
 #include <string_view>
 
 #include "shared/core/XmlName.h"
-#include "shared/win/ScopedHandle.h"
+#include "shared/core/XmlText.h"
+#include "shared/win/WholeFile.h"
+#include "shared/win/WideText.h"
 
 namespace corv {
 
@@ -77,15 +79,6 @@ XmlNode FirstChild(IXMLDOMNode* node) {
   XmlNode first;
   CheckHr(node->get_firstChild(&first));
   return first;
-}
-
-// Flushes a file that another component wrote, so that the rename that
-// follows never publishes a file whose data is not on disk yet.
-bool FlushFile(const wchar_t* path) {
-  const ScopedHandle file(
-      CreateFileW(path, GENERIC_WRITE, FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-  if (!file) return false;
-  return FlushFileBuffers(file.get()) != FALSE;
 }
 
 // Settings files have no use for a document type; refusing it keeps entity
@@ -180,36 +173,39 @@ int XmlFile::Load() {
 
 namespace {
 
-// Another program reading the file (an editor, a virus scanner, Lantrel)
-// holds it for a moment; the rename is tried again for up to half a second
-// rather than dropping the user's settings.
-bool ReplaceWith(const wchar_t* temporary, const wchar_t* path) {
-  for (int attempt = 0;; ++attempt) {
-    if (MoveFileExW(temporary, path, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)) return true;
-    const DWORD error = GetLastError();
-    if ((error != ERROR_ACCESS_DENIED && error != ERROR_SHARING_VIOLATION) || attempt == 25) return false;
-    Sleep(20);
-    SetLastError(error);
-  }
+// The document as MSXML writes it to a file (declaration, encoding, layout),
+// held in memory so that the file can be written and checked whole.
+std::string Serialise(IXMLDOMDocument* document) {
+  Microsoft::WRL::ComPtr<IStream> stream;
+  CheckHr(CreateStreamOnHGlobal(nullptr, TRUE, stream.GetAddressOf()));
+  VARIANT target;
+  VariantInit(&target);
+  target.vt = VT_UNKNOWN;
+  target.punkVal = stream.Get();  // borrowed for the call
+  CheckHr(document->save(target));
+  STATSTG stat{};
+  CheckHr(stream->Stat(&stat, STATFLAG_NONAME));
+  // A larger file would not load again.
+  if (stat.cbSize.QuadPart > XmlFile::kMaxFileBytes) throw ComError(HRESULT_FROM_WIN32(ERROR_FILE_TOO_LARGE));
+  const size_t size = static_cast<size_t>(stat.cbSize.QuadPart);
+  if (size == 0) return std::string();  // an empty document; its memory block cannot be locked
+  HGLOBAL memory = nullptr;
+  CheckHr(GetHGlobalFromStream(stream.Get(), &memory));
+  const void* bytes = GlobalLock(memory);
+  if (bytes == nullptr) throw ComError(E_OUTOFMEMORY);
+  std::string text(static_cast<const char*>(bytes), size);
+  GlobalUnlock(memory);
+  return text;
 }
 
 }  // namespace
 
 HRESULT XmlFile::Save() {
   if (!m_Document || m_Path[0] == L'\0') throw ComError(E_POINTER);
-  std::wstring temporary = std::wstring(m_Path) + L".tmp";
-  PathVariant target(temporary.c_str());
-  HRESULT result = m_Document->save(target.Get());
-  if (FAILED(result)) {
-    DeleteFileW(temporary.c_str());
-    throw ComError(result);
-  }
-  if (!FlushFile(temporary.c_str()) || !ReplaceWith(temporary.c_str(), m_Path)) {
-    DWORD error = GetLastError();
-    DeleteFileW(temporary.c_str());
-    throw ComError(HRESULT_FROM_WIN32(error ? error : ERROR_WRITE_FAULT));
-  }
-  return result;
+  const std::string bytes = Serialise(m_Document.Get());
+  const DWORD error = WriteWholeFile(m_Path, bytes, ExistingFile::Replace);
+  if (error != ERROR_SUCCESS) throw ComError(HRESULT_FROM_WIN32(error));
+  return S_OK;
 }
 
 XmlNode XmlFile::FindChild(IXMLDOMNode* parent, const wchar_t* name) {
@@ -231,7 +227,9 @@ HRESULT XmlFile::SetChildText(IXMLDOMNode* parent, const wchar_t* name, const wc
   XmlNode element = FindChild(parent, name);
   if (!element) element = CreateChild(parent, name);
   if (!element) throw ComError(E_POINTER);
-  OwnedBstr value(text ? text : L"");
+  // Characters XML cannot hold would make the saved file unreadable.
+  const std::wstring storable = ToWide(XmlStorableText(text ? Utf16(text) : u""));
+  OwnedBstr value(storable.c_str());
   return element->put_text(value.Get());
 }
 

@@ -44,13 +44,16 @@ class XmlFile {
   // document element.
   int Load();
   // Writes the document to a temporary file beside the path and moves it over
-  // the file, so a crash leaves the old or the new file, never a part of one.
+  // the file only once that holds the whole document, so a crash or a full
+  // disk leaves the old or the new file, never a part of one. S_OK, or raises
+  // with the file left as it was.
   HRESULT Save();
 
   XmlNode FindChild(IXMLDOMNode* parent, const wchar_t* name);
   // The element's text content, or no text when the element does not exist.
   std::optional<std::wstring> GetChildText(IXMLDOMNode* parent, const wchar_t* name);
-  // Finds or creates the element and replaces its whole content by `text`.
+  // Finds or creates the element and replaces its whole content by `text`,
+  // less the characters XML cannot hold (XmlStorableText).
   HRESULT SetChildText(IXMLDOMNode* parent, const wchar_t* name, const wchar_t* text);
   // Creates an element and appends it to the parent (or the document element).
   XmlNode CreateChild(IXMLDOMNode* parent, const wchar_t* name);

@@ -23,5 +23,7 @@ class TempFolder {
 bool WriteFileBytes(const std::wstring& path, const std::string& bytes);
 std::string ReadFileBytes(const std::wstring& path);
 bool FileExists(const std::wstring& path);
+// Removes every file and folder inside `folder`, which stays.
+void RemoveFolderContents(const std::wstring& folder);
 
 }  // namespace corv::test

@@ -124,6 +124,80 @@ TEST_F(XmlFileTest, SaveRoundTripsTextsAndLeavesNoTemporaryFile) {
   EXPECT_EQ(again.GetChildText(nullptr, L"Number"), L"42");
 }
 
+// Stored files and Lantrel read the bytes as MSXML writes them to a file:
+// declaration, encoding and layout stay as they were.
+TEST_F(XmlFileTest, SaveWritesTheBytesMsxmlWritesToAFile) {
+  const CLSID domDocument60 = {0x88d96a05, 0xf192, 0x11d4, {0xa6, 0x5f, 0x00, 0x40, 0x96, 0x32, 0x51, 0xe5}};
+  const auto msxmlSave = [&](const std::wstring& source, const std::wstring& target) {
+    Microsoft::WRL::ComPtr<IXMLDOMDocument> document;
+    ASSERT_EQ(CoCreateInstance(domDocument60, nullptr, CLSCTX_ALL, IID_IXMLDOMDocument,
+                               reinterpret_cast<void**>(document.GetAddressOf())),
+              S_OK);
+    document->put_async(VARIANT_FALSE);
+    VARIANT path;
+    VariantInit(&path);
+    path.vt = VT_BSTR;
+    path.bstrVal = SysAllocString(source.c_str());
+    VARIANT_BOOL loaded = VARIANT_FALSE;
+    if (!source.empty()) {
+      ASSERT_EQ(document->load(path, &loaded), S_OK);
+    } else {
+      Microsoft::WRL::ComPtr<IXMLDOMElement> root;
+      BSTR name = SysAllocString(L"Config");
+      ASSERT_EQ(document->createElement(name, &root), S_OK);
+      SysFreeString(name);
+      Microsoft::WRL::ComPtr<IXMLDOMNode> appended;
+      ASSERT_EQ(document->appendChild(root.Get(), &appended), S_OK);
+    }
+    VariantClear(&path);
+    path.vt = VT_BSTR;
+    path.bstrVal = SysAllocString(target.c_str());
+    EXPECT_EQ(document->save(path), S_OK);
+    VariantClear(&path);
+  };
+
+  // A file as shipped, and a document started from nothing.
+  const std::wstring sample = WriteSample();
+  msxmlSave(sample, m_Folder.File(L"msxml-loaded.xml"));
+  XmlFile loaded(sample.c_str());
+  ASSERT_EQ(loaded.Load(), 0);
+  EXPECT_EQ(loaded.Save(), S_OK);
+  EXPECT_EQ(ReadFileBytes(sample), ReadFileBytes(m_Folder.File(L"msxml-loaded.xml")));
+
+  msxmlSave(L"", m_Folder.File(L"msxml-fresh.xml"));
+  const std::wstring fresh = m_Folder.File(L"fresh.xml");
+  XmlFile started(fresh.c_str());
+  ASSERT_EQ(started.Load(), -1);
+  ASSERT_TRUE(started.CreateRoot(L"Config"));
+  EXPECT_EQ(started.Save(), S_OK);
+  EXPECT_EQ(ReadFileBytes(fresh), ReadFileBytes(m_Folder.File(L"msxml-fresh.xml")));
+}
+
+TEST_F(XmlFileTest, TextsKeepOnlyCharactersXmlCanHoldSoTheFileLoadsAgain) {
+  const std::wstring path = WriteSample();
+  struct Case {
+    const wchar_t* Name;
+    std::wstring Text;
+    std::wstring Saved;
+  };
+  const Case cases[] = {
+      {L"NonCharacterFFFF", std::wstring(L"a") + L'\xFFFF' + L"b", L"ab"},
+      {L"NonCharacterFFFE", std::wstring(L"a") + L'\xFFFE' + L"b", L"ab"},
+      {L"Control", std::wstring(L"a") + L'\x0001' + L"b", L"ab"},
+      {L"LoneSurrogate", std::wstring(L"a") + L'\xD800' + L"b", L"a\uFFFDb"},
+  };
+  {
+    XmlFile file(path.c_str());
+    ASSERT_EQ(file.Load(), 0);
+    for (const Case& c : cases) file.SetChildText(nullptr, c.Name, c.Text.c_str());
+    EXPECT_EQ(file.Save(), S_OK);
+  }
+  XmlFile again(path.c_str());
+  ASSERT_EQ(again.Load(), 0);
+  for (const Case& c : cases) EXPECT_EQ(again.GetChildText(nullptr, c.Name), c.Saved) << c.Name;
+  EXPECT_EQ(again.GetChildText(nullptr, L"Number"), L"42");
+}
+
 TEST_F(XmlFileTest, SaveWaitsOutAReaderHoldingTheFileForAMoment) {
   std::wstring path = WriteSample();
   XmlFile file(path.c_str());

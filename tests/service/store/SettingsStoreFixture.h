@@ -46,7 +46,7 @@ class SettingsStoreTest : public ::testing::Test {
 
   // The shipped files of the repository, as installed beside the program.
   static std::string ShippedFile(const wchar_t* name);
-  std::wstring UserFile() const { return m_Folder.Path() + L"\\appdata\\Ostvale\\config_user.xml"; }
+  std::wstring UserFile() const { return m_Environment.AppData + L"\\Ostvale\\config_user.xml"; }
   std::wstring ShippedUserFile() const { return m_Folder.Path() + L"\\program\\res\\config_user.xml"; }
   std::wstring DefaultFile() const { return m_Folder.Path() + L"\\program\\res\\config_default.xml"; }
   // Puts `xml` in place as the user's file (the folder is created).
