@@ -1,7 +1,7 @@
 # Helpers that every folder uses to declare its libraries, programs and tests.
 # Tests are registered in a list that the test runner reads (tests.list in the
 # build folder): one line "<kind> <path>" per executable, kind host, wine,
-# wine-two-monitors, fuzz or check.
+# wine-two-monitors, wine-screen-sizes, fuzz or check.
 
 set_property(GLOBAL PROPERTY CORV_TEST_LINES "")
 
@@ -49,6 +49,13 @@ endfunction()
 function(corv_two_monitor_test name)
   corv_gtest_executable(${name} ${ARGN})
   corv_register_test(wine-two-monitors ${name})
+endfunction()
+
+# A GoogleTest executable run under Wine on a display that it switches through
+# the common screen sizes (Windows builds only; tests/wine-env.sh).
+function(corv_screen_sizes_test name)
+  corv_gtest_executable(${name} ${ARGN})
+  corv_register_test(wine-screen-sizes ${name})
 endfunction()
 
 # A libFuzzer target (host build only); its corpus lives in tests/fuzz/corpus/<name>.

@@ -86,6 +86,22 @@ for list in "$build/host/tests.list" "$build/win64/tests.list" "$build/win32/tes
         wineserver -k >/dev/null 2>&1 || true
         wineserver -w >/dev/null 2>&1 || true
         ;;
+      wine-screen-sizes)
+        # GoogleTest under Wine on a display of its own, whose screen the
+        # test switches through the common screen sizes.
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+        if corv_screen_sizes_display >>"$log" 2>&1; then
+          (cd "$(dirname "$path")" && DISPLAY=$CORV_SCREEN_SIZES_DISPLAY timeout "$test_timeout" wine "$path") >>"$log" 2>&1
+          rc=$?
+        else
+          rc=1
+        fi
+        count_gtest "$name" "$log" $rc
+        wineserver -k >/dev/null 2>&1 || true
+        wineserver -w >/dev/null 2>&1 || true
+        corv_screen_sizes_stop
+        ;;
       fuzz)
         corpus="$root/tests/fuzz/corpus/${name}"
         mkdir -p "$corpus"
