@@ -2,7 +2,7 @@
 # Tests are registered in a list that the test runner reads (tests.list in the
 # build folder): one line "<kind> <path>" per executable, kind host, wine,
 # wine-two-monitors, wine-two-monitors-<arrangement>, wine-layout-<keyboard
-# layout>, wine-small-volume, fuzz or check.
+# layout>, wine-screen-sizes, wine-small-volume, fuzz or check.
 
 set_property(GLOBAL PROPERTY CORV_TEST_LINES "")
 
@@ -74,6 +74,13 @@ endfunction()
 function(corv_small_volume_test name)
   corv_gtest_executable(${name} ${ARGN})
   corv_register_test(wine-small-volume ${name})
+endfunction()
+
+# A GoogleTest executable run under Wine on a display that it switches through
+# the common screen sizes (Windows builds only; tests/wine-env.sh).
+function(corv_screen_sizes_test name)
+  corv_gtest_executable(${name} ${ARGN})
+  corv_register_test(wine-screen-sizes ${name})
 endfunction()
 
 # A libFuzzer target (host build only); its corpus lives in tests/fuzz/corpus/<name>.

@@ -5,6 +5,7 @@
 # wine-two-monitors-<arrangement> (the same with the two monitors arranged
 # otherwise, see corv_arrange_two_monitors),
 # wine-layout-<layout> (the same with an X keyboard layout, e.g. wine-layout-de),
+# wine-screen-sizes (the same on an Xvfb that offers the common screen sizes),
 # wine-small-volume (wine with a small tmpfs of its own to fill),
 # fuzz (libFuzzer for FUZZ_SECONDS, corpus in tests/fuzz/corpus/<name>),
 # check (a native program that inspects build outputs; exit code only).
@@ -125,6 +126,11 @@ for list in "$build/host/tests.list" "$build/win64/tests.list" "$build/win32/tes
         end_wineserver
         corv_small_volume_unmount >>"$log" 2>&1
         count_gtest "$name" "$log" $rc
+        ;;
+      wine-screen-sizes)
+        # The test switches that display through the common screen sizes.
+        run_wine_on_display "$name" "$path" "$log" CORV_SCREEN_SIZES_DISPLAY corv_screen_sizes_stop \
+          corv_screen_sizes_display
         ;;
       fuzz)
         corpus="$root/tests/fuzz/corpus/${name}"

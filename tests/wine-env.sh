@@ -13,6 +13,10 @@
 #                                       (setxkbmap's name) and sets
 #                                       CORV_LAYOUT_DISPLAY;
 #                                       corv_layout_display_stop ends it
+#   corv_screen_sizes_display           starts an Xvfb that offers the common
+#                                       screen sizes and sets
+#                                       CORV_SCREEN_SIZES_DISPLAY;
+#                                       corv_screen_sizes_stop ends it
 #   corv_wine_stop                      ends the X servers and the wineserver
 #   corv_small_volume_mount             mounts a 256 KiB tmpfs on a fresh
 #                                       folder and exports its path as
@@ -133,9 +137,58 @@ corv_arrange_two_monitors() {
   DISPLAY=$CORV_TWO_MONITOR_DISPLAY xrandr --listmonitors
 }
 
+# corv_screen_sizes_display starts (once) an Xvfb with a mode for each common
+# primary screen size and sets CORV_SCREEN_SIZES_DISPLAY; the test switches
+# through the modes itself (ChangeDisplaySettingsExW). Xvfb keeps xrandr's
+# changes only with -noreset, and its screen must be as large as the largest
+# mode. It starts at 1920x1080, the size the other tests see.
+# corv_screen_sizes_stop ends it.
+CORV_SCREEN_SIZES="1280x720 1366x768 1280x1024 1600x900 1920x1080 2560x1440"
+corv_screen_sizes_display() {
+  [ -n "${CORV_SCREEN_SIZES_DISPLAY:-}" ] && return 0
+  local n=150 size width height widest=0 tallest=0
+  for size in $CORV_SCREEN_SIZES; do
+    width=${size%x*} height=${size#*x}
+    [ "$width" -gt "$widest" ] && widest=$width
+    [ "$height" -gt "$tallest" ] && tallest=$height
+  done
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" -noreset -screen 0 "${widest}x${tallest}x24" -nolisten tcp >/dev/null 2>&1 &
+  CORV_SCREEN_SIZES_XVFB_PID=$!
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.1
+  done
+  for size in $CORV_SCREEN_SIZES; do
+    [ "$size" = "${widest}x${tallest}" ] && continue  # the screen's own mode
+    width=${size%x*} height=${size#*x}
+    # Timings of our own: gtf and cvt round a width of 1366 up to 1368.
+    DISPLAY=":$n" xrandr --newmode "$size" $(((width + 160) * (height + 30) * 60 / 1000000)) \
+      "$width" $((width + 48)) $((width + 80)) $((width + 160)) \
+      "$height" $((height + 3)) $((height + 8)) $((height + 30)) &&
+      DISPLAY=":$n" xrandr --addmode screen "$size" || break
+  done
+  DISPLAY=":$n" xrandr --output screen --mode 1920x1080 || {
+    echo "no screen-size display on :$n" >&2
+    corv_screen_sizes_stop
+    return 1
+  }
+  CORV_SCREEN_SIZES_DISPLAY=":$n"
+}
+
+corv_screen_sizes_stop() {
+  if [ -n "${CORV_SCREEN_SIZES_XVFB_PID:-}" ]; then
+    kill "$CORV_SCREEN_SIZES_XVFB_PID" 2>/dev/null || true
+    wait "$CORV_SCREEN_SIZES_XVFB_PID" 2>/dev/null || true
+  fi
+  CORV_SCREEN_SIZES_XVFB_PID=
+  CORV_SCREEN_SIZES_DISPLAY=
+}
+
 corv_wine_stop() {
   wineserver -k >/dev/null 2>&1 || true
   corv_layout_display_stop
+  corv_screen_sizes_stop
   corv_small_volume_unmount >/dev/null 2>&1 || true
   if [ -n "${CORV_XORG_PID:-}" ]; then
     kill "$CORV_XORG_PID" 2>/dev/null || true

@@ -15,6 +15,12 @@
 // - tab strips: every tab must lie inside the strip, its text inside its tab;
 // - edits, lists, list views and trackbars scroll or clip by design and are
 //   not judged.
+//
+// The pages scale their layout to the primary screen while the controls' own
+// font keeps its size, so a text that fits on a large screen can be cut on a
+// laptop's: the pages are checked on each common screen size, the display
+// switched to it for real. The display must offer those modes (the test
+// runner's screen-size display does, tests/wine-env.sh).
 #include <gtest/gtest.h>
 
 #include <windows.h>
@@ -24,12 +30,14 @@
 #include <cstring>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <tuple>
 #include <vector>
 
 #include "service/device/core/TabletModels.h"
 #include "settings/app/XmlPanelLayout.h"
+#include "settings/core/DesignScale.h"
 #include "settings/core/DeviceMirror.h"
 #include "settings/core/FunctionCodeTable.h"
 #include "settings/pages/ApplicationSettingDlg.h"
@@ -47,6 +55,7 @@
 #include "settings/pages/pen/PenSettingDlg.h"
 #include "settings/ui/FontFace.h"
 #include "settings/ui/GdiObject.h"
+#include "settings/ui/Screen.h"
 #include "settings/ui/UiText.h"
 #include "settings/ui/skin/Caption.h"
 #include "settings/ui/skin/CustomButton.h"
@@ -209,9 +218,15 @@ class FitCheck {
 
   void DropDown(ui::CCustomComboBox& combo, const RECT& client, const std::string& dialog, int id) {
     std::vector<UINT> commands;
-    if (HMENU list = combo.ListMenu()) LeafCommands(list, commands);
+    HMENU list = combo.ListMenu();
+    if (list) LeafCommands(list, commands);
     const uint32_t checked = combo.CheckedCommand();
     for (UINT command : commands) {
+      // A caption in a drop-down of the same size lays out the same: the key
+      // tabs hold dozens of drop-downs of one menu, each drawn once.
+      wchar_t caption[256] = {};
+      GetMenuStringW(list, command, caption, 256, MF_BYCOMMAND);
+      if (!dropDownsDrawn_.emplace(client.right, client.bottom, combo.iconImage.Width(), caption).second) continue;
       combo.SetCheckedCommand(command);
       combo.Render(Canvas(client), client.right, client.bottom);
       Fitted(combo.TextLayout(), combo.CaptionText(), client.right, dialog, id);
@@ -255,6 +270,7 @@ class FitCheck {
 
   std::string language_;
   std::vector<std::string> cuts_;
+  std::set<std::tuple<int, int, int, std::wstring>> dropDownsDrawn_;
   std::unique_ptr<Canvas_> canvas_;
   int controls_ = 0;
 };
@@ -264,6 +280,18 @@ std::string Joined(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) all += line + "\n";
   return all;
 }
+
+// The primary screens of common desktops and laptops, the smallest included.
+constexpr ScreenSize kScreenSizes[] = {{1280, 720}, {1366, 768}, {1280, 1024}, {1600, 900}, {1920, 1080}, {2560, 1440}};
+
+std::string SizeName(const ScreenSize& size) { return std::to_string(size.cx) + "x" + std::to_string(size.cy); }
+
+}  // namespace
+
+// How GoogleTest names a test's screen size; found beside the type.
+static void PrintTo(const ScreenSize& size, std::ostream* out) { *out << SizeName(size); }
+
+namespace {
 
 // Each test runs in every language and leaves the English file chosen.
 class TextsFit : public ::testing::Test {
@@ -281,6 +309,31 @@ class TextsFit : public ::testing::Test {
       cuts.insert(cuts.end(), fit.Cuts().begin(), fit.Cuts().end());
     }
     EXPECT_TRUE(cuts.empty()) << "Texts cut:\n" << Joined(cuts);
+  }
+};
+
+// The pages' tests run once on each screen size, the display in that mode.
+class TextsFitOnScreen : public TextsFit, public ::testing::WithParamInterface<ScreenSize> {
+ protected:
+  static void TearDownTestSuite() { ChangeDisplaySettingsExW(nullptr, nullptr, nullptr, 0, nullptr); }
+
+  void SetUp() override {
+    const ScreenSize size = GetParam();
+    DEVMODEW mode{};
+    mode.dmSize = sizeof mode;
+    mode.dmPelsWidth = static_cast<DWORD>(size.cx);
+    mode.dmPelsHeight = static_cast<DWORD>(size.cy);
+    mode.dmFields = DM_PELSWIDTH | DM_PELSHEIGHT;
+    ASSERT_EQ(ChangeDisplaySettingsExW(nullptr, &mode, nullptr, CDS_FULLSCREEN, nullptr), DISP_CHANGE_SUCCESSFUL)
+        << "the display offers no " << SizeName(size) << " mode (run on the screen-size display of tests/wine-env.sh)";
+    ASSERT_EQ(GetSystemMetrics(SM_CXSCREEN), size.cx);
+    ASSERT_EQ(GetSystemMetrics(SM_CYSCREEN), size.cy);
+  }
+
+  // A name for a screenshot of this size.
+  static std::wstring ShotName(const std::string& what) {
+    const std::string name = "texts-" + what + "-" + SizeName(GetParam()) + ".png";
+    return std::wstring(name.begin(), name.end());
   }
 };
 
@@ -374,15 +427,28 @@ void Shoot(HWND page, const std::wstring& name) {
   EXPECT_TRUE(test::SaveWindowShot(page, name)) << Utf8(name);
 }
 
+// A window to hold the pages, as large as a page on this screen (600 x 534
+// design units) so that a screenshot shows a page whole. Sized before a page
+// in it takes the focus: Wine manages a window that is resized while active,
+// and then stalls two seconds when it goes (Xvfb runs no window manager).
+class PageParent : public test::ParentWindow {
+ public:
+  PageParent() : ParentWindow(kInactive) {
+    const ScreenSize screen = ui::PrimaryScreenSize();
+    SetWindowPos(hwnd, nullptr, 0, 0, ScaleDesignX(600, screen), ScaleDesignY(534, screen),
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+  }
+};
+
 class NoProcesses : public ProcessSource {
  public:
   std::vector<uint32_t> ProcessIds() override { return {}; }
   std::optional<RunningModule> FirstModule(uint32_t) override { return std::nullopt; }
 };
 
-TEST_F(TextsFit, PenMappingAndAboutPages) {
+TEST_P(TextsFitOnScreen, PenMappingAndAboutPages) {
   InEveryLanguage([](const Language& language, FitCheck& fit) {
-    test::ParentWindow parent(test::ParentWindow::kInactive);
+    PageParent parent;
     {
       test::FakeSettingsLink link;
       test::LinkPageHost host{link};
@@ -409,21 +475,22 @@ TEST_F(TextsFit, PenMappingAndAboutPages) {
       ASSERT_TRUE(page.CreateModeless(parent.hwnd));
       page.SetDevice(&device);
       fit.Dialog(page.Handle(), penDisplay ? "mapping page (pen display)" : "mapping page (tablet, mouse mode)");
-      if (language.id == 1049 && !penDisplay) Shoot(page.Handle(), L"texts-russian-mapping-mouse.png");
+      if (language.id == 1049 && !penDisplay) Shoot(page.Handle(), ShotName("russian-mapping-mouse"));
+      if (language.id == 1031 && !penDisplay) Shoot(page.Handle(), ShotName("german-mapping-mouse"));
     }
   });
 }
 
 // The function page with every shipped model's keys where the layout file
 // puts them (the touch keys named in the language), every tab.
-TEST_F(TextsFit, KeyTabsOfEveryModel) {
+TEST_P(TextsFitOnScreen, KeyTabsOfEveryModel) {
   ASSERT_TRUE(SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED)));
   const std::wstring path = ui::AppFolder() + L"\\res\\layout_panel.xml";
   XmlFile file(path.c_str());
   ASSERT_EQ(file.Load(), 0);
   const XmlPanelLayout layout(file);
   InEveryLanguage([&](const Language& language, FitCheck& fit) {
-    test::ParentWindow parent(test::ParentWindow::kInactive);
+    PageParent parent;
     test::FakeSettingsLink link;
     test::LinkPageHost host{link};
     NoProcesses processes;
@@ -449,7 +516,7 @@ TEST_F(TextsFit, KeyTabsOfEveryModel) {
       for (size_t index = 0; index < page.ShownTabs().size(); ++index) {
         TabCtrl_SetCurSel(page.Item(CFunctionSettingDlg::kTabs), static_cast<int>(index));
         page.ShowTab(static_cast<int>(index));
-        Shoot(page.Handle(), L"texts-russian-keys-" + std::to_wstring(index) + L".png");
+        Shoot(page.Handle(), ShotName("russian-keys-" + std::to_string(index)));
       }
     }
   });
@@ -458,7 +525,7 @@ TEST_F(TextsFit, KeyTabsOfEveryModel) {
 
 // ---------------------------------------------------------------- dialogs opened from the pages
 
-TEST_F(TextsFit, DialogsOpenedFromThePages) {
+TEST_P(TextsFitOnScreen, DialogsOpenedFromThePages) {
   InEveryLanguage([](const Language&, FitCheck& fit) {
     test::TestHost host;
     host.TwoMonitors();
@@ -501,6 +568,9 @@ TEST_F(TextsFit, DialogsOpenedFromThePages) {
     }
   });
 }
+
+INSTANTIATE_TEST_SUITE_P(Screens, TextsFitOnScreen, ::testing::ValuesIn(kScreenSizes),
+                         [](const ::testing::TestParamInfo<ScreenSize>& info) { return SizeName(info.param); });
 
 }  // namespace
 }  // namespace corv
