@@ -22,6 +22,28 @@
 #                                       folder and exports its path as
 #                                       CORV_SMALL_VOLUME; as root
 #   corv_small_volume_unmount           unmounts and removes it
+# Starts an Xvfb with the given arguments on the first free display from
+# number `first` and waits for its socket; sets CORV_STARTED_DISPLAY and
+# CORV_STARTED_PID.
+corv_start_xvfb() {  # first, Xvfb arguments...
+  local n=$1
+  shift
+  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
+  Xvfb ":$n" "$@" -nolisten tcp >/dev/null 2>&1 &
+  CORV_STARTED_PID=$!
+  CORV_STARTED_DISPLAY=":$n"
+  for _ in $(seq 50); do
+    [ -e "/tmp/.X11-unix/X$n" ] && break
+    sleep 0.1
+  done
+}
+
+corv_end_process() {  # pid, or nothing
+  [ -n "${1:-}" ] || return 0
+  kill "$1" 2>/dev/null || true
+  wait "$1" 2>/dev/null || true
+}
+
 corv_wine_env() {
   local win64=$1 own=${2:-}
   export WINEPREFIX="$win64/wineprefix"
@@ -37,15 +59,9 @@ corv_wine_env() {
     wineserver -p >/dev/null 2>&1 || true
     return 0
   fi
-  local n=90
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp >/dev/null 2>&1 &
-  CORV_XVFB_PID=$!
-  export DISPLAY=":$n"
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    sleep 0.1
-  done
+  corv_start_xvfb 90 -screen 0 1920x1080x24
+  CORV_XVFB_PID=$CORV_STARTED_PID
+  export DISPLAY=$CORV_STARTED_DISPLAY
   # Keep one wineserver for the whole run: every process start is cheaper.
   wineserver -p >/dev/null 2>&1 || true
 }
@@ -83,27 +99,19 @@ corv_two_monitor_display() {
 # on the display; the server keeps it only with -noreset, since it resets
 # when setxkbmap, its last client, disconnects (package x11-xkb-utils).
 corv_layout_display() {
-  local layout=$1 n=140
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -screen 0 1920x1080x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-  CORV_LAYOUT_XVFB_PID=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    sleep 0.1
-  done
-  if ! setxkbmap -display ":$n" "$layout"; then
-    echo "no keyboard layout $layout on :$n" >&2
+  local layout=$1
+  corv_start_xvfb 140 -screen 0 1920x1080x24 -noreset
+  CORV_LAYOUT_XVFB_PID=$CORV_STARTED_PID
+  if ! setxkbmap -display "$CORV_STARTED_DISPLAY" "$layout"; then
+    echo "no keyboard layout $layout on $CORV_STARTED_DISPLAY" >&2
     corv_layout_display_stop
     return 1
   fi
-  CORV_LAYOUT_DISPLAY=":$n"
+  CORV_LAYOUT_DISPLAY=$CORV_STARTED_DISPLAY
 }
 
 corv_layout_display_stop() {
-  if [ -n "${CORV_LAYOUT_XVFB_PID:-}" ]; then
-    kill "$CORV_LAYOUT_XVFB_PID" 2>/dev/null || true
-    wait "$CORV_LAYOUT_XVFB_PID" 2>/dev/null || true
-  fi
+  corv_end_process "${CORV_LAYOUT_XVFB_PID:-}"
   CORV_LAYOUT_XVFB_PID=
   CORV_LAYOUT_DISPLAY=
 }
@@ -146,19 +154,15 @@ corv_arrange_two_monitors() {
 CORV_SCREEN_SIZES="1280x720 1366x768 1280x1024 1600x900 1920x1080 2560x1440"
 corv_screen_sizes_display() {
   [ -n "${CORV_SCREEN_SIZES_DISPLAY:-}" ] && return 0
-  local n=150 size width height widest=0 tallest=0
+  local n size width height widest=0 tallest=0
   for size in $CORV_SCREEN_SIZES; do
     width=${size%x*} height=${size#*x}
     [ "$width" -gt "$widest" ] && widest=$width
     [ "$height" -gt "$tallest" ] && tallest=$height
   done
-  while [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ]; do n=$((n + 1)); done
-  Xvfb ":$n" -noreset -screen 0 "${widest}x${tallest}x24" -nolisten tcp >/dev/null 2>&1 &
-  CORV_SCREEN_SIZES_XVFB_PID=$!
-  for _ in $(seq 50); do
-    [ -e "/tmp/.X11-unix/X$n" ] && break
-    sleep 0.1
-  done
+  corv_start_xvfb 150 -noreset -screen 0 "${widest}x${tallest}x24"
+  CORV_SCREEN_SIZES_XVFB_PID=$CORV_STARTED_PID
+  n=${CORV_STARTED_DISPLAY#:}
   for size in $CORV_SCREEN_SIZES; do
     [ "$size" = "${widest}x${tallest}" ] && continue  # the screen's own mode
     width=${size%x*} height=${size#*x}
@@ -177,10 +181,7 @@ corv_screen_sizes_display() {
 }
 
 corv_screen_sizes_stop() {
-  if [ -n "${CORV_SCREEN_SIZES_XVFB_PID:-}" ]; then
-    kill "$CORV_SCREEN_SIZES_XVFB_PID" 2>/dev/null || true
-    wait "$CORV_SCREEN_SIZES_XVFB_PID" 2>/dev/null || true
-  fi
+  corv_end_process "${CORV_SCREEN_SIZES_XVFB_PID:-}"
   CORV_SCREEN_SIZES_XVFB_PID=
   CORV_SCREEN_SIZES_DISPLAY=
 }
@@ -190,14 +191,8 @@ corv_wine_stop() {
   corv_layout_display_stop
   corv_screen_sizes_stop
   corv_small_volume_unmount >/dev/null 2>&1 || true
-  if [ -n "${CORV_XORG_PID:-}" ]; then
-    kill "$CORV_XORG_PID" 2>/dev/null || true
-    wait "$CORV_XORG_PID" 2>/dev/null || true
-  fi
-  if [ -n "${CORV_XVFB_PID:-}" ]; then
-    kill "$CORV_XVFB_PID" 2>/dev/null || true
-    wait "$CORV_XVFB_PID" 2>/dev/null || true
-  fi
+  corv_end_process "${CORV_XORG_PID:-}"
+  corv_end_process "${CORV_XVFB_PID:-}"
 }
 
 # A volume small enough for a test to fill, to see what a full disk does to
